@@ -1,0 +1,29 @@
+// The input file held whole in memory, and the loader that makes it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+// Positions and lengths are 16-bit throughout, so this is the largest file the tool takes.
+inline constexpr std::uint16_t max_image_length = 65535;
+
+struct FileImage {
+    std::unique_ptr<unsigned char[]> bytes;  // at least `length` bytes; only those are data
+    std::uint16_t length = 0;
+};
+
+enum class LoadOutcome {
+    loaded,
+    not_opened,   // missing, no access, an empty path, a directory
+    too_large,    // more than max_image_length bytes
+    read_failed,  // a read error after the open, or no memory for the image
+};
+
+// Loads the file at `path` whole into `image`. Prints nothing; the caller reports the outcome.
+LoadOutcome load_file_image(const char* path, FileImage& image);
+
+// Reads an open file into `image`. `measured_size` is the size the file reported when opened,
+// or 0 where it could not tell (a pipe, a device, many files under /proc): such a file is read to
+// its end. A file that delivers fewer bytes than measured (it shrank) gives the bytes delivered.
+LoadOutcome read_file_image(std::FILE* file, long measured_size, FileImage& image);

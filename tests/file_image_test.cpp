@@ -1,0 +1,115 @@
+#include "file_image.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "temp_dir.h"
+
+namespace {
+
+std::string image_bytes(const FileImage& image)
+{
+    return {reinterpret_cast<const char*>(image.bytes.get()), image.length};
+}
+
+TEST(LoadFileImage, KeepsEveryByteAsStored)
+{
+    TempDir dir;
+    // Line ends, Ctrl-Z and NUL are data like any other byte.
+    const std::string bytes = std::string("a\r\nb\x1a" "c\0\xff\n\r", 10) + counting_bytes(256);
+    FileImage image;
+    ASSERT_EQ(load_file_image(write_file(dir, "mixed", bytes).c_str(), image), LoadOutcome::loaded);
+    EXPECT_EQ(image_bytes(image), bytes);
+}
+
+TEST(LoadFileImage, EmptyFileGivesEmptyImage)
+{
+    TempDir dir;
+    FileImage image;
+    ASSERT_EQ(load_file_image(write_file(dir, "empty", "").c_str(), image), LoadOutcome::loaded);
+    EXPECT_EQ(image.length, 0);
+}
+
+struct SizeCase {
+    std::size_t size;
+    LoadOutcome expected;
+};
+
+class SizeLimit : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(SizeLimit, TakesUpTo65535BytesWhole)
+{
+    TempDir dir;
+    const std::string bytes = counting_bytes(GetParam().size);
+    FileImage image;
+    ASSERT_EQ(load_file_image(write_file(dir, "sized", bytes).c_str(), image), GetParam().expected);
+    if (GetParam().expected == LoadOutcome::loaded) {
+        EXPECT_EQ(image_bytes(image), bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SizeLimit, testing::Values(
+    SizeCase{1, LoadOutcome::loaded},
+    SizeCase{65534, LoadOutcome::loaded},
+    SizeCase{65535, LoadOutcome::loaded},
+    SizeCase{65536, LoadOutcome::too_large},
+    SizeCase{65537, LoadOutcome::too_large},
+    SizeCase{131072 + 14, LoadOutcome::too_large}));
+
+TEST(LoadFileImage, WhatCannotBeOpenedAsAFileIsNotOpened)
+{
+    TempDir dir;
+    FileImage image;
+    EXPECT_EQ(load_file_image((dir.path / "missing").c_str(), image), LoadOutcome::not_opened);
+    EXPECT_EQ(load_file_image("", image), LoadOutcome::not_opened);
+    EXPECT_EQ(load_file_image(dir.path.c_str(), image), LoadOutcome::not_opened);
+}
+
+TEST(ReadFileImage, FileThatShrankGivesTheBytesItStillHas)
+{
+    TempDir dir;
+    std::FILE* file = std::fopen(write_file(dir, "shrunk", "12345").c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    FileImage image;
+    // Measured at 10 bytes, holding 5 by the time it is read.
+    EXPECT_EQ(read_file_image(file, 10, image), LoadOutcome::loaded);
+    std::fclose(file);
+    EXPECT_EQ(image_bytes(image), "12345");
+}
+
+TEST(ReadFileImage, UnknownSizeIsReadToTheEnd)
+{
+    TempDir dir;
+    const std::string bytes = counting_bytes(1000);
+    std::FILE* file = std::fopen(write_file(dir, "stream", bytes).c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    FileImage image;
+    EXPECT_EQ(read_file_image(file, 0, image), LoadOutcome::loaded);
+    std::fclose(file);
+    EXPECT_EQ(image_bytes(image), bytes);
+}
+
+TEST(ReadFileImage, UnknownSizeOverTheLimitIsTooLarge)
+{
+    TempDir dir;
+    std::FILE* file = std::fopen(write_file(dir, "stream", counting_bytes(65536)).c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    FileImage image;
+    EXPECT_EQ(read_file_image(file, 0, image), LoadOutcome::too_large);
+    std::fclose(file);
+}
+
+TEST(ReadFileImage, ReadErrorIsReported)
+{
+    TempDir dir;
+    // A stream opened only for writing fails every read.
+    std::FILE* file = std::fopen(write_file(dir, "write-only", "abc").c_str(), "ab");
+    ASSERT_NE(file, nullptr);
+    FileImage image;
+    EXPECT_EQ(read_file_image(file, 3, image), LoadOutcome::read_failed);
+    EXPECT_EQ(read_file_image(file, 0, image), LoadOutcome::read_failed);
+    std::fclose(file);
+}
+
+}  // namespace

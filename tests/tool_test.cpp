@@ -1,0 +1,195 @@
+// The built program, run through the shell as its users run it: a table of command lines with
+// the exact standard output, standard error and exit status each must give.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "temp_dir.h"
+
+namespace {
+
+struct ToolCase {
+    const char* name;
+    const char* command;  // run by sh in a folder holding the fixtures below
+    std::string out;
+    int status;
+    std::string err = "";
+};
+
+struct Outcome {
+    std::string out;
+    std::string err;
+    int status;
+};
+
+const std::string worked_decimal =
+    "\n{\n"
+    "       0,   1,   2,   3,   4,   5,   6,   7,   8,   9,  10,  11,\n"
+    "      12,  13\n"
+    "};\n\n";
+const std::string worked_hexadecimal =
+    "\n{\n"
+    "       0, 0x1, 0x2, 0x3, 0x4, 0x5, 0x6, 0x7, 0x8, 0x9, 0xa, 0xb,\n"
+    "     0xc, 0xd\n"
+    "};\n\n";
+const std::string empty_initializer = "\n{\n    \n};\n\n";
+const std::string usage =
+    "16bit usage: VORTELL <infile> <type D:H> <start> <end>\n"
+    "The <start> defaults to 0, the <end> defaults to the eof\n\n";
+
+// Shows the command line, not the bytes of the case, when a case fails.
+void PrintTo(const ToolCase& c, std::ostream* os)
+{
+    *os << c.command;
+}
+
+std::string values(const std::string& lines)
+{
+    return "\n{\n    " + lines + "\n};\n\n";
+}
+
+class Tool : public testing::TestWithParam<ToolCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        fixtures = new TempDir;
+        write_file(*fixtures, "fourteen", counting_bytes(14));
+        write_file(*fixtures, "a b %s %n", counting_bytes(14));
+        write_file(*fixtures, "empty", "");
+        write_file(*fixtures, "max", counting_bytes(65535));
+        write_file(*fixtures, "over", counting_bytes(65536));
+        std::filesystem::create_directory(fixtures->path / "folder");
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete fixtures;
+        fixtures = nullptr;
+    }
+
+    static Outcome run(const std::string& command)
+    {
+        const TempDir scratch;
+        const auto out = scratch.path / "out";
+        const auto err = scratch.path / "err";
+        const std::string script = "cd '" + fixtures->path.string() + "' && PATH='" VORTELL_BIN_DIR
+                                   "':\"$PATH\" && { " + command + "\n} >'" + out.string() +
+                                   "' 2>'" + err.string() + "' </dev/null";
+        const int status = std::system(script.c_str());
+        return {read_file(out), read_file(err), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    }
+
+    static TempDir* fixtures;
+};
+
+TempDir* Tool::fixtures = nullptr;
+
+TEST_P(Tool, GivesExactOutputAndStatus)
+{
+    const Outcome outcome = run(GetParam().command);
+    EXPECT_EQ(outcome.out, GetParam().out);
+    EXPECT_EQ(outcome.err, GetParam().err);
+    EXPECT_EQ(outcome.status, GetParam().status);
+}
+
+std::string case_name(const testing::TestParamInfo<ToolCase>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Usage, Tool, testing::Values(
+    ToolCase{"NoArguments", "vortell", usage, 1},
+    ToolCase{"InfileOnlyOpensNothing", "vortell missing", usage, 1},
+    ToolCase{"UsageToAFullDisk", "vortell >/dev/full", "", 1,
+             "vortell: could not write standard output: No space left on device\n"}),
+    case_name);
+
+INSTANTIATE_TEST_SUITE_P(WholeFile, Tool, testing::Values(
+    ToolCase{"Decimal", "vortell fourteen d", worked_decimal, 0},
+    ToolCase{"Hexadecimal", "vortell fourteen h", worked_hexadecimal, 0},
+    ToolCase{"UpperCaseD", "vortell fourteen D", worked_decimal, 0},
+    ToolCase{"UpperCaseH", "vortell fourteen H", worked_hexadecimal, 0},
+    ToolCase{"OnlyFirstLetterCountsHex", "vortell fourteen hex", worked_hexadecimal, 0},
+    ToolCase{"OnlyFirstLetterCountsH2", "vortell fourteen H2", worked_hexadecimal, 0},
+    ToolCase{"OnlyFirstLetterCountsDec", "vortell fourteen Dec", worked_decimal, 0},
+    ToolCase{"EmptyFile", "vortell empty d", empty_initializer, 0},
+    ToolCase{"PathWithSpacesAndPercents", "vortell 'a b %s %n' d", worked_decimal, 0},
+    ToolCase{"LargestFileWhole", "vortell max h | wc -c", "354991\n", 0},
+    ToolCase{"LargestFileLastLine", "vortell max h | tail -c 25",
+             ",\n    0xfc,0xfd,0xfe\n};\n\n", 0}),
+    case_name);
+
+INSTANTIATE_TEST_SUITE_P(Range, Tool, testing::Values(
+    ToolCase{"StartOnlyRunsToTheEnd", "vortell fourteen d 10", values("  10,  11,  12,  13"), 0},
+    ToolCase{"StartAndEnd", "vortell fourteen h 2 5", values(" 0x2, 0x3, 0x4"), 0},
+    ToolCase{"StartEqualToEnd", "vortell fourteen d 5 5", empty_initializer, 0},
+    ToolCase{"StartAboveEnd", "vortell fourteen d 9 3", empty_initializer, 0},
+    ToolCase{"StartPastTheFile", "vortell fourteen d 20", empty_initializer, 0},
+    ToolCase{"EndPastTheFileIsClamped", "vortell fourteen d 12 100", values("  12,  13"), 0},
+    ToolCase{"MinusOneEndIsClamped", "vortell fourteen d 12 -1", values("  12,  13"), 0},
+    ToolCase{"BoundsReadLikeNumbers", "vortell fourteen d ' +12' 13abc", values("  12"), 0},
+    ToolCase{"BoundWithoutDigitsIsZero", "vortell fourteen d 0x20 1", values("   0"), 0},
+    ToolCase{"WrappedStartPastTheFile", "vortell fourteen d 70000", empty_initializer, 0},
+    ToolCase{"ArgumentsPastTheFourthIgnored", "vortell fourteen d 12 14 99 x",
+             values("  12,  13"), 0},
+    ToolCase{"SmallRangeOfTheLargestFile", "vortell max d 65533", values(" 253, 254"), 0}),
+    case_name);
+
+INSTANTIATE_TEST_SUITE_P(NotOpened, Tool, testing::Values(
+    ToolCase{"MissingFile", "vortell missing d",
+             "Could not open the requested file \"missing\"\n\n", 1},
+    ToolCase{"MissingFileBeforeBadType", "vortell missing x",
+             "Could not open the requested file \"missing\"\n\n", 1},
+    ToolCase{"EmptyPath", "vortell '' d", "Could not open the requested file \"\"\n\n", 1},
+    ToolCase{"Directory", "vortell folder h", "Could not open the requested file \"folder\"\n\n", 1},
+    ToolCase{"PercentsPrintedUnchanged", "vortell 'no %s %n %d' d",
+             "Could not open the requested file \"no %s %n %d\"\n\n", 1}),
+    case_name);
+
+INSTANTIATE_TEST_SUITE_P(TooLarge, Tool, testing::Values(
+    ToolCase{"OneByteOverTheLimit", "vortell over d",
+             "The requested file \"over\" is larger than 65535 bytes\n\n", 1},
+    ToolCase{"WhateverTheRange", "vortell over h 0 1",
+             "The requested file \"over\" is larger than 65535 bytes\n\n", 1},
+    ToolCase{"EndlessDevice", "vortell /dev/zero h",
+             "The requested file \"/dev/zero\" is larger than 65535 bytes\n\n", 1},
+    ToolCase{"LargePipe", "cat over | vortell /dev/stdin d",
+             "The requested file \"/dev/stdin\" is larger than 65535 bytes\n\n", 1}),
+    case_name);
+
+INSTANTIATE_TEST_SUITE_P(SizeUnknownBeforeReading, Tool, testing::Values(
+    ToolCase{"Pipe", "cat fourteen | vortell /dev/stdin d", worked_decimal, 0},
+    ToolCase{"LargestPipe", "vortell max h >file && cat max | vortell /dev/stdin h | cmp - file && echo same",
+             "same\n", 0},
+    ToolCase{"NullDevice", "vortell /dev/null h", empty_initializer, 0},
+    ToolCase{"ProcFileWithSizeZero",
+             "cat /proc/version >copy && vortell copy d >file && vortell /proc/version d | cmp - file && echo same",
+             "same\n", 0},
+    ToolCase{"ReadFails", "vortell /proc/self/mem d",
+             "Could not read the requested file \"/proc/self/mem\"\n\n", 1}),
+    case_name);
+
+INSTANTIATE_TEST_SUITE_P(TypeLetter, Tool, testing::Values(
+    ToolCase{"Unknown", "vortell fourteen x", "Unknown type \"x\": expected D or H\n\n", 1},
+    ToolCase{"UnknownWordShownWhole", "vortell fourteen 'x %s' 1 2",
+             "Unknown type \"x %s\": expected D or H\n\n", 1},
+    ToolCase{"Empty", "vortell fourteen ''", "Unknown type \"\": expected D or H\n\n", 1},
+    ToolCase{"UnknownWithEmptyRange", "vortell fourteen xyz 20", empty_initializer, 0},
+    ToolCase{"UnknownWithEmptyFile", "vortell empty q", empty_initializer, 0}),
+    case_name);
+
+INSTANTIATE_TEST_SUITE_P(OutputFails, Tool, testing::Values(
+    ToolCase{"FullDisk", "vortell fourteen d >/dev/full", "", 1,
+             "vortell: could not write standard output: No space left on device\n"},
+    ToolCase{"FullDiskLargestFile", "vortell max h >/dev/full", "", 1,
+             "vortell: could not write standard output: No space left on device\n"},
+    ToolCase{"Closed", "vortell fourteen d >&-", "", 1,
+             "vortell: could not write standard output: Bad file descriptor\n"},
+    ToolCase{"FailureMessageToAFullDisk", "vortell missing d >/dev/full", "", 1,
+             "vortell: could not write standard output: No space left on device\n"}),
+    case_name);
+
+}  // namespace
