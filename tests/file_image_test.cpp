@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "temp_dir.h"
@@ -66,38 +67,38 @@ TEST(LoadFileImage, WhatCannotBeOpenedAsAFileIsNotOpened)
     EXPECT_EQ(load_file_image(dir.path.c_str(), image), LoadOutcome::not_opened);
 }
 
-TEST(ReadFileImage, FileThatShrankGivesTheBytesItStillHas)
+// Reads a file holding `bytes` as though it had measured `measured_size` when opened.
+LoadOutcome read_as_measured(const std::string& bytes, long measured_size, FileImage& image)
 {
     TempDir dir;
-    std::FILE* file = std::fopen(write_file(dir, "shrunk", "12345").c_str(), "rb");
-    ASSERT_NE(file, nullptr);
-    FileImage image;
-    // Measured at 10 bytes, holding 5 by the time it is read.
-    EXPECT_EQ(read_file_image(file, 10, image), LoadOutcome::loaded);
+    std::FILE* file = std::fopen(write_file(dir, "file", bytes).c_str(), "rb");
+    if (file == nullptr)
+        throw std::runtime_error("cannot open the fixture");
+    const LoadOutcome outcome = read_file_image(file, measured_size, image);
     std::fclose(file);
+    return outcome;
+}
+
+TEST(ReadFileImage, FileThatShrankGivesTheBytesItStillHas)
+{
+    FileImage image;
+    EXPECT_EQ(read_as_measured("12345", 10, image), LoadOutcome::loaded);
     EXPECT_EQ(image_bytes(image), "12345");
 }
 
 TEST(ReadFileImage, UnknownSizeIsReadToTheEnd)
 {
-    TempDir dir;
     const std::string bytes = counting_bytes(1000);
-    std::FILE* file = std::fopen(write_file(dir, "stream", bytes).c_str(), "rb");
-    ASSERT_NE(file, nullptr);
     FileImage image;
-    EXPECT_EQ(read_file_image(file, 0, image), LoadOutcome::loaded);
-    std::fclose(file);
+    EXPECT_EQ(read_as_measured(bytes, 0, image), LoadOutcome::loaded);
     EXPECT_EQ(image_bytes(image), bytes);
 }
 
 TEST(ReadFileImage, UnknownSizeOverTheLimitIsTooLarge)
 {
-    TempDir dir;
-    std::FILE* file = std::fopen(write_file(dir, "stream", counting_bytes(65536)).c_str(), "rb");
-    ASSERT_NE(file, nullptr);
     FileImage image;
-    EXPECT_EQ(read_file_image(file, 0, image), LoadOutcome::too_large);
-    std::fclose(file);
+    EXPECT_EQ(read_as_measured(counting_bytes(65535), 0, image), LoadOutcome::loaded);
+    EXPECT_EQ(read_as_measured(counting_bytes(65536), 0, image), LoadOutcome::too_large);
 }
 
 TEST(ReadFileImage, ReadErrorIsReported)
