@@ -1,0 +1,63 @@
+// Throughput of the initializer writer alone: a 65,535-byte image into a stream that discards.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <random>
+
+#include "file_image.h"
+#include "initializer_writer.h"
+
+namespace {
+
+FileImage random_image()
+{
+    FileImage image;
+    image.length = max_image_length;
+    image.bytes.reset(new unsigned char[image.length]);
+    std::mt19937 random(65535);
+    for (std::size_t i = 0; i < image.length; ++i)
+        image.bytes[i] = static_cast<unsigned char>(random());
+    return image;
+}
+
+// A stream that keeps nothing but the count of bytes written, so only the writer is measured.
+std::FILE* discarding_stream(std::size_t& written)
+{
+    cookie_io_functions_t discard{};
+    discard.write = [](void* count, const char*, std::size_t size) -> ssize_t {
+        *static_cast<std::size_t*>(count) += size;
+        return static_cast<ssize_t>(size);
+    };
+    return fopencookie(&written, "w", discard);
+}
+
+void write_whole_image(benchmark::State& state, char type_letter)
+{
+    const FileImage image = random_image();
+    std::size_t written = 0;
+    std::FILE* sink = discarding_stream(written);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(write_initializer(sink, image, 0, image.length, type_letter));
+        benchmark::ClobberMemory();
+    }
+    std::fclose(sink);
+    state.SetBytesProcessed(static_cast<std::int64_t>(written));
+    state.counters["input_bytes"] = image.length;
+}
+
+void BM_WriteInitializerDecimal(benchmark::State& state)
+{
+    write_whole_image(state, 'd');
+}
+
+void BM_WriteInitializerHexadecimal(benchmark::State& state)
+{
+    write_whole_image(state, 'h');
+}
+
+BENCHMARK(BM_WriteInitializerDecimal);
+BENCHMARK(BM_WriteInitializerHexadecimal);
+
+}  // namespace
+
+BENCHMARK_MAIN();
