@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -51,6 +52,18 @@ std::string values(const std::string& lines)
     return "\n{\n    " + lines + "\n};\n\n";
 }
 
+// Runs `command` through the shell in `dir`, with standard input empty.
+Outcome run_in(const std::filesystem::path& dir, const std::string& command)
+{
+    const TempDir scratch;
+    const auto out = scratch.path / "out";
+    const auto err = scratch.path / "err";
+    const std::string script = "cd '" + dir.string() + "' && { " + command + "\n} >'" +
+                               out.string() + "' 2>'" + err.string() + "' </dev/null";
+    const int status = std::system(script.c_str());
+    return {read_file(out), read_file(err), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
 class Tool : public testing::TestWithParam<ToolCase> {
 protected:
     static void SetUpTestSuite()
@@ -72,14 +85,7 @@ protected:
 
     static Outcome run(const std::string& command)
     {
-        const TempDir scratch;
-        const auto out = scratch.path / "out";
-        const auto err = scratch.path / "err";
-        const std::string script = "cd '" + fixtures->path.string() + "' && PATH='" VORTELL_BIN_DIR
-                                   "':\"$PATH\" && { " + command + "\n} >'" + out.string() +
-                                   "' 2>'" + err.string() + "' </dev/null";
-        const int status = std::system(script.c_str());
-        return {read_file(out), read_file(err), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+        return run_in(fixtures->path, "PATH='" VORTELL_BIN_DIR "':\"$PATH\" && " + command);
     }
 
     static TempDir* fixtures;
@@ -191,5 +197,35 @@ INSTANTIATE_TEST_SUITE_P(OutputFails, Tool, testing::Values(
     ToolCase{"FailureMessageToAFullDisk", "vortell missing d >/dev/full", "", 1,
              "vortell: could not write standard output: No space left on device\n"}),
     case_name);
+
+// A file that exists but may not be read. Permission bits do not hold for root, so as root the
+// tool runs as the unprivileged user 65534, from a folder and a copy of the tool that this user
+// can reach; a readable file beside the unreadable one shows that only its permissions differ.
+TEST(Permissions, FileThatMayNotBeReadIsNotOpened)
+{
+    using std::filesystem::perms;
+    const TempDir dir;
+    std::filesystem::permissions(dir.path, perms::owner_all | perms::group_exec | perms::others_exec);
+    std::filesystem::copy_file(VORTELL_BIN_DIR "/vortell", dir.path / "vortell");
+    write_file(dir, "readable", "ab");
+    write_file(dir, "secret", "ab");
+    std::filesystem::permissions(dir.path / "readable", perms::owner_read | perms::others_read);
+    std::filesystem::permissions(dir.path / "secret", perms::none);
+
+    std::string as_user;
+    if (geteuid() == 0) {
+        as_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        if (std::system((as_user + "true >/dev/null 2>&1").c_str()) != 0)
+            GTEST_SKIP() << "running as root without a way to become user 65534 (setpriv), so "
+                            "read permissions are not enforced and cannot be tested";
+    }
+    const Outcome readable = run_in(dir.path, as_user + "./vortell readable h");
+    EXPECT_EQ(readable.out, values("0x61,0x62"));
+    EXPECT_EQ(readable.status, 0);
+    const Outcome secret = run_in(dir.path, as_user + "./vortell secret h");
+    EXPECT_EQ(secret.out, "Could not open the requested file \"secret\"\n\n");
+    EXPECT_EQ(secret.err, "");
+    EXPECT_EQ(secret.status, 1);
+}
 
 }  // namespace
