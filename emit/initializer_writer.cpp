@@ -48,10 +48,15 @@ constexpr RenderingTable hexadecimal_table()
 }
 
 // A value followed by its separator, padded to eight bytes so that one fixed-size copy places
-// it and the next value overwrites the padding: this keeps the loop near four instructions a byte.
+// it and the next value overwrites the padding: a copy of a known size is a single move.
 using Field = std::array<char, 8>;
 using FieldTable = std::array<Field, 256>;
 constexpr std::size_t field_step = sizeof(Rendering) + separator.size();
+// The copies above rely on these: each piece fits in one padded field, and the last value of a
+// range drops its separator by stepping back one character.
+static_assert(field_step <= sizeof(Field));
+static_assert(line_break.size() <= sizeof(Field));
+static_assert(separator.size() == 1);
 
 constexpr FieldTable fields_of(const RenderingTable& renderings)
 {
@@ -89,8 +94,7 @@ const FieldTable* fields_for(char type_letter)
 }
 
 // Output is gathered here and handed to the stream in large pieces: one stream call per value
-// would cost more than the formatting itself. 32 KiB measured best: 4 KiB costs 58,000 more
-// instructions a 64 KiB file in system calls, 64 KiB saves only 4,000 more.
+// would cost more than the formatting itself. The size is the measured best (README, Performance).
 constexpr std::size_t chunk_size = 32 * 1024;
 // The most one line of values writes, padding included.
 constexpr std::size_t line_room = values_per_line * field_step + sizeof(Field);
@@ -127,7 +131,9 @@ inline void put_fields(char*& out, const FieldTable& fields, const unsigned char
 bool write_initializer(std::FILE* out, const FileImage& image, std::uint16_t start,
                        std::uint16_t end, char type_letter)
 {
+    // Settled before any pointer is formed, so none ever points outside the image.
     end = std::min(end, image.length);
+    start = std::min(start, end);
     const FieldTable* fields = fields_for(type_letter);
     // The letter matters only when there is a value to render.
     if (start < end && fields == nullptr)

@@ -1,25 +1,45 @@
 #include "file_image.h"
 
-#include <filesystem>
+#include <cerrno>
 #include <new>
-#include <system_error>
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 namespace {
 
-// The open file's size in bytes, or 0 where it cannot tell; leaves the position at the start.
-long measure(std::FILE* file)
+// What one look at the open stream tells: its kind and, for a regular file, its size.
+enum class Kind { directory, regular, other };
+
+struct Status {
+    Kind kind;
+    long long size;  // meaningful for a regular file only
+};
+
+// Asks the descriptor behind `file`, never the path, so the answer is about the file opened.
+bool status_of(std::FILE* file, Status& status)
 {
-    if (std::fseek(file, 0, SEEK_END) != 0)
-        return 0;
-    const long size = std::ftell(file);
-    if (std::fseek(file, 0, SEEK_SET) != 0)
-        return 0;
-    return size < 0 ? 0 : size;
+#ifdef _WIN32
+    struct _stat64 info;
+    if (_fstat64(_fileno(file), &info) != 0)
+        return false;
+    const auto type = info.st_mode & _S_IFMT;
+    status.kind = type == _S_IFDIR ? Kind::directory : type == _S_IFREG ? Kind::regular : Kind::other;
+#else
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0)
+        return false;
+    status.kind = S_ISDIR(info.st_mode)   ? Kind::directory
+                  : S_ISREG(info.st_mode) ? Kind::regular
+                                          : Kind::other;
+#endif
+    status.size = static_cast<long long>(info.st_size);
+    return true;
 }
 
 }  // namespace
 
-LoadOutcome read_file_image(std::FILE* file, long measured_size, FileImage& image)
+LoadOutcome read_file_image(std::FILE* file, long long measured_size, FileImage& image)
 {
     if (measured_size > max_image_length)
         return LoadOutcome::too_large;
@@ -44,14 +64,18 @@ LoadOutcome load_file_image(const char* path, FileImage& image)
 {
     std::FILE* file = std::fopen(path, "rb");
     if (!file)
-        return LoadOutcome::not_opened;
-    // A directory opens for reading here but holds no bytes to read.
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        std::fclose(file);
-        return LoadOutcome::not_opened;
-    }
-    const LoadOutcome outcome = read_file_image(file, measure(file), image);
+        return errno == ENOMEM ? LoadOutcome::read_failed : LoadOutcome::not_opened;
+    // Unbuffered, the read goes straight into the image: one request, no stream buffer.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    Status status;
+    LoadOutcome outcome;
+    if (!status_of(file, status))
+        outcome = LoadOutcome::read_failed;
+    else if (status.kind == Kind::directory)  // opens for reading here, but holds no bytes
+        outcome = LoadOutcome::not_opened;
+    else  // a size of 0 may mean unknown (/proc), so such a file is read to its end too
+        outcome = read_file_image(file, status.kind == Kind::regular ? status.size : 0, image);
+    // A stream only read from has nothing left to lose when its close fails: what was read holds.
     std::fclose(file);
     return outcome;
 }

@@ -17,13 +17,13 @@ enum class LoadOutcome {
     loaded,
     not_opened,   // missing, no access, an empty path, a directory
     too_large,    // more than max_image_length bytes
-    read_failed,  // a read error after the open, or no memory for the image
+    read_failed,  // the open file could not be examined or read, or no memory for it
 };
 
 // Loads the file at `path` whole into `image`. Prints nothing; the caller reports the outcome.
 LoadOutcome load_file_image(const char* path, FileImage& image);
 
-// Reads an open file into `image`. `measured_size` is the size the file reported when opened,
-// or 0 where it could not tell (a pipe, a device, many files under /proc): such a file is read to
-// its end. A file that delivers fewer bytes than measured (it shrank) gives the bytes delivered.
-LoadOutcome read_file_image(std::FILE* file, long measured_size, FileImage& image);
+// Reads an open file into `image`. `measured_size` is the size the open file reported, or 0
+// where it could not tell (a pipe, a device, many files under /proc): such a file is read to its
+// end. A file that delivers fewer bytes than measured (it shrank) gives the bytes delivered.
+LoadOutcome read_file_image(std::FILE* file, long long measured_size, FileImage& image);

@@ -5,7 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "temp_dir.h"
+#include "failing_allocation.h"
+#include "test_files.h"
 
 namespace {
 
@@ -56,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SizeLimit, testing::Values(
     SizeCase{65535, LoadOutcome::loaded},
     SizeCase{65536, LoadOutcome::too_large},
     SizeCase{65537, LoadOutcome::too_large},
-    SizeCase{131072 + 14, LoadOutcome::too_large}));
+    SizeCase{131072 + 14, LoadOutcome::too_large}),
+    [](const testing::TestParamInfo<SizeCase>& size_case) {
+        return "Bytes" + std::to_string(size_case.param.size);
+    });
 
 TEST(LoadFileImage, WhatCannotBeOpenedAsAFileIsNotOpened)
 {
@@ -104,13 +108,32 @@ TEST(ReadFileImage, UnknownSizeOverTheLimitIsTooLarge)
 TEST(ReadFileImage, ReadErrorIsReported)
 {
     TempDir dir;
-    // A stream opened only for writing fails every read.
-    std::FILE* file = std::fopen(write_file(dir, "write-only", "abc").c_str(), "ab");
-    ASSERT_NE(file, nullptr);
+    const std::string path = write_file(dir, "write-only", "abc");
+    // A stream opened only for writing fails every read; each size gets a fresh stream, so that
+    // neither check sees the error flag the other left set.
+    for (const long long measured_size : {3LL, 0LL}) {
+        std::FILE* file = std::fopen(path.c_str(), "ab");
+        ASSERT_NE(file, nullptr);
+        FileImage image;
+        EXPECT_EQ(read_file_image(file, measured_size, image), LoadOutcome::read_failed)
+            << "measured size " << measured_size;
+        std::fclose(file);
+    }
+}
+
+// The image's buffer is the one allocation the loader makes; where it cannot be had, the file
+// is not held, and that is a read failure like any other.
+TEST(LoadFileImage, NoMemoryForTheImageIsAReadFailure)
+{
+    TempDir dir;
+    const std::string path = write_file(dir, "file", "abc");
     FileImage image;
-    EXPECT_EQ(read_file_image(file, 3, image), LoadOutcome::read_failed);
-    EXPECT_EQ(read_file_image(file, 0, image), LoadOutcome::read_failed);
-    std::fclose(file);
+    {
+        const FailingImageAllocation failing;
+        EXPECT_EQ(load_file_image(path.c_str(), image), LoadOutcome::read_failed);
+        EXPECT_EQ(load_file_image("/dev/null", image), LoadOutcome::read_failed);
+    }
+    EXPECT_EQ(load_file_image(path.c_str(), image), LoadOutcome::loaded);
 }
 
 }  // namespace

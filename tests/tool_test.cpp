@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "temp_dir.h"
+#include "test_files.h"
 
 namespace {
 
@@ -196,6 +196,77 @@ INSTANTIATE_TEST_SUITE_P(OutputFails, Tool, testing::Values(
              "vortell: could not write standard output: Bad file descriptor\n"},
     ToolCase{"FailureMessageToAFullDisk", "vortell missing d >/dev/full", "", 1,
              "vortell: could not write standard output: No space left on device\n"}),
+    case_name);
+
+// Faults the system can give at each step, injected by strace into the calls on one path: the
+// input's open, its status, its read and its close, and the writes and close of the output. Each
+// row gives the one outcome it must: the initializer and 0, a message and 1, or the write-failure
+// line and 1; never status 0 with anything else. The runs that write to `out` show there what
+// was written, so standard output proper stays empty.
+class Fault : public Tool {};
+
+TEST_P(Fault, GivesItsOneOutcome)
+{
+    if (std::system("strace -V >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "SKIPPED: the fault table needs strace (Debian: strace)";
+    // LeakSanitizer cannot run under a tracer; the rest of a sanitizer build still checks.
+    // strace matches an open by its absolute path, so `relative` shows paths as the table does.
+    const Outcome outcome = run(
+        "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" && "
+        "relative() { \"$@\" >said; status=$?; sed \"s|$PWD/||\" said; return $status; } && " +
+        std::string(GetParam().command));
+    EXPECT_EQ(outcome.out, GetParam().out);
+    EXPECT_EQ(outcome.err, GetParam().err);
+    EXPECT_EQ(outcome.status, GetParam().status);
+}
+
+#define INJECT(path, fault) "strace -f -o /dev/null -P \"$PWD/" path "\" -e inject=" fault " "
+const std::string write_failed = "vortell: could not write standard output: ";
+
+INSTANTIATE_TEST_SUITE_P(Input, Fault, testing::Values(
+    ToolCase{"OpenMissing", "relative " INJECT("fourteen", "openat:error=ENOENT:when=1") "vortell \"$PWD/fourteen\" d",
+             "Could not open the requested file \"fourteen\"\n\n", 1},
+    ToolCase{"OpenRefused", "relative " INJECT("fourteen", "openat:error=EACCES:when=1") "vortell \"$PWD/fourteen\" d",
+             "Could not open the requested file \"fourteen\"\n\n", 1},
+    ToolCase{"OpenOutOfMemory", "relative " INJECT("fourteen", "openat:error=ENOMEM:when=1") "vortell \"$PWD/fourteen\" d",
+             "Could not read the requested file \"fourteen\"\n\n", 1},
+    ToolCase{"StatusFails", INJECT("fourteen", "%fstat:error=EIO:when=1") "vortell fourteen d",
+             "Could not read the requested file \"fourteen\"\n\n", 1},
+    ToolCase{"StatusOfADirectoryFails", INJECT("folder", "%fstat:error=EIO:when=1") "vortell folder d",
+             "Could not read the requested file \"folder\"\n\n", 1},
+    ToolCase{"StatusOfTheLargestFileFails", INJECT("max", "%fstat:error=EIO:when=1") "vortell max h",
+             "Could not read the requested file \"max\"\n\n", 1},
+    ToolCase{"ReadFails", INJECT("fourteen", "read:error=EIO:when=1") "vortell fourteen d",
+             "Could not read the requested file \"fourteen\"\n\n", 1},
+    ToolCase{"ReadOfTheLargestFileFails", INJECT("max", "read:error=EIO:when=1") "vortell max h",
+             "Could not read the requested file \"max\"\n\n", 1},
+    // A file of known size is read with one request, so a second read never comes.
+    ToolCase{"SecondReadNeverComes",
+             "vortell max h >expected && " INJECT("max", "read:error=EIO:when=2")
+             "vortell max h | cmp - expected && echo same", "same\n", 0},
+    // A file over the limit is refused on its size, before anything is read.
+    ToolCase{"TooLargeIsNeverRead", INJECT("over", "read:error=EIO:when=1") "vortell over h",
+             "The requested file \"over\" is larger than 65535 bytes\n\n", 1},
+    // A pipe is read to its end, so a failure after its first bytes still counts.
+    ToolCase{"PipeFailsAfterItsFirstBytes",
+             "mkfifo pipe && { cat fourteen >pipe & } && " INJECT("pipe", "read:error=EIO:when=2")
+             "vortell pipe d", "Could not read the requested file \"pipe\"\n\n", 1},
+    // Nothing read is lost when closing a file that was only read fails.
+    ToolCase{"CloseFails", INJECT("fourteen", "close:error=EIO:when=1") "vortell fourteen d",
+             worked_decimal, 0}),
+    case_name);
+
+INSTANTIATE_TEST_SUITE_P(Output, Fault, testing::Values(
+    ToolCase{"FirstWriteFails", INJECT("out", "write:error=ENOSPC:when=1") "vortell fourteen d >out",
+             "", 1, write_failed + "No space left on device\n"},
+    ToolCase{"LaterWriteFails", INJECT("out", "write:error=EIO:when=3") "vortell max h >out",
+             "", 1, write_failed + "Input/output error\n"},
+    ToolCase{"MessageWriteFails", INJECT("out", "write:error=ENOSPC:when=1") "vortell missing d >out",
+             "", 1, write_failed + "No space left on device\n"},
+    ToolCase{"UsageWriteFails", INJECT("out", "write:error=EIO:when=1") "vortell >out",
+             "", 1, write_failed + "Input/output error\n"},
+    ToolCase{"CloseFails", INJECT("out", "close:error=EIO:when=1") "vortell fourteen d >out",
+             "", 1, write_failed + "Input/output error\n"}),
     case_name);
 
 // A file that exists but may not be read. Permission bits do not hold for root, so as root the
