@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "temp_dir.h"
+#include "test_files.h"
 
 namespace {
 
@@ -78,7 +78,10 @@ INSTANTIATE_TEST_SUITE_P(Values, Rendering, testing::Values(
     RenderingCase{127, " 127", "0x7f"},
     RenderingCase{128, " 128", "0x80"},
     RenderingCase{171, " 171", "0xab"},
-    RenderingCase{255, " 255", "0xff"}));
+    RenderingCase{255, " 255", "0xff"}),
+    [](const testing::TestParamInfo<RenderingCase>& rendering) {
+        return "Byte" + std::to_string(rendering.param.value);
+    });
 
 TEST(Layout, TwelveValuesFillOneLineWithoutABreak)
 {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
+#include <string>
+
 namespace {
 
 struct BoundCase {
@@ -10,6 +14,26 @@ struct BoundCase {
 };
 
 class ParseBound : public testing::TestWithParam<BoundCase> {};
+
+// The text, spelt in letters, digits and underscores so that each case has a stable name.
+std::string case_name(const testing::TestParamInfo<BoundCase>& info)
+{
+    std::string name = "Text_";
+    for (const char* c = info.param.text; *c != '\0'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            name += *c;
+        else if (*c == '+')
+            name += "_plus_";
+        else if (*c == '-')
+            name += "_minus_";
+        else {
+            char code[8];
+            std::snprintf(code, sizeof code, "_x%02x_", static_cast<unsigned char>(*c));
+            name += code;
+        }
+    }
+    return name;
+}
 
 TEST_P(ParseBound, ReadsTextAsA16BitPosition)
 {
@@ -38,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Rules, ParseBound, testing::Values(
     BoundCase{"- 5", 0},
     // Characters just outside the white space range are not skipped.
     BoundCase{"\b12", 0},
-    BoundCase{"\x0e" "12", 0}));
+    BoundCase{"\x0e" "12", 0}),
+    case_name);
 
 INSTANTIATE_TEST_SUITE_P(WrapAround, ParseBound, testing::Values(
     BoundCase{"-1", 65535},
@@ -47,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(WrapAround, ParseBound, testing::Values(
     BoundCase{"65536", 0},
     BoundCase{"70000", 4464},
     BoundCase{"-70000", 61072},
-    BoundCase{"99999999999999999999", 65535}));
+    BoundCase{"99999999999999999999", 65535}),
+    case_name);
 
 }  // namespace

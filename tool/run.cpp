@@ -4,7 +4,19 @@
 
 #include "file_image.h"
 #include "initializer_writer.h"
+#include "messages.h"
 #include "parse_bound.h"
+
+namespace {
+
+// A message ends its line and then, like the initializer, gets the run's closing line feed.
+int end_message(std::FILE* out)
+{
+    std::fputs("\n\n", out);
+    return 1;
+}
+
+}  // namespace
 
 int run(int argc, const char* const argv[], std::FILE* out)
 {
@@ -18,26 +30,17 @@ int run(int argc, const char* const argv[], std::FILE* out)
     const char* type = argv[2];
 
     FileImage image;
-    switch (load_file_image(infile, image)) {
-    case LoadOutcome::loaded:
-        break;
-    case LoadOutcome::not_opened:
-        std::fprintf(out, "Could not open the requested file \"%s\"\n\n", infile);
-        return 1;
-    case LoadOutcome::too_large:
-        std::fprintf(out, "The requested file \"%s\" is larger than %u bytes\n\n", infile,
-                     unsigned{max_image_length});
-        return 1;
-    case LoadOutcome::read_failed:
-        std::fprintf(out, "Could not read the requested file \"%s\"\n\n", infile);
-        return 1;
+    const LoadOutcome outcome = load_file_image(infile, image);
+    if (outcome != LoadOutcome::loaded) {
+        write_load_failure(out, outcome, infile);
+        return end_message(out);
     }
 
     const std::uint16_t start = argc > 3 ? parse_bound(argv[3]) : 0;
     const std::uint16_t end = argc > 4 ? parse_bound(argv[4]) : image.length;
     if (!write_initializer(out, image, start, end, type[0])) {
-        std::fprintf(out, "Unknown type \"%s\": expected D or H\n\n", type);
-        return 1;
+        write_unknown_type(out, type);
+        return end_message(out);
     }
     std::fputs("\n", out);
     return 0;
