@@ -49,9 +49,10 @@ LoadOutcome read_file_image(std::FILE* file, long long measured_size, FileImage&
     std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[capacity]);
     if (!bytes)
         return LoadOutcome::read_failed;
-    // fread returns short only at the end of the file or on an error, so one request will do.
+    // fread returns short only at the end of the file or on an error, so one request will do;
+    // short without the end is an error too, whether or not the C library flagged it.
     const std::size_t got = std::fread(bytes.get(), 1, capacity, file);
-    if (std::ferror(file))
+    if (std::ferror(file) || (got < capacity && !std::feof(file)))
         return LoadOutcome::read_failed;
     if (got > max_image_length)
         return LoadOutcome::too_large;

@@ -38,6 +38,12 @@ struct SizeCase {
     LoadOutcome expected;
 };
 
+// Shows the size, not the bytes of the case, in test names and failures.
+void PrintTo(const SizeCase& c, std::ostream* os)
+{
+    *os << c.size << " bytes";
+}
+
 class SizeLimit : public testing::TestWithParam<SizeCase> {};
 
 TEST_P(SizeLimit, TakesUpTo65535BytesWhole)
@@ -66,9 +72,10 @@ TEST(LoadFileImage, WhatCannotBeOpenedAsAFileIsNotOpened)
 {
     TempDir dir;
     FileImage image;
-    EXPECT_EQ(load_file_image((dir.path / "missing").c_str(), image), LoadOutcome::not_opened);
+    EXPECT_EQ(load_file_image((dir.path / "missing").string().c_str(), image),
+              LoadOutcome::not_opened);
     EXPECT_EQ(load_file_image("", image), LoadOutcome::not_opened);
-    EXPECT_EQ(load_file_image(dir.path.c_str(), image), LoadOutcome::not_opened);
+    EXPECT_EQ(load_file_image(dir.path.string().c_str(), image), LoadOutcome::not_opened);
 }
 
 // Reads a file holding `bytes` as though it had measured `measured_size` when opened.
@@ -131,7 +138,10 @@ TEST(LoadFileImage, NoMemoryForTheImageIsAReadFailure)
     {
         const FailingImageAllocation failing;
         EXPECT_EQ(load_file_image(path.c_str(), image), LoadOutcome::read_failed);
+#ifndef _WIN32
+        // A file of unknown size needs its room as much as one of known size.
         EXPECT_EQ(load_file_image("/dev/null", image), LoadOutcome::read_failed);
+#endif
     }
     EXPECT_EQ(load_file_image(path.c_str(), image), LoadOutcome::loaded);
 }

@@ -24,13 +24,10 @@ FileImage image_of(const std::string& bytes)
 std::optional<std::string> written(const FileImage& image, std::uint16_t start, std::uint16_t end,
                                    char type_letter)
 {
-    std::FILE* out = std::tmpfile();
-    const bool wrote = write_initializer(out, image, start, end, type_letter);
-    std::string text(static_cast<std::size_t>(std::ftell(out)), '\0');
-    std::rewind(out);
-    const std::size_t got = std::fread(text.data(), 1, text.size(), out);
-    std::fclose(out);
-    text.resize(got);
+    bool wrote = false;
+    const std::string text = captured([&](std::FILE* out) {
+        wrote = write_initializer(out, image, start, end, type_letter);
+    });
     if (!wrote) {
         EXPECT_EQ(text, "") << "a refused write must write nothing";
         return std::nullopt;
@@ -54,6 +51,12 @@ struct RenderingCase {
     const char* decimal;
     const char* hexadecimal;
 };
+
+// Shows the value, not the bytes of the case, in test names and failures.
+void PrintTo(const RenderingCase& c, std::ostream* os)
+{
+    *os << "byte " << unsigned{c.value};
+}
 
 class Rendering : public testing::TestWithParam<RenderingCase> {};
 

@@ -15,6 +15,12 @@ struct BoundCase {
 
 class ParseBound : public testing::TestWithParam<BoundCase> {};
 
+// Shows the text, not the bytes of the case, in test names and failures.
+void PrintTo(const BoundCase& c, std::ostream* os)
+{
+    *os << testing::PrintToString(std::string(c.text));
+}
+
 // The text, spelt in letters, digits and underscores so that each case has a stable name.
 std::string case_name(const testing::TestParamInfo<BoundCase>& info)
 {

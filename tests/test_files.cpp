@@ -1,16 +1,23 @@
 #include "test_files.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 TempDir::TempDir()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vortell-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot make a scratch folder");
-    path = pattern;
+    // A name nobody else holds: create_directory says whether this call made the folder.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto candidate = std::filesystem::temp_directory_path() /
+                               ("vortell-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(candidate)) {
+            path = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a scratch folder");
 }
 
 TempDir::~TempDir()
@@ -38,4 +45,16 @@ std::string read_file(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string captured(const std::function<void(std::FILE*)>& write)
+{
+    const TempDir dir;
+    const std::filesystem::path file = dir.path / "captured";
+    std::FILE* out = std::fopen(file.string().c_str(), "wb");
+    if (out == nullptr)
+        throw std::runtime_error("cannot make a file to catch the output in");
+    write(out);
+    std::fclose(out);
+    return read_file(file);
 }

@@ -1,7 +1,9 @@
 // Files for tests: a scratch folder removed with all it holds, and writing and reading files.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,3 +24,6 @@ std::string counting_bytes(std::size_t count);
 
 // The whole content of a file.
 std::string read_file(const std::filesystem::path& path);
+
+// What `write` writes to a binary stream, caught in a file of a scratch folder.
+std::string captured(const std::function<void(std::FILE*)>& write);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -41,6 +42,46 @@ const std::string usage =
     "16bit usage: VORTELL <infile> <type D:H> <start> <end>\n"
     "The <start> defaults to 0, the <end> defaults to the eof\n\n";
 
+#ifdef VORTELL_WINDOWS_TOOL
+// The tool under test is a Windows build, run under Wine. Its standard output is a text stream
+// there, so each line feed of the expected output arrives as CR LF; what needs a POSIX device,
+// tool or user is left out, by name.
+constexpr bool windows_tool = true;
+#else
+constexpr bool windows_tool = false;
+#endif
+
+// Why a case is left out of the Windows table, or null where it is not.
+const char* posix_only(const std::string& suite, const std::string& name)
+{
+    if (suite.find("OutputFails") != std::string::npos)
+        return "a full disk is /dev/full, a closed output is a shell's >&-";
+    if (suite.find("SizeUnknownBeforeReading") != std::string::npos)
+        return "reads /dev/stdin, /dev/null and /proc";
+    if (suite.find("Fault") != std::string::npos)
+        return "faults are injected with strace";
+    if (name.ends_with("/UsageToAFullDisk"))
+        return "writes to /dev/full";
+    if (name.ends_with("/EndlessDevice") || name.ends_with("/LargePipe"))
+        return "reads /dev/zero or /dev/stdin";
+    if (name.ends_with("/LargestFileWhole") || name.ends_with("/LargestFileLastLine"))
+        return "measures the output in Linux line ends";
+    return nullptr;
+}
+
+std::string with_line_ends_of_the_tool(const std::string& text)
+{
+    if (!windows_tool)
+        return text;
+    std::string converted;
+    for (const char c : text) {
+        if (c == '\n')
+            converted += '\r';
+        converted += c;
+    }
+    return converted;
+}
+
 // Shows the command line, not the bytes of the case, when a case fails.
 void PrintTo(const ToolCase& c, std::ostream* os)
 {
@@ -50,6 +91,20 @@ void PrintTo(const ToolCase& c, std::ostream* os)
 std::string values(const std::string& lines)
 {
     return "\n{\n    " + lines + "\n};\n\n";
+}
+
+// Every byte value, 0 to 255, as an initializer, with printf's rendering of each as the reference.
+std::string every_byte_value(const char* format)
+{
+    std::string lines;
+    for (unsigned value = 0; value < 256; ++value) {
+        if (value != 0)
+            lines += value % 12 == 0 ? ",\n    " : ",";
+        char field[8];
+        std::snprintf(field, sizeof field, format, value);
+        lines += field;
+    }
+    return values(lines);
 }
 
 // Runs `command` through the shell in `dir`, with standard input empty.
@@ -70,6 +125,7 @@ protected:
     {
         fixtures = new TempDir;
         write_file(*fixtures, "fourteen", counting_bytes(14));
+        write_file(*fixtures, "all", counting_bytes(256));
         write_file(*fixtures, "a b %s %n", counting_bytes(14));
         write_file(*fixtures, "empty", "");
         write_file(*fixtures, "max", counting_bytes(65535));
@@ -95,8 +151,11 @@ TempDir* Tool::fixtures = nullptr;
 
 TEST_P(Tool, GivesExactOutputAndStatus)
 {
+    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+    if (const char* why = posix_only(test.test_suite_name(), test.name()); windows_tool && why)
+        GTEST_SKIP() << "left out of the Windows table: " << why;
     const Outcome outcome = run(GetParam().command);
-    EXPECT_EQ(outcome.out, GetParam().out);
+    EXPECT_EQ(outcome.out, with_line_ends_of_the_tool(GetParam().out));
     EXPECT_EQ(outcome.err, GetParam().err);
     EXPECT_EQ(outcome.status, GetParam().status);
 }
@@ -123,6 +182,8 @@ INSTANTIATE_TEST_SUITE_P(WholeFile, Tool, testing::Values(
     ToolCase{"OnlyFirstLetterCountsDec", "vortell fourteen Dec", worked_decimal, 0},
     ToolCase{"EmptyFile", "vortell empty d", empty_initializer, 0},
     ToolCase{"PathWithSpacesAndPercents", "vortell 'a b %s %n' d", worked_decimal, 0},
+    ToolCase{"EveryByteValueDecimal", "vortell all d", every_byte_value(" %3d"), 0},
+    ToolCase{"EveryByteValueHexadecimal", "vortell all H", every_byte_value("%#4x"), 0},
     ToolCase{"LargestFileWhole", "vortell max h | wc -c", "354991\n", 0},
     ToolCase{"LargestFileLastLine", "vortell max h | tail -c 25",
              ",\n    0xfc,0xfd,0xfe\n};\n\n", 0}),
@@ -207,6 +268,8 @@ class Fault : public Tool {};
 
 TEST_P(Fault, GivesItsOneOutcome)
 {
+    if (windows_tool)
+        GTEST_SKIP() << "left out of the Windows table: faults are injected with strace";
     if (std::system("strace -V >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "SKIPPED: the fault table needs strace (Debian: strace)";
     // LeakSanitizer cannot run under a tracer; the rest of a sanitizer build still checks.
@@ -274,6 +337,8 @@ INSTANTIATE_TEST_SUITE_P(Output, Fault, testing::Values(
 // can reach; a readable file beside the unreadable one shows that only its permissions differ.
 TEST(Permissions, FileThatMayNotBeReadIsNotOpened)
 {
+    if (windows_tool)
+        GTEST_SKIP() << "left out of the Windows table: POSIX permissions and users";
     using std::filesystem::perms;
     const TempDir dir;
     std::filesystem::permissions(dir.path, perms::owner_all | perms::group_exec | perms::others_exec);
