@@ -128,6 +128,11 @@ inline void put_fields(char*& out, const FieldTable& fields, const unsigned char
 
 }  // namespace
 
+bool is_value_style(char type_letter)
+{
+    return fields_for(type_letter) != nullptr;
+}
+
 bool write_initializer(std::FILE* out, const FileImage& image, std::uint16_t start,
                        std::uint16_t end, char type_letter)
 {

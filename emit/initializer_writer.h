@@ -16,3 +16,6 @@
 // letter is none of d, D, h, H. Errors writing `out` are left in its error indicator.
 bool write_initializer(std::FILE* out, const FileImage& image, std::uint16_t start,
                        std::uint16_t end, char type_letter);
+
+// Whether `type_letter` chooses a value style: d or D (decimal), h or H (hexadecimal).
+bool is_value_style(char type_letter);

@@ -19,6 +19,7 @@ struct ToolCase {
     std::string out;
     int status;
     std::string err = "";
+    bool shell_text = false;  // `out` comes from the shell, not the tool, so keeps its line ends
 };
 
 struct Outcome {
@@ -60,7 +61,7 @@ const char* posix_only(const std::string& suite, const std::string& name)
         return "reads /dev/stdin, /dev/null and /proc";
     if (suite.find("Fault") != std::string::npos)
         return "faults are injected with strace";
-    if (name.ends_with("/UsageToAFullDisk"))
+    if (name.ends_with("ToAFullDisk"))
         return "writes to /dev/full";
     if (name.ends_with("/EndlessDevice") || name.ends_with("/LargePipe"))
         return "reads /dev/zero or /dev/stdin";
@@ -155,8 +156,9 @@ TEST_P(Tool, GivesExactOutputAndStatus)
     if (const char* why = posix_only(test.test_suite_name(), test.name()); windows_tool && why)
         GTEST_SKIP() << "left out of the Windows table: " << why;
     const Outcome outcome = run(GetParam().command);
-    EXPECT_EQ(outcome.out, with_line_ends_of_the_tool(GetParam().out));
-    EXPECT_EQ(outcome.err, GetParam().err);
+    EXPECT_EQ(outcome.out,
+              GetParam().shell_text ? GetParam().out : with_line_ends_of_the_tool(GetParam().out));
+    EXPECT_EQ(outcome.err, with_line_ends_of_the_tool(GetParam().err));
     EXPECT_EQ(outcome.status, GetParam().status);
 }
 
@@ -257,6 +259,102 @@ INSTANTIATE_TEST_SUITE_P(OutputFails, Tool, testing::Values(
              "vortell: could not write standard output: Bad file descriptor\n"},
     ToolCase{"FailureMessageToAFullDisk", "vortell missing d >/dev/full", "", 1,
              "vortell: could not write standard output: No space left on device\n"}),
+    case_name);
+
+// The companion for builds: the tool's very output, written into a file as a build wants it.
+INSTANTIATE_TEST_SUITE_P(Embed, Tool, testing::Values(
+    ToolCase{"WholeFile", "vortell-embed -o out fourteen d && cat out", worked_decimal, 0},
+    ToolCase{"EveryByteValue", "vortell-embed -oout all h && cat out", every_byte_value("%#4x"), 0},
+    ToolCase{"Range", "vortell-embed -o out fourteen h 2 5 && cat out", values(" 0x2, 0x3, 0x4"), 0},
+    ToolCase{"EndOperandLikeAnOption", "vortell-embed -o out fourteen d 12 -1 && cat out",
+             values("  12,  13"), 0},
+    ToolCase{"LongOptionAndDashDash", "vortell-embed --output=out -- fourteen H && cat out",
+             worked_hexadecimal, 0},
+    ToolCase{"EmptyRangeWhateverTheType", "vortell-embed -o out fourteen x 20 && cat out",
+             empty_initializer, 0},
+    ToolCase{"ChangedOutputIsReplaced", "printf stale >out && vortell-embed -o out fourteen d && cat out",
+             worked_decimal, 0},
+    ToolCase{"UnchangedOutputKeepsItsTime",
+             "vortell-embed -o out fourteen d && touch -t 200001010000 out && "
+             "vortell-embed -o out fourteen d && [ out -ot fourteen ] && cat out",
+             worked_decimal, 0},
+    ToolCase{"LeavesNothingElseBeside", "mkdir o && vortell-embed -o o/out fourteen d && ls o",
+             "out\n", 0, "", true},
+    ToolCase{"Version", "vortell-embed --version", "vortell-embed " VORTELL_VERSION "\n", 0},
+    ToolCase{"Help", "vortell-embed --help | head -n 1",
+             "Usage: vortell-embed [OPTION]... -o OUTPUT INPUT TYPE [START [END]]\n", 0},
+    ToolCase{"HelpToAFullDisk", "vortell-embed --help >/dev/full", "", 1,
+             "vortell-embed: could not write standard output: No space left on device\n"}),
+    case_name);
+
+// A failed run says why on standard error, exits 1 and leaves no output, not even a stale one.
+#define LEAVES_NOTHING(command) "printf stale >out; " command "; s=$?; [ -e out ] && echo left; exit $s"
+
+INSTANTIATE_TEST_SUITE_P(EmbedFails, Tool, testing::Values(
+    ToolCase{"MissingInput", LEAVES_NOTHING("vortell-embed -o out missing d"), "", 1,
+             "vortell-embed: Could not open the requested file \"missing\"\n"},
+    ToolCase{"TooLarge", LEAVES_NOTHING("vortell-embed -o out over d"), "", 1,
+             "vortell-embed: The requested file \"over\" is larger than 65535 bytes\n"},
+    ToolCase{"UnknownType", LEAVES_NOTHING("vortell-embed -o out fourteen x"), "", 1,
+             "vortell-embed: Unknown type \"x\": expected D or H\n"},
+    ToolCase{"UnknownTypeOfTheLinkableForm", LEAVES_NOTHING("vortell-embed -n x -o out fourteen q"),
+             "", 1, "vortell-embed: Unknown type \"q\": expected D or H\n"},
+    ToolCase{"OutputFolderMissing", "vortell-embed -o nowhere/out fourteen d", "", 1,
+             "vortell-embed: could not write nowhere/out: No such file or directory\n"},
+    ToolCase{"NoOutput", "vortell-embed fourteen d", "", 1,
+             "vortell-embed: -o OUTPUT is required\nTry 'vortell-embed --help'.\n"},
+    ToolCase{"NoType", "vortell-embed -o out fourteen", "", 1,
+             "vortell-embed: INPUT and TYPE are required\nTry 'vortell-embed --help'.\n"},
+    ToolCase{"TooManyOperands", "vortell-embed -o out fourteen d 1 2 3", "", 1,
+             "vortell-embed: too many operands, from 3\nTry 'vortell-embed --help'.\n"},
+    ToolCase{"UnknownOption", "vortell-embed -x -o out fourteen d", "", 1,
+             "vortell-embed: unknown option -x\nTry 'vortell-embed --help'.\n"},
+    ToolCase{"OptionWithoutValue", "vortell-embed fourteen d -o", "", 1,
+             "vortell-embed: -o OUTPUT is required\nTry 'vortell-embed --help'.\n"},
+    ToolCase{"ValueMissingAtTheEnd", "vortell-embed -o", "", 1,
+             "vortell-embed: a value is missing after -o\nTry 'vortell-embed --help'.\n"},
+    ToolCase{"NameNotAnIdentifier", "vortell-embed -n 2x -o out fourteen d", "", 1,
+             "vortell-embed: --name takes a C identifier, not 2x\nTry 'vortell-embed --help'.\n"},
+    ToolCase{"AlignNotAPowerOfTwo", "vortell-embed -n x --align=48 -o out fourteen d", "", 1,
+             "vortell-embed: --align takes a power of two from 1 to 4096, not 48\n"
+             "Try 'vortell-embed --help'.\n"},
+    ToolCase{"HeaderWithoutName", "vortell-embed --header=x.h -o out fourteen d", "", 1,
+             "vortell-embed: --header and --align go with --name\nTry 'vortell-embed --help'.\n"}),
+    case_name);
+
+const std::string source_opening =
+    "/* Written by vortell-embed. */\n"
+    "#include <stddef.h>\n"
+    "\n"
+    "#ifdef __cplusplus\n"
+    "extern \"C\" {\n"
+    "#endif\n"
+    "extern const unsigned char logo[];\n"
+    "extern const size_t logo_size;\n"
+    "\n";
+const std::string source_closing = "#ifdef __cplusplus\n}\n#endif\n";
+
+// The linkable form: a definition for C and C++ alike, and a header that declares it.
+INSTANTIATE_TEST_SUITE_P(EmbedLinkable, Tool, testing::Values(
+    ToolCase{"Source", "vortell-embed -n logo -o logo.c fourteen d 12 && cat logo.c",
+             source_opening + "const unsigned char logo[] =\n{\n      12,  13\n};\n"
+                              "const size_t logo_size = sizeof logo;\n" + source_closing, 0},
+    ToolCase{"Aligned", "vortell-embed -n logo --align 64 -o logo.c fourteen h 0 1 && cat logo.c",
+             source_opening + "#ifdef __cplusplus\nalignas(64)\n#else\n_Alignas(64)\n#endif\n"
+                              "const unsigned char logo[] =\n{\n       0\n};\n"
+                              "const size_t logo_size = sizeof logo;\n" + source_closing, 0},
+    ToolCase{"EmptyFile", "vortell-embed -n logo -o logo.c empty d && cat logo.c",
+             source_opening + "const unsigned char logo[1] = {0};\n"
+                              "const size_t logo_size = 0;\n" + source_closing, 0},
+    ToolCase{"Header", "vortell-embed -n logo --header=logo.h -o logo.c fourteen d && cat logo.h",
+             "/* Written by vortell-embed. */\n#ifndef VORTELL_LOGO_H\n#define VORTELL_LOGO_H\n\n"
+             "#include <stddef.h>\n\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n"
+             "extern const unsigned char logo[];\nextern const size_t logo_size;\n" +
+                 source_closing + "\n#endif\n", 0},
+    ToolCase{"FailureRemovesTheHeader",
+             "printf stale >logo.h; vortell-embed -n logo --header=logo.h -o logo.c missing d; "
+             "s=$?; [ -e logo.h ] && echo left; exit $s", "", 1,
+             "vortell-embed: Could not open the requested file \"missing\"\n"}),
     case_name);
 
 // Faults the system can give at each step, injected by strace into the calls on one path: the

@@ -1,22 +1,7 @@
 #include "run.h"
 
-#include <cstdint>
-
-#include "file_image.h"
 #include "initializer_writer.h"
-#include "messages.h"
-#include "parse_bound.h"
-
-namespace {
-
-// A message ends its line and then, like the initializer, gets the run's closing line feed.
-int end_message(std::FILE* out)
-{
-    std::fputs("\n\n", out);
-    return 1;
-}
-
-}  // namespace
+#include "request.h"
 
 int run(int argc, const char* const argv[], std::FILE* out)
 {
@@ -26,21 +11,18 @@ int run(int argc, const char* const argv[], std::FILE* out)
                    out);
         return 1;
     }
-    const char* infile = argv[1];
-    const char* type = argv[2];
-
-    FileImage image;
-    const LoadOutcome outcome = load_file_image(infile, image);
-    if (outcome != LoadOutcome::loaded) {
-        write_load_failure(out, outcome, infile);
-        return end_message(out);
-    }
-
-    const std::uint16_t start = argc > 3 ? parse_bound(argv[3]) : 0;
-    const std::uint16_t end = argc > 4 ? parse_bound(argv[4]) : image.length;
-    if (!write_initializer(out, image, start, end, type[0])) {
-        write_unknown_type(out, type);
-        return end_message(out);
+    const Request request{argv[1], argv[2], argc > 3 ? argv[3] : nullptr,
+                          argc > 4 ? argv[4] : nullptr};
+    Loaded loaded;
+    Refusal refusal = load_request(request, loaded);
+    if (refusal == Refusal::none &&
+        !write_initializer(out, loaded.image, loaded.start, loaded.end, request.type[0]))
+        refusal = Refusal::unknown_type;
+    if (refusal != Refusal::none) {
+        // A message ends its line and then, like the initializer, gets the closing line feed.
+        write_refusal(out, refusal, request);
+        std::fputs("\n\n", out);
+        return 1;
     }
     std::fputs("\n", out);
     return 0;

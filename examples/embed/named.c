@@ -1,12 +1,13 @@
-/* The array by the name that vortell_add_initializer was given, from C. */
+/* The initializer by itself: a named copy from greeting.h, and a range included where it is
+   used. */
 #include "compare.h"
 #include "greeting.h"
 
-int check_part(const char *path); /* part.cpp */
+static const unsigned char part[] =
+#include "greeting_part.inc"
 
-int main(int argc, char **argv)
+int holds_greeting_in_parts(const char *path)
 {
-    if (argc != 2)
-        return 2;
-    return holds_file_bytes(argv[1], 0, 1, greeting, greeting_size) && check_part(argv[1]) ? 0 : 1;
+    return holds_file_bytes(path, 0, 1, greeting, greeting_size) && sizeof part == 9 - 2 &&
+           holds_file_bytes(path, 2, 0, part, sizeof part);
 }

@@ -1,7 +1,18 @@
-# Calls vortell_add_initializer with ARGS (words separated by spaces); the caller checks that the
-# call stopped with the expected error.
-#   cmake -DSOURCE_DIR=<vortell source> -DARGS=<arguments> -P bad_arguments.cmake
-include("${SOURCE_DIR}/cmake/vortell_add_initializer.cmake")
-string(REPLACE " " ";" arguments "${ARGS}")
-vortell_add_initializer(${arguments})
-message("vortell_add_initializer accepted: ${ARGS}")
+# Configures a project that makes the calls in CALLS (CMake code) to vortell's functions; the
+# caller checks that the configuration stopped with the expected error.
+#   cmake -DSOURCE_DIR=<vortell source> -DWORK=<scratch folder> -DCALLS=<code> -P bad_arguments.cmake
+file(REMOVE_RECURSE "${WORK}")
+string(REPLACE ") vortell_" ")\nvortell_" CALLS "${CALLS}")  # one call a line
+file(WRITE "${WORK}/src/CMakeLists.txt" "cmake_minimum_required(VERSION 3.20)
+project(calls NONE)
+add_executable(vortell::embed IMPORTED)
+include(\"${SOURCE_DIR}/cmake/vortell_add_initializer.cmake\")
+include(\"${SOURCE_DIR}/cmake/vortell_add_library.cmake\")
+${CALLS}
+")
+execute_process(COMMAND "${CMAKE_COMMAND}" -S "${WORK}/src" -B "${WORK}/build"
+                OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE status)
+message("${out}")
+if(status EQUAL 0)
+  message("the calls were accepted: ${CALLS}")
+endif()

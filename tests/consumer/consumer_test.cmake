@@ -1,9 +1,10 @@
 # Builds the example project under examples/embed against vortell as its users build theirs, and
-# checks what they rely on: the program holds exactly the file's bytes, the initializer is made
-# again when the input or the tool changes, and a failing run fails the build and leaves no
-# initializer behind.
-#   cmake -DMODE=<package|subdirectory|make> -DSOURCE_DIR=<vortell source> -DPREFIX=<installed>
-#         -DWORK=<scratch folder> [-DGENERATOR=<CMake generator>] -P consumer_test.cmake
+# checks what they rely on: the program holds exactly the files' bytes; touching an input without
+# changing it remakes nothing that uses it; a change of the input or of the tool runs the step
+# again; a failing step fails the build, shows why, and leaves no output behind.
+#   cmake -DMODE=<package|subdirectory|make|meson> -DSOURCE_DIR=<vortell source>
+#         -DPREFIX=<installed> -DWORK=<scratch folder> [-DGENERATOR=<CMake generator>]
+#         -P consumer_test.cmake
 
 # Runs a command; unless it ends as `expect` says (succeeds, fails), the test fails. Its output
 # is left in `said`.
@@ -17,52 +18,42 @@ function(run expect)
   set(said "${out}" PARENT_SCOPE)
 endfunction()
 
-# Touches `touched` and builds again: the initializer must have been made again.
-function(expect_made_again_after_touching touched why)
-  file(TIMESTAMP "${initializer}" before "%Y-%m-%d %H:%M:%S.%f")
-  run(succeeds "${CMAKE_COMMAND}" -E touch "${touched}")
-  run(succeeds ${build})
-  file(TIMESTAMP "${initializer}" after "%Y-%m-%d %H:%M:%S.%f")
-  if(after STREQUAL before)
-    message(FATAL_ERROR "${initializer} was not made again after ${why}")
-  endif()
-endfunction()
-
-# Gives the input more than the tool takes: the build must fail and leave none of the
-# initializers behind. The build goes on past the first failure, so that every run fails.
-function(expect_failed_build)
-  string(REPEAT "x" 65536 too_large)
-  file(WRITE "${input}" "${too_large}")
-  run(fails ${build} ${keep_going})
-  if(NOT said MATCHES "is larger than 65535 bytes")
-    message(FATAL_ERROR "the failed build did not say why:\n${said}")
-  endif()
-  foreach(made IN LISTS initializers)
-    if(EXISTS "${made}" OR EXISTS "${made}.partial")
-      message(FATAL_ERROR "a failed build left ${made} behind")
-    endif()
-  endforeach()
+function(timestamp file out)
+  file(TIMESTAMP "${file}" stamp "%Y-%m-%d %H:%M:%S.%f")
+  set(${out} "${stamp}" PARENT_SCOPE)
 endfunction()
 
 file(REMOVE_RECURSE "${WORK}")
 file(COPY "${SOURCE_DIR}/examples/embed/" DESTINATION "${WORK}/src")
 set(input "${WORK}/src/greeting.txt")
+set(blob "${WORK}/src/blob.bin")
 
-# What each way of building differs in: the build command, the program it makes, the
-# initializers it writes, and the tool it runs (Make names the tool, so has none to depend on).
+# What each way of building differs in: how it is set up and built, the program it makes, the
+# outputs of the steps that fail first, what its log shows when the greeting's step runs, and
+# the tool it runs.
 if(MODE STREQUAL "make")
-  set(build make -C "${WORK}/src" "VORTELL=${PREFIX}/bin/vortell")
+  set(tool "${PREFIX}/bin/vortell-embed")
+  set(build make -C "${WORK}/src" "VORTELL_EMBED=${tool}")
   set(keep_going -k)
   set(program "${WORK}/src/raw")
-  set(initializers "${WORK}/src/greeting.inc")
-  set(tool "")
+  set(outputs "${WORK}/src/greeting.inc" "${WORK}/src/blob.c" "${WORK}/src/blob.h")
+  set(step_ran "vortell-embed -o greeting.inc greeting.txt h")
+elseif(MODE STREQUAL "meson")
+  set(tool "${PREFIX}/bin/vortell-embed")
+  set(ENV{PATH} "${PREFIX}/bin:$ENV{PATH}")
+  run(succeeds meson setup "${WORK}/build" "${WORK}/src")
+  set(build meson compile -C "${WORK}/build")
+  set(keep_going)
+  set(program "${WORK}/build/raw")
+  set(outputs "${WORK}/build/greeting.inc" "${WORK}/build/blob.c" "${WORK}/build/blob.h")
+  set(step_ran "Generating greeting.inc")
 elseif(MODE STREQUAL "package" OR MODE STREQUAL "subdirectory")
   if(MODE STREQUAL "package")
     set(use_vortell "-DCMAKE_PREFIX_PATH=${PREFIX}")
-    set(tool "${PREFIX}/bin/vortell")
+    set(tool "${PREFIX}/bin/vortell-embed")
   else()
     set(use_vortell "-DVORTELL_SOURCE_DIR=${SOURCE_DIR}")
-    set(tool "${WORK}/build/vortell/vortell")
+    set(tool "${WORK}/build/vortell/vortell-embed")
   endif()
   if(GENERATOR)
     set(generator -G "${GENERATOR}")
@@ -75,23 +66,55 @@ elseif(MODE STREQUAL "package" OR MODE STREQUAL "subdirectory")
     set(keep_going -- -k 0)
   endif()
   set(program "${WORK}/build/embed")
-  set(initializers "${WORK}/build/greeting.inc" "${WORK}/build/greeting_part.inc")
+  # The library is built before the program, so when its steps fail the program's never run.
+  set(outputs "${WORK}/build/vortell/assets/greeting_txt.c" "${WORK}/build/vortell/assets/blob_bin.c")
+  set(initializer "${WORK}/build/greeting.inc")
+  set(step_ran "vortell: writing ${WORK}/build/greeting.inc")
 else()
-  message(FATAL_ERROR "MODE must be package, subdirectory or make, not \"${MODE}\"")
+  message(FATAL_ERROR "MODE must be package, subdirectory, make or meson, not \"${MODE}\"")
 endif()
-list(GET initializers 0 initializer)
+if(NOT initializer)
+  list(GET outputs 0 initializer)
+endif()
 
 run(succeeds ${build})
-run(succeeds "${program}" "${input}")
+run(succeeds "${program}" "${input}" "${blob}")
 
-expect_made_again_after_touching("${input}" "the input was touched")
-if(tool)
-  expect_made_again_after_touching("${tool}" "the tool changed")
-endif()
-
-file(COPY_FILE "${SOURCE_DIR}/tests/data/all_bytes.bin" "${input}")
+# Touched without a change: the step may run, but nothing that uses its output is made again.
+timestamp("${initializer}" initializer_before)
+timestamp("${program}" program_before)
 run(succeeds "${CMAKE_COMMAND}" -E touch "${input}")
 run(succeeds ${build})
-run(succeeds "${program}" "${input}")
+timestamp("${initializer}" initializer_after)
+timestamp("${program}" program_after)
+if(NOT initializer_after STREQUAL initializer_before OR NOT program_after STREQUAL program_before)
+  message(FATAL_ERROR "touching ${input} without changing it made the program again:\n${said}")
+endif()
 
-expect_failed_build()
+# A new tool runs the step again.
+run(succeeds "${CMAKE_COMMAND}" -E touch "${tool}")
+run(succeeds ${build})
+if(NOT said MATCHES "${step_ran}")
+  message(FATAL_ERROR "the step did not run again after the tool changed:\n${said}")
+endif()
+
+# New content is embedded.
+file(COPY_FILE "${SOURCE_DIR}/tests/data/all_bytes.bin" "${input}")
+run(succeeds ${build})
+run(succeeds "${program}" "${input}" "${blob}")
+
+# More than the tool takes: the build fails, says why, and leaves none of the outputs behind.
+# It goes on past the first failure, so that every step fails.
+string(REPEAT "x" 65536 too_large)
+file(WRITE "${input}" "${too_large}")
+file(WRITE "${blob}" "${too_large}")
+run(fails ${build} ${keep_going})
+if(NOT said MATCHES "vortell-embed: The requested file \"[^\"]*greeting.txt\" is larger than 65535 bytes")
+  message(FATAL_ERROR "the failed build did not say why:\n${said}")
+endif()
+foreach(made IN LISTS outputs)
+  file(GLOB left "${made}" "${made}.tmp*")
+  if(left)
+    message(FATAL_ERROR "a failed build left ${left} behind")
+  endif()
+endforeach()

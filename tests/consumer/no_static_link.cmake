@@ -16,7 +16,7 @@ endforeach()
 execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${WORK}/build"
                         "-DCMAKE_C_COMPILER=${WORK}/bin/gcc" "-DCMAKE_CXX_COMPILER=${WORK}/bin/g++"
                 RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
-if(NOT status EQUAL 0 OR NOT said MATCHES "vortell: linking dynamically \\(-static does not link")
+if(NOT status EQUAL 0 OR NOT said MATCHES "vortell: linking vortell and vortell-embed dynamically \\(-static does not link")
   message(FATAL_ERROR "configuring did not choose a dynamic link (${status}):\n${said}")
 endif()
 execute_process(COMMAND "${CMAKE_COMMAND}" --build "${WORK}/build" RESULT_VARIABLE status

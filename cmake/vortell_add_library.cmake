@@ -1,0 +1,90 @@
+# vortell_add_library(<target> TYPE <D|H> FILES <file>... [ALIGN <bytes>])
+#
+# Makes a static library <target> that holds the bytes of each file, for C and C++: each gives
+#   const unsigned char <id>[];  const size_t <id>_size;
+# where <id> is the file's name made a C identifier (logo.png -> logo_png, 2d font.bin ->
+# _2d_font_bin). One header, <target>.h, declares them all; it is reached by linking <target>
+# and sits in a folder of its own. With ALIGN, each array starts at a multiple of that many bytes.
+# Relative FILES are taken from the current source folder. Each array is defined once, however
+# many files of the program use it, and is made again only when its file or the tool changes.
+include_guard(GLOBAL)
+include("${CMAKE_CURRENT_LIST_DIR}/vortell_embed_step.cmake")
+
+function(vortell_add_library target)
+  set(caller vortell_add_library)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TYPE;ALIGN" "FILES")
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "${caller}: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT arg_TYPE)
+    message(FATAL_ERROR "${caller}: TYPE is required")
+  endif()
+  _vortell_check_type(${caller} "${arg_TYPE}")
+  if(NOT arg_FILES)
+    message(FATAL_ERROR "${caller}: FILES is required")
+  endif()
+  set(align_option "")
+  if(DEFINED arg_ALIGN)
+    set(powers 1 2 4 8 16 32 64 128 256 512 1024 2048 4096)
+    if(NOT arg_ALIGN IN_LIST powers)
+      message(FATAL_ERROR "${caller}: ALIGN must be a power of two from 1 to 4096, not \"${arg_ALIGN}\"")
+    endif()
+    set(align_option "--align=${arg_ALIGN}")
+  endif()
+  if(NOT target MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+    message(FATAL_ERROR "${caller}: the target's name names its header, so it must be a C "
+                        "identifier, not \"${target}\"")
+  endif()
+  _vortell_refuse_system_header(${caller} "the target" "${target}")
+
+  set(folder "${CMAKE_CURRENT_BINARY_DIR}/vortell/${target}")
+  set(ids "")
+  set(sources "")
+  foreach(file IN LISTS arg_FILES)
+    cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
+    cmake_path(GET file FILENAME name)
+    string(MAKE_C_IDENTIFIER "${name}" id)
+    if(id IN_LIST ids)
+      list(FIND ids "${id}" index)
+      list(GET arg_FILES ${index} other)
+      message(FATAL_ERROR "${caller}: \"${other}\" and \"${file}\" both give the name ${id}; "
+                          "rename one, or put them in two libraries")
+    endif()
+    list(APPEND ids "${id}")
+    set(source "${folder}/${id}.c")
+    _vortell_add_embed_step(${caller} "${source}" "${file}" "vortell: embedding ${name} as ${id}"
+                            --name=${id} ${align_option} -- "${file}" "${arg_TYPE}")
+    list(APPEND sources "${source}")
+  endforeach()
+
+  # Declarations only, so they follow from the names alone.
+  string(TOUPPER "VORTELL_${target}_H" guard)
+  set(declarations "")
+  foreach(id IN LISTS ids)
+    string(APPEND declarations "extern const unsigned char ${id}[];\nextern const size_t ${id}_size;\n")
+  endforeach()
+  file(CONFIGURE OUTPUT "${folder}/include/${target}.h" @ONLY CONTENT [[
+/* Written by vortell_add_library: the files embedded in @target@. */
+#ifndef @guard@
+#define @guard@
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+@declarations@#ifdef __cplusplus
+}
+#endif
+
+#endif
+]])
+
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC "$<BUILD_INTERFACE:${folder}/include>")
+  # The sources are C and C++ alike: a project without C compiles them as C++.
+  get_property(languages GLOBAL PROPERTY ENABLED_LANGUAGES)
+  if(NOT "C" IN_LIST languages)
+    set_source_files_properties(${sources} PROPERTIES LANGUAGE CXX)
+  endif()
+endfunction()

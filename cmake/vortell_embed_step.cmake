@@ -1,0 +1,70 @@
+# What vortell_add_initializer and vortell_add_library share: the checks of their arguments and
+# the build step that runs vortell-embed, on the machine that runs the build, whatever the
+# build targets.
+include_guard(GLOBAL)
+
+set(VORTELL_HOST_EMBED "" CACHE FILEPATH
+    "A vortell-embed that runs on this machine, for a cross build that builds vortell from source")
+
+# Names that a header of ours must not take, lest it shadow a header of the C library or POSIX.
+set(_vortell_system_headers
+  assert complex ctype errno fenv float inttypes iso646 limits locale math setjmp signal
+  stdalign stdarg stdatomic stdbit stdbool stdckdint stddef stdint stdio stdlib stdnoreturn
+  string tgmath threads time uchar wchar wctype
+  aio arpa cpio dirent dlfcn fcntl fmtmsg fnmatch ftw glob grp iconv langinfo libgen monetary
+  mqueue ndbm netdb nl_types poll pthread pwd regex sched search semaphore spawn strings
+  stropts syslog tar termios trace ulimit unistd utime utmpx wordexp)
+
+function(_vortell_refuse_system_header caller what name)
+  string(TOLOWER "${name}" lower)
+  if(lower IN_LIST _vortell_system_headers)
+    message(FATAL_ERROR "${caller}: ${what} \"${name}\" would make ${name}.h, which shadows the "
+                        "system header <${lower}.h>; choose another")
+  endif()
+endfunction()
+
+function(_vortell_check_type caller type)
+  if(NOT type MATCHES "^[DdHh]$")
+    message(FATAL_ERROR "${caller}: TYPE must be D (decimal) or H (hexadecimal), not \"${type}\"")
+  endif()
+endfunction()
+
+# Sets `out` to the command line that runs vortell-embed here: the one the user named, the
+# installed one, or the one this build makes, run through the toolchain's emulator when the
+# build targets another machine.
+function(_vortell_embed_command caller out)
+  if(VORTELL_HOST_EMBED)
+    set(${out} "${VORTELL_HOST_EMBED}" PARENT_SCOPE)
+    return()
+  endif()
+  get_target_property(imported vortell::embed IMPORTED)
+  if(imported OR NOT CMAKE_CROSSCOMPILING)
+    set(${out} "$<TARGET_FILE:vortell::embed>" PARENT_SCOPE)
+  elseif(CMAKE_CROSSCOMPILING_EMULATOR)
+    set(${out} ${CMAKE_CROSSCOMPILING_EMULATOR} "$<TARGET_FILE:vortell::embed>" PARENT_SCOPE)
+  else()
+    message(FATAL_ERROR "${caller}: this build targets ${CMAKE_SYSTEM_NAME} "
+      "(${CMAKE_SYSTEM_PROCESSOR}), so the vortell-embed it builds cannot run here to embed "
+      "files. Set CMAKE_CROSSCOMPILING_EMULATOR in the toolchain file, or name a vortell-embed "
+      "built for this machine with -DVORTELL_HOST_EMBED=<path>, or use a vortell installed for "
+      "this machine with -Dvortell_DIR=<prefix>/lib/cmake/vortell instead of add_subdirectory.")
+  endif()
+endfunction()
+
+# Adds the build step that writes `output` from `input` with vortell-embed and the arguments
+# after them. It runs again when the input or the program changes, and leaves `output`
+# untouched when the result is the same, so nothing that uses it is rebuilt.
+function(_vortell_add_embed_step caller output input comment)
+  _vortell_embed_command(${caller} command)
+  if(VORTELL_HOST_EMBED)
+    set(program "${VORTELL_HOST_EMBED}")
+  else()
+    set(program vortell::embed)
+  endif()
+  add_custom_command(
+    OUTPUT "${output}"
+    COMMAND ${command} -o "${output}" ${ARGN}
+    DEPENDS "${input}" ${program}
+    COMMENT "${comment}"
+    VERBATIM)
+endfunction()

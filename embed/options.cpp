@@ -1,0 +1,139 @@
+#include "options.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr std::size_t largest_align = 4096;
+
+bool is_identifier(std::string_view text)
+{
+    const auto letter = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    };
+    if (text.empty() || !letter(text[0]))
+        return false;
+    for (const char c : text)
+        if (!letter(c) && !(c >= '0' && c <= '9'))
+            return false;
+    return true;
+}
+
+// A power of two from 1 to largest_align, or 0.
+std::size_t alignment(std::string_view text)
+{
+    std::size_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9' || value > largest_align)
+            return 0;
+        value = value * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return value != 0 && value <= largest_align && (value & (value - 1)) == 0 ? value : 0;
+}
+
+Parsed bad(const char* what, std::string_view detail = "")
+{
+    std::fprintf(stderr, "vortell-embed: %s%.*s\nTry 'vortell-embed --help'.\n", what,
+                 static_cast<int>(detail.size()), detail.data());
+    return Parsed::bad;
+}
+
+// Takes the option at argv[i], and its value from the same argument or the next one.
+Parsed take_option(int argc, const char* const argv[], int& i, EmbedOptions& options)
+{
+    const std::string_view argument = argv[i];
+    struct Spec {
+        std::string_view short_name, long_name;
+        const char** into;
+    };
+    const Spec specs[] = {{"-o", "--output", &options.output},
+                          {"-n", "--name", &options.name},
+                          {"", "--header", &options.header},
+                          {"", "--align", nullptr}};
+    for (const Spec& spec : specs) {
+        const char* value = nullptr;
+        if (argument == spec.long_name || (!spec.short_name.empty() && argument == spec.short_name)) {
+            if (i + 1 >= argc)
+                return bad("a value is missing after ", argument);
+            value = argv[++i];
+        } else if (argument.size() > spec.long_name.size() && argument.starts_with(spec.long_name) &&
+                   argument[spec.long_name.size()] == '=') {
+            value = argv[i] + spec.long_name.size() + 1;
+        } else if (!spec.short_name.empty() && argument.size() > 2 &&
+                   argument.starts_with(spec.short_name)) {
+            value = argv[i] + 2;
+        } else {
+            continue;
+        }
+        if (spec.into == nullptr) {
+            options.align = alignment(value);
+            if (options.align == 0)
+                return bad("--align takes a power of two from 1 to 4096, not ", value);
+        } else {
+            *spec.into = value;
+        }
+        return Parsed::run;
+    }
+    return bad("unknown option ", argument);
+}
+
+}  // namespace
+
+Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& options)
+{
+    int i = 1;
+    // Options come first: an operand such as an END of -1 is never taken for one.
+    for (; i < argc && argv[i][0] == '-' && argv[i][1] != '\0'; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--") {
+            ++i;
+            break;
+        }
+        if (argument == "-h" || argument == "--help")
+            return Parsed::help;
+        if (argument == "--version")
+            return Parsed::version;
+        if (take_option(argc, argv, i, options) == Parsed::bad)
+            return Parsed::bad;
+    }
+    const int operands = argc - i;
+    if (operands < 2)
+        return bad("INPUT and TYPE are required");
+    if (operands > 4)
+        return bad("too many operands, from ", argv[i + 4]);
+    if (options.output == nullptr)
+        return bad("-o OUTPUT is required");
+    if (options.name != nullptr && !is_identifier(options.name))
+        return bad("--name takes a C identifier, not ", options.name);
+    if (options.name == nullptr && (options.header != nullptr || options.align != 1))
+        return bad("--header and --align go with --name");
+    options.request = {argv[i], argv[i + 1], operands > 2 ? argv[i + 2] : nullptr,
+                       operands > 3 ? argv[i + 3] : nullptr};
+    return Parsed::run;
+}
+
+void write_embed_help(std::FILE* out)
+{
+    std::fputs(
+        "Usage: vortell-embed [OPTION]... -o OUTPUT INPUT TYPE [START [END]]\n"
+        "Writes into OUTPUT exactly what 'vortell INPUT TYPE [START [END]]' prints, for builds:\n"
+        "OUTPUT is replaced only by a complete file and only when its content changes; when\n"
+        "nothing can be written, no OUTPUT is left and the reason goes to standard error.\n"
+        "\n"
+        "  -o, --output=FILE  the file to write\n"
+        "  -n, --name=ID      write C source instead, defining const unsigned char ID[]\n"
+        "                     and const size_t ID_size, for C and C++ alike\n"
+        "      --header=FILE  with --name, also write a header that declares them\n"
+        "      --align=N      with --name, start the array at a multiple of N bytes\n"
+        "                     (a power of two up to 4096)\n"
+        "  -h, --help         show this help and exit\n"
+        "      --version      show the version and exit\n"
+        "\n"
+        "TYPE: d or D for decimal values, h or H for hexadecimal (its first letter counts).\n"
+        "START, END: the first position written and the one after the last; 0 and the\n"
+        "file's length by default, read as vortell reads them.\n"
+        "Exit status: 0 when OUTPUT holds the result, 1 otherwise.\n",
+        out);
+}

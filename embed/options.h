@@ -1,0 +1,22 @@
+// The companion's command line: conventional options, then the tool's own operands.
+#pragma once
+
+#include <cstddef>
+
+#include "request.h"
+
+struct EmbedOptions {
+    Request request{};
+    const char* output = nullptr;
+    const char* name = nullptr;    // write the linkable form under this name
+    const char* header = nullptr;  // with a name: also the header that declares it
+    std::size_t align = 1;
+};
+
+enum class Parsed { run, help, version, bad };
+
+// Reads the command line into `options`. Where it is bad, says why on standard error first.
+Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& options);
+
+// The text of --help.
+void write_embed_help(std::FILE* out);

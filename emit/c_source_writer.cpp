@@ -1,0 +1,81 @@
+#include "c_source_writer.h"
+
+#include <algorithm>
+
+#include "initializer_writer.h"
+
+namespace {
+
+constexpr const char* opening = "#include <stddef.h>\n"
+                                "\n"
+                                "#ifdef __cplusplus\n"
+                                "extern \"C\" {\n"
+                                "#endif\n";
+constexpr const char* closing = "#ifdef __cplusplus\n"
+                                "}\n"
+                                "#endif\n";
+
+void put(std::FILE* out, std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), out);
+}
+
+void declare(std::FILE* out, std::string_view name)
+{
+    put(out, "extern const unsigned char ");
+    put(out, name);
+    put(out, "[];\nextern const size_t ");
+    put(out, name);
+    put(out, "_size;\n");
+}
+
+}  // namespace
+
+bool write_c_source(std::FILE* out, const FileImage& image, std::uint16_t start,
+                    std::uint16_t end, char type_letter, std::string_view name, std::size_t align)
+{
+    const bool empty = start >= std::min(end, image.length);
+    // Refused before anything is written, as the initializer itself is.
+    if (!empty && !is_value_style(type_letter))
+        return false;
+    put(out, "/* Written by vortell-embed. */\n");
+    put(out, opening);
+    // Declared first: in C++ a const definition has external linkage only so.
+    declare(out, name);
+    put(out, "\n");
+    if (align > 1)
+        std::fprintf(out, "#ifdef __cplusplus\nalignas(%zu)\n#else\n_Alignas(%zu)\n#endif\n",
+                     align, align);
+    put(out, "const unsigned char ");
+    put(out, name);
+    if (empty) {
+        put(out, "[1] = {0};\nconst size_t ");
+        put(out, name);
+        put(out, "_size = 0;\n");
+    } else {
+        put(out, "[] =");
+        write_initializer(out, image, start, end, type_letter);
+        put(out, "const size_t ");
+        put(out, name);
+        put(out, "_size = sizeof ");
+        put(out, name);
+        put(out, ";\n");
+    }
+    put(out, closing);
+    return true;
+}
+
+void write_c_header(std::FILE* out, std::string_view guard, const std::string_view* names,
+                    std::size_t count)
+{
+    put(out, "/* Written by vortell-embed. */\n#ifndef ");
+    put(out, guard);
+    put(out, "\n#define ");
+    put(out, guard);
+    put(out, "\n\n");
+    put(out, opening);
+    for (std::size_t i = 0; i < count; ++i)
+        declare(out, names[i]);
+    put(out, closing);
+    put(out, "\n#endif\n");
+}

@@ -1,0 +1,42 @@
+#include "request.h"
+
+#include "parse_bound.h"
+
+Refusal load_request(const Request& request, Loaded& loaded)
+{
+    switch (load_file_image(request.infile, loaded.image)) {
+    case LoadOutcome::loaded:
+        break;
+    case LoadOutcome::not_opened:
+        return Refusal::not_opened;
+    case LoadOutcome::too_large:
+        return Refusal::too_large;
+    case LoadOutcome::read_failed:
+        return Refusal::read_failed;
+    }
+    // The bounds are read only once the file is loaded.
+    loaded.start = request.start ? parse_bound(request.start) : 0;
+    loaded.end = request.end ? parse_bound(request.end) : loaded.image.length;
+    return Refusal::none;
+}
+
+void write_refusal(std::FILE* out, Refusal refusal, const Request& request)
+{
+    switch (refusal) {
+    case Refusal::none:
+        return;
+    case Refusal::not_opened:
+        std::fprintf(out, "Could not open the requested file \"%s\"", request.infile);
+        return;
+    case Refusal::too_large:
+        std::fprintf(out, "The requested file \"%s\" is larger than %u bytes", request.infile,
+                     unsigned{max_image_length});
+        return;
+    case Refusal::read_failed:
+        std::fprintf(out, "Could not read the requested file \"%s\"", request.infile);
+        return;
+    case Refusal::unknown_type:
+        std::fprintf(out, "Unknown type \"%s\": expected D or H", request.type);
+        return;
+    }
+}
