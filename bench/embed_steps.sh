@@ -1,7 +1,7 @@
 #!/bin/sh
-# What a build step costs against the tool itself: builds a project that embeds 200 files of
-# 1 KiB with vortell_add_initializer, with Ninja at -j1, and sets the mean time of its embed
-# steps (from .ninja_log) against the mean of a bare run of the tool on one of the files.
+# What a build step costs against the tool itself: builds 200 steps that each embed a file of
+# 1 KiB, with Ninja at -j1, and sets their mean time (from .ninja_log) against a bare run of the
+# tool, and against the floor: steps that are only the shell running the bare tool.
 #   bench/embed_steps.sh <install prefix of vortell>      (needs ninja and hyperfine)
 set -eu
 prefix=$(cd "$1" && pwd)

@@ -287,6 +287,12 @@ INSTANTIATE_TEST_SUITE_P(Embed, Tool, testing::Values(
              "vortell-embed: could not write standard output: No space left on device\n"}),
     case_name);
 
+// What vortell-embed says of a command line it cannot take.
+std::string bad_usage(const std::string& why)
+{
+    return "vortell-embed: " + why + "\nTry 'vortell-embed --help'.\n";
+}
+
 // A failed run says why on standard error, exits 1 and leaves no output, not even a stale one.
 #define LEAVES_NOTHING(command) "printf stale >out; " command "; s=$?; [ -e out ] && echo left; exit $s"
 
@@ -302,24 +308,23 @@ INSTANTIATE_TEST_SUITE_P(EmbedFails, Tool, testing::Values(
     ToolCase{"OutputFolderMissing", "vortell-embed -o nowhere/out fourteen d", "", 1,
              "vortell-embed: could not write nowhere/out: No such file or directory\n"},
     ToolCase{"NoOutput", "vortell-embed fourteen d", "", 1,
-             "vortell-embed: -o OUTPUT is required\nTry 'vortell-embed --help'.\n"},
+             bad_usage("-o OUTPUT is required")},
     ToolCase{"NoType", "vortell-embed -o out fourteen", "", 1,
-             "vortell-embed: INPUT and TYPE are required\nTry 'vortell-embed --help'.\n"},
+             bad_usage("INPUT and TYPE are required")},
     ToolCase{"TooManyOperands", "vortell-embed -o out fourteen d 1 2 3", "", 1,
-             "vortell-embed: too many operands, from 3\nTry 'vortell-embed --help'.\n"},
+             bad_usage("too many operands, from 3")},
     ToolCase{"UnknownOption", "vortell-embed -x -o out fourteen d", "", 1,
-             "vortell-embed: unknown option -x\nTry 'vortell-embed --help'.\n"},
+             bad_usage("unknown option -x")},
     ToolCase{"OptionWithoutValue", "vortell-embed fourteen d -o", "", 1,
-             "vortell-embed: -o OUTPUT is required\nTry 'vortell-embed --help'.\n"},
+             bad_usage("-o OUTPUT is required")},
     ToolCase{"ValueMissingAtTheEnd", "vortell-embed -o", "", 1,
-             "vortell-embed: a value is missing after -o\nTry 'vortell-embed --help'.\n"},
+             bad_usage("a value is missing after -o")},
     ToolCase{"NameNotAnIdentifier", "vortell-embed -n 2x -o out fourteen d", "", 1,
-             "vortell-embed: --name takes a C identifier, not 2x\nTry 'vortell-embed --help'.\n"},
+             bad_usage("--name takes a C identifier, not 2x")},
     ToolCase{"AlignNotAPowerOfTwo", "vortell-embed -n x --align=48 -o out fourteen d", "", 1,
-             "vortell-embed: --align takes a power of two from 1 to 4096, not 48\n"
-             "Try 'vortell-embed --help'.\n"},
+             bad_usage("--align takes a power of two from 1 to 4096, not 48")},
     ToolCase{"HeaderWithoutName", "vortell-embed --header=x.h -o out fourteen d", "", 1,
-             "vortell-embed: --header and --align go with --name\nTry 'vortell-embed --help'.\n"}),
+             bad_usage("--header and --align go with --name")}),
     case_name);
 
 const std::string source_opening =

@@ -4,7 +4,11 @@
 # again; a failing step fails the build, shows why, and leaves no output behind.
 #   cmake -DMODE=<package|subdirectory|make|meson> -DSOURCE_DIR=<vortell source>
 #         -DPREFIX=<installed> -DWORK=<scratch folder> [-DGENERATOR=<CMake generator>]
+#         [-DTOOLCHAIN=<toolchain file> -DEMULATOR=<command that runs its programs>]
+#         [-DHOST_EMBED=<a vortell-embed for the build machine, named to the example>]
 #         -P consumer_test.cmake
+# With a toolchain, the example is cross-built: the installed vortell is the build machine's,
+# named by vortell_DIR, and the program runs under the emulator.
 
 # Runs a command; unless it ends as `expect` says (succeeds, fails), the test fails. Its output
 # is left in `said`.
@@ -48,7 +52,10 @@ elseif(MODE STREQUAL "meson")
   set(outputs "${WORK}/build/greeting.inc" "${WORK}/build/blob.c" "${WORK}/build/blob.h")
   set(step_ran "Generating greeting.inc")
 elseif(MODE STREQUAL "package" OR MODE STREQUAL "subdirectory")
-  if(MODE STREQUAL "package")
+  if(MODE STREQUAL "package" AND TOOLCHAIN)
+    set(use_vortell "-Dvortell_DIR=${PREFIX}/lib/cmake/vortell")
+    set(tool "${PREFIX}/bin/vortell-embed")
+  elseif(MODE STREQUAL "package")
     set(use_vortell "-DCMAKE_PREFIX_PATH=${PREFIX}")
     set(tool "${PREFIX}/bin/vortell-embed")
   else()
@@ -58,7 +65,16 @@ elseif(MODE STREQUAL "package" OR MODE STREQUAL "subdirectory")
   if(GENERATOR)
     set(generator -G "${GENERATOR}")
   endif()
-  run(succeeds "${CMAKE_COMMAND}" -S "${WORK}/src" -B "${WORK}/build" ${generator} ${use_vortell})
+  if(TOOLCHAIN)
+    set(cross "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}")
+  endif()
+  if(HOST_EMBED)
+    # Named, the host's program serves where the toolchain has no emulator.
+    set(named "-DVORTELL_HOST_EMBED=${HOST_EMBED}" -DVORTELL_NO_EMULATOR=ON)
+    set(tool "${HOST_EMBED}")
+  endif()
+  run(succeeds "${CMAKE_COMMAND}" -S "${WORK}/src" -B "${WORK}/build" ${generator} ${use_vortell}
+      ${cross} ${named})
   set(build "${CMAKE_COMMAND}" --build "${WORK}/build")
   if(GENERATOR MATCHES "Makefiles")
     set(keep_going -- -k)
@@ -76,9 +92,10 @@ endif()
 if(NOT initializer)
   list(GET outputs 0 initializer)
 endif()
+separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
 
 run(succeeds ${build})
-run(succeeds "${program}" "${input}" "${blob}")
+run(succeeds ${emulator} "${program}" "${input}" "${blob}")
 
 # Touched without a change: the step may run, but nothing that uses its output is made again.
 timestamp("${initializer}" initializer_before)
@@ -101,7 +118,7 @@ endif()
 # New content is embedded.
 file(COPY_FILE "${SOURCE_DIR}/tests/data/all_bytes.bin" "${input}")
 run(succeeds ${build})
-run(succeeds "${program}" "${input}" "${blob}")
+run(succeeds ${emulator} "${program}" "${input}" "${blob}")
 
 # More than the tool takes: the build fails, says why, and leaves none of the outputs behind.
 # It goes on past the first failure, so that every step fails.
