@@ -44,8 +44,10 @@ Replaced failed(const char* doing, const std::string& path, const std::string& d
 
 void remove_stale(const char* path)
 {
+    // Only a file: a folder named as the output is the user's, and stays.
     std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(path, ignored)))
+        std::filesystem::remove(path, ignored);
 }
 
 Replaced replace_file(const char* path, const std::function<bool(std::FILE*)>& write)

@@ -305,6 +305,9 @@ INSTANTIATE_TEST_SUITE_P(EmbedFails, Tool, testing::Values(
              "vortell-embed: Unknown type \"x\": expected D or H\n"},
     ToolCase{"UnknownTypeOfTheLinkableForm", LEAVES_NOTHING("vortell-embed -n x -o out fourteen q"),
              "", 1, "vortell-embed: Unknown type \"q\": expected D or H\n"},
+    ToolCase{"OutputIsAFolder", "mkdir folder_out && vortell-embed -o folder_out fourteen d; "
+             "s=$?; [ -d folder_out ] && exit $s", "", 1,
+             "vortell-embed: could not replace folder_out: Is a directory\n"},
     ToolCase{"OutputFolderMissing", "vortell-embed -o nowhere/out fourteen d", "", 1,
              "vortell-embed: could not write nowhere/out: No such file or directory\n"},
     ToolCase{"NoOutput", "vortell-embed fourteen d", "", 1,
