@@ -29,14 +29,16 @@ function(_vortell_check_type caller type)
   endif()
 endfunction()
 
-# Sets `out` to the command line that runs vortell-embed here: the one the user named, the
-# installed one, or the one this build makes, run through the toolchain's emulator when the
-# build targets another machine.
-function(_vortell_embed_command caller out)
+# Sets `out` to the command line that runs vortell-embed here, and `program` to what the step
+# depends on: the one the user named, the installed one, or the one this build makes, run
+# through the toolchain's emulator when the build targets another machine.
+function(_vortell_embed_command caller out program)
   if(VORTELL_HOST_EMBED)
     set(${out} "${VORTELL_HOST_EMBED}" PARENT_SCOPE)
+    set(${program} "${VORTELL_HOST_EMBED}" PARENT_SCOPE)
     return()
   endif()
+  set(${program} vortell::embed PARENT_SCOPE)
   get_target_property(imported vortell::embed IMPORTED)
   if(imported OR NOT CMAKE_CROSSCOMPILING)
     set(${out} "$<TARGET_FILE:vortell::embed>" PARENT_SCOPE)
@@ -55,12 +57,7 @@ endfunction()
 # after them. It runs again when the input or the program changes, and leaves `output`
 # untouched when the result is the same, so nothing that uses it is rebuilt.
 function(_vortell_add_embed_step caller output input comment)
-  _vortell_embed_command(${caller} command)
-  if(VORTELL_HOST_EMBED)
-    set(program "${VORTELL_HOST_EMBED}")
-  else()
-    set(program vortell::embed)
-  endif()
+  _vortell_embed_command(${caller} command program)
   add_custom_command(
     OUTPUT "${output}"
     COMMAND ${command} -o "${output}" ${ARGN}

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <string_view>
 
 #include "c_source_writer.h"
 #include "initializer_writer.h"
@@ -29,34 +28,11 @@ int finish_standard_output()
     return 0;
 }
 
-std::string guard_of(std::string_view name)
-{
-    std::string guard = "VORTELL_";
-    for (const char c : name)
-        guard += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    return guard + "_H";
-}
-
 int embed(const EmbedOptions& options)
 {
     const Request& request = options.request;
     Loaded loaded;
-    Refusal refusal = load_request(request, loaded);
-    if (refusal == Refusal::none) {
-        const char letter = request.type[0];
-        const Replaced replaced = replace_file(options.output, [&](std::FILE* out) {
-            if (options.name != nullptr)
-                return write_c_source(out, loaded.image, loaded.start, loaded.end, letter,
-                                      options.name, options.align);
-            // Exactly what the tool prints, its closing line feed included.
-            return write_initializer(out, loaded.image, loaded.start, loaded.end, letter) &&
-                   std::fputs("\n", out) >= 0;
-        });
-        if (replaced == Replaced::failed)
-            return 1;
-        if (replaced == Replaced::refused)
-            refusal = Refusal::unknown_type;
-    }
+    const Refusal refusal = load_request(request, loaded);
     if (refusal != Refusal::none) {
         remove_stale(options.output);
         if (options.header != nullptr)
@@ -66,14 +42,22 @@ int embed(const EmbedOptions& options)
         std::fputs("\n", stderr);
         return 1;
     }
-    if (options.header == nullptr)
-        return 0;
-    const std::string_view name = options.name;
-    const Replaced header = replace_file(options.header, [&](std::FILE* out) {
-        write_c_header(out, guard_of(name), &name, 1);
-        return true;
+    // The request is checked: the writers have nothing left to refuse.
+    const char letter = request.type[0];
+    const bool written = replace_file(options.output, [&](std::FILE* out) {
+        if (options.name != nullptr) {
+            write_c_source(out, loaded.image, loaded.start, loaded.end, letter, options.name,
+                           options.align);
+            return;
+        }
+        // Exactly what the tool prints, its closing line feed included.
+        write_initializer(out, loaded.image, loaded.start, loaded.end, letter);
+        std::fputs("\n", out);
     });
-    if (header == Replaced::failed) {
+    if (!written)
+        return 1;
+    if (options.header != nullptr &&
+        !replace_file(options.header, [&](std::FILE* out) { write_c_header(out, options.name); })) {
         remove_stale(options.output);
         return 1;
     }

@@ -1,7 +1,6 @@
 #include "options.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
 namespace {

@@ -33,11 +33,14 @@ bool same_content(const std::string& written, const char* existing)
     return content_of(written.c_str()) == content_of(existing);
 }
 
-Replaced failed(const char* doing, const std::string& path, const std::string& detail)
+// Says why `path` could not be written, and leaves nothing there.
+bool failed(const char* doing, const char* path, const std::string& temporary,
+            const std::string& detail)
 {
-    std::fprintf(stderr, "vortell-embed: could not %s %s: %s\n", doing, path.c_str(),
-                 detail.c_str());
-    return Replaced::failed;
+    remove_stale(temporary.c_str());
+    remove_stale(path);
+    std::fprintf(stderr, "vortell-embed: could not %s %s: %s\n", doing, path, detail.c_str());
+    return false;
 }
 
 }  // namespace
@@ -50,7 +53,7 @@ void remove_stale(const char* path)
         std::filesystem::remove(path, ignored);
 }
 
-Replaced replace_file(const char* path, const std::function<bool(std::FILE*)>& write)
+bool replace_file(const char* path, const std::function<void(std::FILE*)>& write)
 {
     // A name of its own, so that two builds writing one output at once never share a file.
     std::random_device random;
@@ -58,34 +61,20 @@ Replaced replace_file(const char* path, const std::function<bool(std::FILE*)>& w
         std::string(path) + ".tmp" + std::to_string(random()) + std::to_string(random());
     // Text mode, as the tool's standard output is: the same bytes on every platform.
     std::FILE* out = std::fopen(temporary.c_str(), "w");
-    if (out == nullptr) {
-        const int error = errno;
-        remove_stale(path);
-        return failed("write", path, std::strerror(error));
-    }
-    const bool given = write(out);
+    if (out == nullptr)
+        return failed("write", path, temporary, std::strerror(errno));
+    write(out);
     const bool written = !std::ferror(out);
     const int error = errno;
-    const bool closed = std::fclose(out) == 0;
-    Replaced outcome = Replaced::changed;
-    if (!given)
-        outcome = Replaced::refused;
-    else if (!written || !closed)
-        outcome = failed("write", path, std::strerror(error));
-    else if (same_content(temporary, path))
-        outcome = Replaced::unchanged;
-    if (outcome != Replaced::changed) {
+    if (std::fclose(out) != 0 || !written)
+        return failed("write", path, temporary, std::strerror(written ? errno : error));
+    if (same_content(temporary, path)) {
         remove_stale(temporary.c_str());
-        if (outcome != Replaced::unchanged)
-            remove_stale(path);
-        return outcome;
+        return true;
     }
     std::error_code renamed;
     std::filesystem::rename(temporary, path, renamed);
-    if (renamed) {
-        remove_stale(temporary.c_str());
-        remove_stale(path);
-        return failed("replace", path, renamed.message());
-    }
-    return Replaced::changed;
+    if (renamed)
+        return failed("replace", path, temporary, renamed.message());
+    return true;
 }

@@ -1,6 +1,7 @@
 #include "c_source_writer.h"
 
 #include <algorithm>
+#include <string>
 
 #include "initializer_writer.h"
 
@@ -65,17 +66,19 @@ bool write_c_source(std::FILE* out, const FileImage& image, std::uint16_t start,
     return true;
 }
 
-void write_c_header(std::FILE* out, std::string_view guard, const std::string_view* names,
-                    std::size_t count)
+void write_c_header(std::FILE* out, std::string_view name)
 {
+    std::string guard = "VORTELL_";
+    for (const char c : name)
+        guard += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    guard += "_H";
     put(out, "/* Written by vortell-embed. */\n#ifndef ");
     put(out, guard);
     put(out, "\n#define ");
     put(out, guard);
     put(out, "\n\n");
     put(out, opening);
-    for (std::size_t i = 0; i < count; ++i)
-        declare(out, names[i]);
+    declare(out, name);
     put(out, closing);
     put(out, "\n#endif\n");
 }

@@ -21,7 +21,6 @@
 bool write_c_source(std::FILE* out, const FileImage& image, std::uint16_t start,
                     std::uint16_t end, char type_letter, std::string_view name, std::size_t align);
 
-// Writes the header that declares what write_c_source defines for each of `names`, guarded by
-// `guard`.
-void write_c_header(std::FILE* out, std::string_view guard,
-                    const std::string_view* names, std::size_t count);
+// Writes the header that declares what write_c_source defines under `name`, guarded by
+// VORTELL_<NAME>_H.
+void write_c_header(std::FILE* out, std::string_view name);

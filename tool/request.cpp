@@ -1,5 +1,8 @@
 #include "request.h"
 
+#include <algorithm>
+
+#include "initializer_writer.h"
 #include "parse_bound.h"
 
 Refusal load_request(const Request& request, Loaded& loaded)
@@ -15,8 +18,12 @@ Refusal load_request(const Request& request, Loaded& loaded)
         return Refusal::read_failed;
     }
     // The bounds are read only once the file is loaded.
-    loaded.start = request.start ? parse_bound(request.start) : 0;
-    loaded.end = request.end ? parse_bound(request.end) : loaded.image.length;
+    const std::uint16_t length = loaded.image.length;
+    loaded.end = std::min(request.end ? parse_bound(request.end) : length, length);
+    loaded.start = std::min(request.start ? parse_bound(request.start) : std::uint16_t{0}, loaded.end);
+    // The letter matters only when a value is due.
+    if (loaded.start < loaded.end && !is_value_style(request.type[0]))
+        return Refusal::unknown_type;
     return Refusal::none;
 }
 

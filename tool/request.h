@@ -18,14 +18,16 @@ struct Request {
 enum class Refusal { none, not_opened, too_large, read_failed, unknown_type };
 
 // The image and the range a request settles on: start 0 and end the image's length where
-// absent, each read as the tool reads its bounds.
+// absent, each read as the tool reads its bounds, and kept within the image.
 struct Loaded {
     FileImage image;
     std::uint16_t start = 0;
     std::uint16_t end = 0;
 };
 
-// Loads the request's file and settles its range. Returns Refusal::none, or why not.
+// Loads the request's file, settles its range and, where the range holds bytes, checks its type
+// letter: everything that can refuse it, before anything is written. Returns Refusal::none, or
+// why not.
 Refusal load_request(const Request& request, Loaded& loaded);
 
 // Writes the one line that says why, without its line end.
