@@ -31,13 +31,17 @@ std::FILE* discarding_stream(std::size_t& written)
     return fopencookie(&written, "w", discard);
 }
 
-void write_whole_image(benchmark::State& state, char type_letter)
+void write_whole_image(benchmark::State& state, ValueStyle style)
 {
-    const FileImage image = random_image();
+    Excerpt excerpt;
+    excerpt.image = random_image();
+    excerpt.end = excerpt.image.length;
+    excerpt.style = style;
+    const FileImage& image = excerpt.image;
     std::size_t written = 0;
     std::FILE* sink = discarding_stream(written);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(write_initializer(sink, image, 0, image.length, type_letter));
+        write_initializer(sink, excerpt);
         benchmark::ClobberMemory();
     }
     std::fclose(sink);
@@ -47,12 +51,12 @@ void write_whole_image(benchmark::State& state, char type_letter)
 
 void BM_WriteInitializerDecimal(benchmark::State& state)
 {
-    write_whole_image(state, 'd');
+    write_whole_image(state, ValueStyle::decimal);
 }
 
 void BM_WriteInitializerHexadecimal(benchmark::State& state)
 {
-    write_whole_image(state, 'h');
+    write_whole_image(state, ValueStyle::hexadecimal);
 }
 
 BENCHMARK(BM_WriteInitializerDecimal);

@@ -2,26 +2,10 @@
 # the build step that runs vortell-embed, on the machine that runs the build, whatever the
 # build targets.
 include_guard(GLOBAL)
+include("${CMAKE_CURRENT_LIST_DIR}/vortell_c_names.cmake")
 
 set(VORTELL_HOST_EMBED "" CACHE FILEPATH
     "A vortell-embed that runs on this machine, for a cross build that builds vortell from source")
-
-# Names that a header of ours must not take, lest it shadow a header of the C library or POSIX.
-set(_vortell_system_headers
-  assert complex ctype errno fenv float inttypes iso646 limits locale math setjmp signal
-  stdalign stdarg stdatomic stdbit stdbool stdckdint stddef stdint stdio stdlib stdnoreturn
-  string tgmath threads time uchar wchar wctype
-  aio arpa cpio dirent dlfcn fcntl fmtmsg fnmatch ftw glob grp iconv langinfo libgen monetary
-  mqueue ndbm netdb nl_types poll pthread pwd regex sched search semaphore spawn strings
-  stropts syslog tar termios trace ulimit unistd utime utmpx wordexp)
-
-function(_vortell_refuse_system_header caller what name)
-  string(TOLOWER "${name}" lower)
-  if(lower IN_LIST _vortell_system_headers)
-    message(FATAL_ERROR "${caller}: ${what} \"${name}\" would make ${name}.h, which shadows the "
-                        "system header <${lower}.h>; choose another")
-  endif()
-endfunction()
 
 function(_vortell_check_type caller type)
   if(NOT type MATCHES "^[DdHh]$")
@@ -58,6 +42,9 @@ endfunction()
 # untouched when the result is the same, so nothing that uses it is rebuilt.
 function(_vortell_add_embed_step caller output input comment)
   _vortell_embed_command(${caller} command program)
+  # Not every generator makes the folder of a step's output.
+  cmake_path(GET output PARENT_PATH folder)
+  file(MAKE_DIRECTORY "${folder}")
   add_custom_command(
     OUTPUT "${output}"
     COMMAND ${command} -o "${output}" ${ARGN}

@@ -1,15 +1,17 @@
 // vortell-embed: writes what vortell prints into a file, or C source and a header that define
-// and declare the bytes under a name, as a build step needs: whole, only when changed, and with
-// the reason on standard error when it cannot.
-#include <cerrno>
+// and declare the bytes under a name, as a build step needs: whole, only when changed, never
+// over its own input, and with the reason on standard error when it cannot.
 #include <cstdio>
-#include <cstring>
 #include <new>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "c_source_writer.h"
 #include "initializer_writer.h"
 #include "options.h"
-#include "replace_file.h"
+#include "output_files.h"
+#include "report.h"
 #include "request.h"
 
 #ifndef VORTELL_VERSION
@@ -18,50 +20,66 @@
 
 namespace {
 
-int finish_standard_output()
+struct Clash {
+    const char* files;
+    const char* path;
+};
+
+// Two of the files the command line names that are one: nothing may be written then, since
+// one of them is the user's own.
+std::optional<Clash> one_file_named_twice(const EmbedOptions& options)
 {
-    if (std::ferror(stdout) || std::fclose(stdout) != 0) {
-        std::fprintf(stderr, "vortell-embed: could not write standard output: %s\n",
-                     std::strerror(errno));
-        return 1;
-    }
-    return 0;
+    const char* input = options.request.infile;
+    const char* header = options.header;
+    if (same_file(input, options.output))
+        return Clash{"OUTPUT and INPUT", options.output};
+    if (header != nullptr && same_file(input, header))
+        return Clash{"the header and INPUT", header};
+    if (header != nullptr && same_file(options.output, header))
+        return Clash{"the header and OUTPUT", header};
+    return std::nullopt;
 }
 
+// Returns the exit status, having said on standard error whatever went wrong.
 int embed(const EmbedOptions& options)
 {
-    const Request& request = options.request;
-    Loaded loaded;
-    const Refusal refusal = load_request(request, loaded);
-    if (refusal != Refusal::none) {
-        remove_stale(options.output);
-        if (options.header != nullptr)
-            remove_stale(options.header);
-        std::fputs("vortell-embed: ", stderr);
-        write_refusal(stderr, refusal, request);
-        std::fputs("\n", stderr);
+    if (const std::optional<Clash> clash = one_file_named_twice(options)) {
+        report(program, std::string(clash->files) + " are one file: " + clash->path);
         return 1;
     }
-    // The request is checked: the writers have nothing left to refuse.
-    const char letter = request.type[0];
-    const bool written = replace_file(options.output, [&](std::FILE* out) {
-        if (options.name != nullptr) {
-            write_c_source(out, loaded.image, loaded.start, loaded.end, letter, options.name,
-                           options.align);
-            return;
-        }
+    Problems problems;
+    Excerpt excerpt;
+    const Refusal refusal = load_request(options.request, excerpt);
+    std::vector<OutputFile> outputs;
+    if (options.name == nullptr) {
         // Exactly what the tool prints, its closing line feed included.
-        write_initializer(out, loaded.image, loaded.start, loaded.end, letter);
-        std::fputs("\n", out);
-    });
-    if (!written)
-        return 1;
-    if (options.header != nullptr &&
-        !replace_file(options.header, [&](std::FILE* out) { write_c_header(out, options.name); })) {
-        remove_stale(options.output);
-        return 1;
+        outputs.push_back({options.output, [&](std::FILE* out) {
+                               write_initializer(out, excerpt);
+                               std::fputs("\n", out);
+                           }});
+    } else {
+        outputs.push_back({options.output, [&](std::FILE* out) {
+                               write_c_source(out, excerpt, options.name, options.align);
+                           }});
+        if (options.header != nullptr)
+            outputs.push_back({options.header,
+                               [&](std::FILE* out) { write_c_header(out, options.name); }});
     }
-    return 0;
+    if (refusal != Refusal::none)
+        problems.push_back(refusal_message(refusal, options.request));
+    else if (write_outputs(outputs, problems)) {
+        for (const std::string& line : problems)
+            report(program, line);
+        return 0;
+    }
+    // A failed step leaves no stale output that a build could take for a result.
+    std::vector<const char*> paths;
+    for (const OutputFile& output : outputs)
+        paths.push_back(output.path);
+    remove_stale(paths, problems);
+    for (const std::string& line : problems)
+        report(program, line);
+    return 1;
 }
 
 }  // namespace
@@ -74,10 +92,10 @@ int main(int argc, char* argv[])
         return 1;
     case Parsed::help:
         write_embed_help(stdout);
-        return finish_standard_output();
+        return close_standard_output(program, 0);
     case Parsed::version:
         std::puts("vortell-embed " VORTELL_VERSION);
-        return finish_standard_output();
+        return close_standard_output(program, 0);
     case Parsed::run:
         break;
     }
@@ -85,8 +103,7 @@ int main(int argc, char* argv[])
         return embed(options);
     } catch (const std::bad_alloc&) {
         // Paths and file contents are held in memory; without it nothing is written.
-        remove_stale(options.output);
-        std::fputs("vortell-embed: out of memory\n", stderr);
+        report(program, "out of memory");
         return 1;
     }
 }

@@ -1,24 +1,15 @@
 #include "options.h"
 
 #include <cstdio>
+#include <string>
 #include <string_view>
+
+#include "c_names.h"
+#include "report.h"
 
 namespace {
 
 constexpr std::size_t largest_align = 4096;
-
-bool is_identifier(std::string_view text)
-{
-    const auto letter = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-    };
-    if (text.empty() || !letter(text[0]))
-        return false;
-    for (const char c : text)
-        if (!letter(c) && !(c >= '0' && c <= '9'))
-            return false;
-    return true;
-}
 
 // A power of two from 1 to largest_align, or 0.
 std::size_t alignment(std::string_view text)
@@ -32,10 +23,11 @@ std::size_t alignment(std::string_view text)
     return value != 0 && value <= largest_align && (value & (value - 1)) == 0 ? value : 0;
 }
 
-Parsed bad(const char* what, std::string_view detail = "")
+Parsed bad(const std::string& what, std::string_view detail = "")
 {
-    std::fprintf(stderr, "vortell-embed: %s%.*s\nTry 'vortell-embed --help'.\n", what,
-                 static_cast<int>(detail.size()), detail.data());
+    report(program, what + std::string(detail));
+    std::fprintf(stderr, "Try '%.*s --help'.\n", static_cast<int>(program.size()),
+                 program.data());
     return Parsed::bad;
 }
 
@@ -69,7 +61,9 @@ Parsed take_option(int argc, const char* const argv[], int& i, EmbedOptions& opt
         if (spec.into == nullptr) {
             options.align = alignment(value);
             if (options.align == 0)
-                return bad("--align takes a power of two from 1 to 4096, not ", value);
+                return bad("--align takes a power of two from 1 to " +
+                               std::to_string(largest_align) + ", not ",
+                           value);
         } else {
             *spec.into = value;
         }
@@ -83,11 +77,13 @@ Parsed take_option(int argc, const char* const argv[], int& i, EmbedOptions& opt
 Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& options)
 {
     int i = 1;
+    bool ended = false;  // by --, after which nothing is an option
     // Options come first: an operand such as an END of -1 is never taken for one.
     for (; i < argc && argv[i][0] == '-' && argv[i][1] != '\0'; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--") {
             ++i;
+            ended = true;
             break;
         }
         if (argument == "-h" || argument == "--help")
@@ -102,10 +98,29 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
         return bad("INPUT and TYPE are required");
     if (operands > 4)
         return bad("too many operands, from ", argv[i + 4]);
+    // An option among the operands would be read as a bound, or ignored, so it is refused;
+    // an END such as -1 is a number, and after -- everything is an operand.
+    for (int operand = i + 1; !ended && operand < argc; ++operand) {
+        const char* text = argv[operand];
+        if (text[0] == '-' && text[1] != '\0' && !(text[1] >= '0' && text[1] <= '9'))
+            return bad("options go before INPUT, not after it: ", text);
+    }
     if (options.output == nullptr)
         return bad("-o OUTPUT is required");
-    if (options.name != nullptr && !is_identifier(options.name))
-        return bad("--name takes a C identifier, not ", options.name);
+    if (options.name != nullptr) {
+        switch (c_name_fault(options.name)) {
+        case NameFault::none:
+            break;
+        case NameFault::not_an_identifier:
+            return bad("--name takes a C identifier, not ", options.name);
+        case NameFault::reserved_name:
+            return bad("--name \"" + std::string(options.name) +
+                       "\" is a keyword or a name of the C library; choose another");
+        case NameFault::reserved_to_the_implementation:
+            return bad("--name \"" + std::string(options.name) +
+                       "\" is reserved to the compiler and its library; choose another");
+        }
+    }
     if (options.name == nullptr && (options.header != nullptr || options.align != 1))
         return bad("--header and --align go with --name");
     options.request = {argv[i], argv[i + 1], operands > 2 ? argv[i + 2] : nullptr,
@@ -115,24 +130,26 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
 
 void write_embed_help(std::FILE* out)
 {
-    std::fputs(
+    std::fprintf(out,
         "Usage: vortell-embed [OPTION]... -o OUTPUT INPUT TYPE [START [END]]\n"
         "Writes into OUTPUT exactly what 'vortell INPUT TYPE [START [END]]' prints, for builds:\n"
         "OUTPUT is replaced only by a complete file and only when its content changes; when\n"
         "nothing can be written, no OUTPUT is left and the reason goes to standard error.\n"
+        "OUTPUT, the header and INPUT must be three files; a device or FIFO is written\n"
+        "through, never replaced.\n"
         "\n"
         "  -o, --output=FILE  the file to write\n"
         "  -n, --name=ID      write C source instead, defining const unsigned char ID[]\n"
         "                     and const size_t ID_size, for C and C++ alike\n"
         "      --header=FILE  with --name, also write a header that declares them\n"
         "      --align=N      with --name, start the array at a multiple of N bytes\n"
-        "                     (a power of two up to 4096)\n"
+        "                     (a power of two up to %zu)\n"
         "  -h, --help         show this help and exit\n"
         "      --version      show the version and exit\n"
         "\n"
-        "TYPE: d or D for decimal values, h or H for hexadecimal (its first letter counts).\n"
-        "START, END: the first position written and the one after the last; 0 and the\n"
-        "file's length by default, read as vortell reads them.\n"
+        "Options go before INPUT. TYPE: d or D for decimal values, h or H for hexadecimal\n"
+        "(its first letter counts). START, END: the first position written and the one\n"
+        "after the last; 0 and the file's length by default, read as vortell reads them.\n"
         "Exit status: 0 when OUTPUT holds the result, 1 otherwise.\n",
-        out);
+        largest_align);
 }

@@ -2,8 +2,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
+#include <string_view>
 
 #include "request.h"
+
+// The name every message of the program begins with.
+inline constexpr std::string_view program = "vortell-embed";
 
 struct EmbedOptions {
     Request request{};

@@ -1,6 +1,5 @@
 #include "c_source_writer.h"
 
-#include <algorithm>
 #include <string>
 
 #include "initializer_writer.h"
@@ -32,13 +31,9 @@ void declare(std::FILE* out, std::string_view name)
 
 }  // namespace
 
-bool write_c_source(std::FILE* out, const FileImage& image, std::uint16_t start,
-                    std::uint16_t end, char type_letter, std::string_view name, std::size_t align)
+void write_c_source(std::FILE* out, const Excerpt& excerpt, std::string_view name,
+                    std::size_t align)
 {
-    const bool empty = start >= std::min(end, image.length);
-    // Refused before anything is written, as the initializer itself is.
-    if (!empty && !is_value_style(type_letter))
-        return false;
     put(out, "/* Written by vortell-embed. */\n");
     put(out, opening);
     // Declared first: in C++ a const definition has external linkage only so.
@@ -49,13 +44,13 @@ bool write_c_source(std::FILE* out, const FileImage& image, std::uint16_t start,
                      align, align);
     put(out, "const unsigned char ");
     put(out, name);
-    if (empty) {
+    if (excerpt.start == excerpt.end) {
         put(out, "[1] = {0};\nconst size_t ");
         put(out, name);
         put(out, "_size = 0;\n");
     } else {
         put(out, "[] =");
-        write_initializer(out, image, start, end, type_letter);
+        write_initializer(out, excerpt);
         put(out, "const size_t ");
         put(out, name);
         put(out, "_size = sizeof ");
@@ -63,15 +58,12 @@ bool write_c_source(std::FILE* out, const FileImage& image, std::uint16_t start,
         put(out, ";\n");
     }
     put(out, closing);
-    return true;
 }
 
 void write_c_header(std::FILE* out, std::string_view name)
 {
-    std::string guard = "VORTELL_";
-    for (const char c : name)
-        guard += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    guard += "_H";
+    // The name's own case: names that differ only in case need guards that differ too.
+    const std::string guard = "VORTELL_" + std::string(name) + "_H";
     put(out, "/* Written by vortell-embed. */\n#ifndef ");
     put(out, guard);
     put(out, "\n#define ");

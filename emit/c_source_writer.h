@@ -4,23 +4,22 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
-#include "file_image.h"
+#include "initializer_writer.h"
 
-// Writes, for the bytes of `image` at positions start up to (not including) end,
+// Writes, for the bytes of the excerpt,
 //
 //     const unsigned char <name>[] = <the initializer of write_initializer>
 //     const size_t <name>_size = sizeof <name>;
 //
 // with the array aligned to `align` bytes where it is above 1 (a power of two). An empty range
-// gives a one-byte array holding 0 and a size of 0, since C takes no array of size 0. Returns
-// false, having written nothing, where write_initializer refuses the type letter.
-bool write_c_source(std::FILE* out, const FileImage& image, std::uint16_t start,
-                    std::uint16_t end, char type_letter, std::string_view name, std::size_t align);
+// gives a one-byte array holding 0 and a size of 0, since C takes no array of size 0. `name` is
+// a checked identifier (see c_names.h); nothing is refused here.
+void write_c_source(std::FILE* out, const Excerpt& excerpt, std::string_view name,
+                    std::size_t align);
 
 // Writes the header that declares what write_c_source defines under `name`, guarded by
-// VORTELL_<NAME>_H.
+// VORTELL_<name>_H, the name in its own case.
 void write_c_header(std::FILE* out, std::string_view name);

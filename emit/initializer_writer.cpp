@@ -79,18 +79,9 @@ constexpr FieldTable decimal_fields = fields_of(decimal_table());
 constexpr FieldTable hexadecimal_fields = fields_of(hexadecimal_table());
 constexpr Field line_break_field = padded(line_break);
 
-const FieldTable* fields_for(char type_letter)
+const FieldTable& fields_for(ValueStyle style)
 {
-    switch (type_letter) {
-    case 'd':
-    case 'D':
-        return &decimal_fields;
-    case 'h':
-    case 'H':
-        return &hexadecimal_fields;
-    default:
-        return nullptr;
-    }
+    return style == ValueStyle::decimal ? decimal_fields : hexadecimal_fields;
 }
 
 // Output is gathered here and handed to the stream in large pieces: one stream call per value
@@ -128,42 +119,43 @@ inline void put_fields(char*& out, const FieldTable& fields, const unsigned char
 
 }  // namespace
 
-bool is_value_style(char type_letter)
+std::optional<ValueStyle> value_style(char type_letter)
 {
-    return fields_for(type_letter) != nullptr;
+    switch (type_letter) {
+    case 'd':
+    case 'D':
+        return ValueStyle::decimal;
+    case 'h':
+    case 'H':
+        return ValueStyle::hexadecimal;
+    default:
+        return std::nullopt;
+    }
 }
 
-bool write_initializer(std::FILE* out, const FileImage& image, std::uint16_t start,
-                       std::uint16_t end, char type_letter)
+void write_initializer(std::FILE* out, const Excerpt& excerpt)
 {
-    // Settled before any pointer is formed, so none ever points outside the image.
-    end = std::min(end, image.length);
-    start = std::min(start, end);
-    const FieldTable* fields = fields_for(type_letter);
-    // The letter matters only when there is a value to render.
-    if (start < end && fields == nullptr)
-        return false;
-
+    const FieldTable& fields = fields_for(excerpt.style);
     Chunk chunk;
     chunk.out = out;
     chunk.used = 0;
     put(chunk, prologue);
     // A line of values a turn: full lines end in a separator and a line break, the last line
     // holds the rest (1 to 12) and ends without a separator.
-    const unsigned char* next = image.bytes.get() + start;
-    const unsigned char* const last = image.bytes.get() + end;
+    const unsigned char* next = excerpt.image.bytes.get() + excerpt.start;
+    const unsigned char* const last = excerpt.image.bytes.get() + excerpt.end;
     while (next < last) {
         if (chunk_size - chunk.used < line_room)
             flush(chunk);
         char* text = chunk.data + chunk.used;
         const auto remaining = static_cast<std::size_t>(last - next);
         if (remaining > values_per_line) {
-            put_fields(text, *fields, next, values_per_line);
+            put_fields(text, fields, next, values_per_line);
             std::memcpy(text, line_break_field.data(), sizeof(Field));
             text += line_break.size();
             next += values_per_line;
         } else {
-            put_fields(text, *fields, next, remaining);
+            put_fields(text, fields, next, remaining);
             text -= separator.size();
             next = last;
         }
@@ -173,5 +165,4 @@ bool write_initializer(std::FILE* out, const FileImage& image, std::uint16_t sta
         flush(chunk);
     put(chunk, epilogue);
     flush(chunk);
-    return true;
 }

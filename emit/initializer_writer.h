@@ -3,19 +3,29 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "file_image.h"
 
-// Writes the bytes of `image` at positions start up to (not including) end to `out` as
+enum class ValueStyle { decimal, hexadecimal };
+
+// The style a type letter chooses: d or D decimal, h or H hexadecimal, and none for any other.
+std::optional<ValueStyle> value_style(char type_letter);
+
+// What the writers write: the bytes of `image` at positions start up to (not including) end, in
+// `style`. Settled by load_request, which alone makes one: start <= end <= image.length.
+struct Excerpt {
+    FileImage image;
+    std::uint16_t start = 0;
+    std::uint16_t end = 0;
+    ValueStyle style = ValueStyle::decimal;
+};
+
+// Writes the excerpt to `out` as
 //
 //     \n{\n    v, v, ... twelve values a line ...\n};\n
 //
-// each value four columns wide: " %3d" for type letter d or D, "%#4x" for h or H. An `end`
-// past the image's length is taken as the length; a `start` at or past `end` gives the empty
-// initializer. Returns false, having written nothing, when the range holds bytes and the type
-// letter is none of d, D, h, H. Errors writing `out` are left in its error indicator.
-bool write_initializer(std::FILE* out, const FileImage& image, std::uint16_t start,
-                       std::uint16_t end, char type_letter);
-
-// Whether `type_letter` chooses a value style: d or D (decimal), h or H (hexadecimal).
-bool is_value_style(char type_letter);
+// each value four columns wide: " %3d" in decimal, "%#4x" in hexadecimal. An empty range gives
+// the empty initializer. The excerpt is settled, so nothing is refused here; errors writing
+// `out` are left in its error indicator.
+void write_initializer(std::FILE* out, const Excerpt& excerpt);

@@ -11,34 +11,27 @@
 
 namespace {
 
-FileImage image_of(const std::string& bytes)
+constexpr ValueStyle decimal = ValueStyle::decimal;
+constexpr ValueStyle hexadecimal = ValueStyle::hexadecimal;
+
+// What write_initializer writes for positions start up to end of `bytes`, held in an image of
+// exactly their length, so that the sanitizers see any read past it.
+std::string written(const std::string& bytes, std::uint16_t start, std::uint16_t end,
+                    ValueStyle style)
 {
-    FileImage image;
-    image.length = static_cast<std::uint16_t>(bytes.size());
-    image.bytes.reset(new unsigned char[bytes.size() + 1]);
-    std::memcpy(image.bytes.get(), bytes.data(), bytes.size());
-    return image;
+    Excerpt excerpt;
+    excerpt.image.length = static_cast<std::uint16_t>(bytes.size());
+    excerpt.image.bytes.reset(new unsigned char[bytes.size()]);
+    std::memcpy(excerpt.image.bytes.get(), bytes.data(), bytes.size());
+    excerpt.start = start;
+    excerpt.end = end;
+    excerpt.style = style;
+    return captured([&](std::FILE* out) { write_initializer(out, excerpt); });
 }
 
-// What write_initializer writes, or nothing where it refused.
-std::optional<std::string> written(const FileImage& image, std::uint16_t start, std::uint16_t end,
-                                   char type_letter)
+std::string whole(const std::string& bytes, ValueStyle style)
 {
-    bool wrote = false;
-    const std::string text = captured([&](std::FILE* out) {
-        wrote = write_initializer(out, image, start, end, type_letter);
-    });
-    if (!wrote) {
-        EXPECT_EQ(text, "") << "a refused write must write nothing";
-        return std::nullopt;
-    }
-    return text;
-}
-
-std::string whole(const std::string& bytes, char type_letter)
-{
-    const FileImage image = image_of(bytes);
-    return written(image, 0, image.length, type_letter).value_or("(refused)");
+    return written(bytes, 0, static_cast<std::uint16_t>(bytes.size()), style);
 }
 
 std::string initializer(const std::string& values)
@@ -63,10 +56,8 @@ class Rendering : public testing::TestWithParam<RenderingCase> {};
 TEST_P(Rendering, EveryByteFillsFourColumns)
 {
     const std::string byte(1, static_cast<char>(GetParam().value));
-    EXPECT_EQ(whole(byte, 'd'), initializer(GetParam().decimal));
-    EXPECT_EQ(whole(byte, 'D'), initializer(GetParam().decimal));
-    EXPECT_EQ(whole(byte, 'h'), initializer(GetParam().hexadecimal));
-    EXPECT_EQ(whole(byte, 'H'), initializer(GetParam().hexadecimal));
+    EXPECT_EQ(whole(byte, decimal), initializer(GetParam().decimal));
+    EXPECT_EQ(whole(byte, hexadecimal), initializer(GetParam().hexadecimal));
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, Rendering, testing::Values(
@@ -88,59 +79,56 @@ INSTANTIATE_TEST_SUITE_P(Values, Rendering, testing::Values(
 
 TEST(Layout, TwelveValuesFillOneLineWithoutABreak)
 {
-    EXPECT_EQ(whole(counting_bytes(12), 'd'),
+    EXPECT_EQ(whole(counting_bytes(12), decimal),
               initializer("   0,   1,   2,   3,   4,   5,   6,   7,   8,   9,  10,  11"));
 }
 
 TEST(Layout, TheThirteenthValueOpensASecondLine)
 {
-    EXPECT_EQ(whole(counting_bytes(13), 'h'),
+    EXPECT_EQ(whole(counting_bytes(13), hexadecimal),
               initializer("   0, 0x1, 0x2, 0x3, 0x4, 0x5, 0x6, 0x7, 0x8, 0x9, 0xa, 0xb,\n"
                           "     0xc"));
 }
 
 TEST(Layout, TwentyFourValuesMakeTwoFullLines)
 {
-    EXPECT_EQ(whole(counting_bytes(24), 'd'),
+    EXPECT_EQ(whole(counting_bytes(24), decimal),
               initializer("   0,   1,   2,   3,   4,   5,   6,   7,   8,   9,  10,  11,\n"
                           "      12,  13,  14,  15,  16,  17,  18,  19,  20,  21,  22,  23"));
 }
 
 TEST(Range, StartsWhereAsked)
 {
-    const FileImage image = image_of(counting_bytes(40));
-    EXPECT_EQ(written(image, 5, 8, 'd'), initializer("   5,   6,   7"));
+    const std::string bytes = counting_bytes(40);
+    EXPECT_EQ(written(bytes, 5, 8, decimal), initializer("   5,   6,   7"));
     // Lines are counted from the start of the range, not of the image.
-    EXPECT_EQ(written(image, 20, 33, 'd'),
+    EXPECT_EQ(written(bytes, 20, 33, decimal),
               initializer("  20,  21,  22,  23,  24,  25,  26,  27,  28,  29,  30,  31,\n"
                           "      32"));
 }
 
 TEST(Range, EmptyRangeWritesTheEmptyInitializer)
 {
-    const FileImage image = image_of(counting_bytes(14));
     const std::string empty = "\n{\n    \n};\n";
-    EXPECT_EQ(written(image, 3, 3, 'd'), empty);
-    EXPECT_EQ(written(image, 9, 2, 'h'), empty);
-    EXPECT_EQ(written(image, 20, 65535, 'h'), empty);  // start past the image's end
-    EXPECT_EQ(written(image_of(""), 0, 0, 'd'), empty);
-    // The type letter is looked at only when a value is due.
-    EXPECT_EQ(written(image, 3, 3, 'x'), empty);
-    EXPECT_EQ(written(image, 3, 3, '\0'), empty);
+    EXPECT_EQ(written(counting_bytes(14), 3, 3, decimal), empty);
+    EXPECT_EQ(written(counting_bytes(14), 14, 14, hexadecimal), empty);
+    EXPECT_EQ(written("", 0, 0, decimal), empty);
 }
 
-TEST(Range, EndPastTheImageStopsAtItsLastByte)
+TEST(Range, LastByteOfTheImageIsTheLastWritten)
 {
-    const FileImage image = image_of(counting_bytes(3));
-    EXPECT_EQ(written(image, 0, 65535, 'd'), initializer("   0,   1,   2"));
-    EXPECT_EQ(written(image, 2, 4, 'h'), initializer(" 0x2"));
+    EXPECT_EQ(written(counting_bytes(3), 0, 3, decimal), initializer("   0,   1,   2"));
+    EXPECT_EQ(written(counting_bytes(3), 2, 3, hexadecimal), initializer(" 0x2"));
 }
 
-TEST(TypeLetter, AnyOtherLetterIsRefusedBeforeAnythingIsWritten)
+TEST(TypeLetter, EachLetterOfEitherCaseChoosesItsStyle)
 {
-    const FileImage image = image_of(counting_bytes(14));
+    EXPECT_EQ(value_style('d'), decimal);
+    EXPECT_EQ(value_style('D'), decimal);
+    EXPECT_EQ(value_style('h'), hexadecimal);
+    EXPECT_EQ(value_style('H'), hexadecimal);
     for (const char letter : {'x', 'e', '\0', ' ', '0', 'X'})
-        EXPECT_EQ(written(image, 0, 14, letter), std::nullopt) << "letter code " << int{letter};
+        EXPECT_EQ(value_style(letter), std::nullopt) << "letter code " << int{letter};
 }
 
 // A whole 65,535-byte image crosses every internal flush; printf's own " %3d" and "%#4x" are
@@ -151,7 +139,6 @@ TEST(Layout, LargestImageMatchesPrintfReference)
     std::string bytes(65535, '\0');
     for (char& byte : bytes)
         byte = static_cast<char>(random() & 0xff);
-    const FileImage image = image_of(bytes);
     for (const char letter : {'d', 'h'}) {
         std::string expected = "\n{\n    ";
         for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -163,7 +150,7 @@ TEST(Layout, LargestImageMatchesPrintfReference)
             expected += field;
         }
         expected += "\n};\n";
-        EXPECT_EQ(written(image, 0, 65535, letter), expected) << "letter " << letter;
+        EXPECT_EQ(written(bytes, 0, 65535, *value_style(letter)), expected) << "letter " << letter;
     }
 }
 

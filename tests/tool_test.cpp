@@ -2,6 +2,8 @@
 // the exact standard output, standard error and exit status each must give.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +22,8 @@ struct ToolCase {
     int status;
     std::string err = "";
     bool shell_text = false;  // `out` comes from the shell, not the tool, so keeps its line ends
+    const char* posix_only = nullptr;  // why the case is left out of the Windows table
+    bool device_nodes = false;  // runs on the device nodes `full` and `null`, made only as root
 };
 
 struct Outcome {
@@ -51,24 +55,6 @@ constexpr bool windows_tool = true;
 #else
 constexpr bool windows_tool = false;
 #endif
-
-// Why a case is left out of the Windows table, or null where it is not.
-const char* posix_only(const std::string& suite, const std::string& name)
-{
-    if (suite.find("OutputFails") != std::string::npos)
-        return "a full disk is /dev/full, a closed output is a shell's >&-";
-    if (suite.find("SizeUnknownBeforeReading") != std::string::npos)
-        return "reads /dev/stdin, /dev/null and /proc";
-    if (suite.find("Fault") != std::string::npos)
-        return "faults are injected with strace";
-    if (name.ends_with("ToAFullDisk"))
-        return "writes to /dev/full";
-    if (name.ends_with("/EndlessDevice") || name.ends_with("/LargePipe"))
-        return "reads /dev/zero or /dev/stdin";
-    if (name.ends_with("/LargestFileWhole") || name.ends_with("/LargestFileLastLine"))
-        return "measures the output in Linux line ends";
-    return nullptr;
-}
 
 std::string with_line_ends_of_the_tool(const std::string& text)
 {
@@ -131,6 +117,16 @@ protected:
         write_file(*fixtures, "empty", "");
         write_file(*fixtures, "max", counting_bytes(65535));
         write_file(*fixtures, "over", counting_bytes(65536));
+        write_file(*fixtures, "expected_decimal", worked_decimal);
+        // Device nodes of the scratch folder's own, never the machine's: a program under test
+        // could replace or remove what it is given.
+        if (geteuid() == 0) {
+            const auto node = [](const std::filesystem::path& path, unsigned minor) {
+                return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0;
+            };
+            if (!node(fixtures->path / "null", 3) || !node(fixtures->path / "full", 7))
+                std::filesystem::remove(fixtures->path / "null");
+        }
         std::filesystem::create_directory(fixtures->path / "folder");
     }
 
@@ -152,9 +148,10 @@ TempDir* Tool::fixtures = nullptr;
 
 TEST_P(Tool, GivesExactOutputAndStatus)
 {
-    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
-    if (const char* why = posix_only(test.test_suite_name(), test.name()); windows_tool && why)
-        GTEST_SKIP() << "left out of the Windows table: " << why;
+    if (windows_tool && GetParam().posix_only != nullptr)
+        GTEST_SKIP() << "left out of the Windows table: " << GetParam().posix_only;
+    if (GetParam().device_nodes && !std::filesystem::exists(fixtures->path / "null"))
+        GTEST_SKIP() << "SKIPPED: device nodes are made only as root";
     const Outcome outcome = run(GetParam().command);
     EXPECT_EQ(outcome.out,
               GetParam().shell_text ? GetParam().out : with_line_ends_of_the_tool(GetParam().out));
@@ -170,8 +167,9 @@ std::string case_name(const testing::TestParamInfo<ToolCase>& info)
 INSTANTIATE_TEST_SUITE_P(Usage, Tool, testing::Values(
     ToolCase{"NoArguments", "vortell", usage, 1},
     ToolCase{"InfileOnlyOpensNothing", "vortell missing", usage, 1},
-    ToolCase{"UsageToAFullDisk", "vortell >/dev/full", "", 1,
-             "vortell: could not write standard output: No space left on device\n"}),
+    ToolCase{.name = "UsageToAFullDisk", .command = "vortell >/dev/full", .out = "", .status = 1,
+             .err = "vortell: could not write standard output: No space left on device\n",
+             .posix_only = "writes to /dev/full"}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(WholeFile, Tool, testing::Values(
@@ -186,9 +184,11 @@ INSTANTIATE_TEST_SUITE_P(WholeFile, Tool, testing::Values(
     ToolCase{"PathWithSpacesAndPercents", "vortell 'a b %s %n' d", worked_decimal, 0},
     ToolCase{"EveryByteValueDecimal", "vortell all d", every_byte_value(" %3d"), 0},
     ToolCase{"EveryByteValueHexadecimal", "vortell all H", every_byte_value("%#4x"), 0},
-    ToolCase{"LargestFileWhole", "vortell max h | wc -c", "354991\n", 0},
-    ToolCase{"LargestFileLastLine", "vortell max h | tail -c 25",
-             ",\n    0xfc,0xfd,0xfe\n};\n\n", 0}),
+    ToolCase{.name = "LargestFileWhole", .command = "vortell max h | wc -c", .out = "354991\n",
+             .status = 0, .posix_only = "measures the output in Linux line ends"},
+    ToolCase{.name = "LargestFileLastLine", .command = "vortell max h | tail -c 25",
+             .out = ",\n    0xfc,0xfd,0xfe\n};\n\n", .status = 0,
+             .posix_only = "measures the output in Linux line ends"}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(Range, Tool, testing::Values(
@@ -223,22 +223,28 @@ INSTANTIATE_TEST_SUITE_P(TooLarge, Tool, testing::Values(
              "The requested file \"over\" is larger than 65535 bytes\n\n", 1},
     ToolCase{"WhateverTheRange", "vortell over h 0 1",
              "The requested file \"over\" is larger than 65535 bytes\n\n", 1},
-    ToolCase{"EndlessDevice", "vortell /dev/zero h",
-             "The requested file \"/dev/zero\" is larger than 65535 bytes\n\n", 1},
-    ToolCase{"LargePipe", "cat over | vortell /dev/stdin d",
-             "The requested file \"/dev/stdin\" is larger than 65535 bytes\n\n", 1}),
+    ToolCase{.name = "EndlessDevice", .command = "vortell /dev/zero h",
+             .out = "The requested file \"/dev/zero\" is larger than 65535 bytes\n\n", .status = 1,
+             .posix_only = "reads /dev/zero"},
+    ToolCase{.name = "LargePipe", .command = "cat over | vortell /dev/stdin d",
+             .out = "The requested file \"/dev/stdin\" is larger than 65535 bytes\n\n", .status = 1,
+             .posix_only = "reads /dev/stdin"}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(SizeUnknownBeforeReading, Tool, testing::Values(
-    ToolCase{"Pipe", "cat fourteen | vortell /dev/stdin d", worked_decimal, 0},
-    ToolCase{"LargestPipe", "vortell max h >file && cat max | vortell /dev/stdin h | cmp - file && echo same",
-             "same\n", 0},
-    ToolCase{"NullDevice", "vortell /dev/null h", empty_initializer, 0},
-    ToolCase{"ProcFileWithSizeZero",
-             "cat /proc/version >copy && vortell copy d >file && vortell /proc/version d | cmp - file && echo same",
-             "same\n", 0},
-    ToolCase{"ReadFails", "vortell /proc/self/mem d",
-             "Could not read the requested file \"/proc/self/mem\"\n\n", 1}),
+    ToolCase{.name = "Pipe", .command = "cat fourteen | vortell /dev/stdin d",
+             .out = worked_decimal, .status = 0, .posix_only = "reads /dev/stdin"},
+    ToolCase{.name = "LargestPipe",
+             .command = "vortell max h >file && cat max | vortell /dev/stdin h | cmp - file && echo same",
+             .out = "same\n", .status = 0, .posix_only = "reads /dev/stdin"},
+    ToolCase{.name = "NullDevice", .command = "vortell /dev/null h", .out = empty_initializer,
+             .status = 0, .posix_only = "reads /dev/null"},
+    ToolCase{.name = "ProcFileWithSizeZero",
+             .command = "cat /proc/version >copy && vortell copy d >file && vortell /proc/version d | cmp - file && echo same",
+             .out = "same\n", .status = 0, .posix_only = "reads /proc"},
+    ToolCase{.name = "ReadFails", .command = "vortell /proc/self/mem d",
+             .out = "Could not read the requested file \"/proc/self/mem\"\n\n", .status = 1,
+             .posix_only = "reads /proc"}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(TypeLetter, Tool, testing::Values(
@@ -251,14 +257,20 @@ INSTANTIATE_TEST_SUITE_P(TypeLetter, Tool, testing::Values(
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(OutputFails, Tool, testing::Values(
-    ToolCase{"FullDisk", "vortell fourteen d >/dev/full", "", 1,
-             "vortell: could not write standard output: No space left on device\n"},
-    ToolCase{"FullDiskLargestFile", "vortell max h >/dev/full", "", 1,
-             "vortell: could not write standard output: No space left on device\n"},
-    ToolCase{"Closed", "vortell fourteen d >&-", "", 1,
-             "vortell: could not write standard output: Bad file descriptor\n"},
-    ToolCase{"FailureMessageToAFullDisk", "vortell missing d >/dev/full", "", 1,
-             "vortell: could not write standard output: No space left on device\n"}),
+    ToolCase{.name = "FullDisk", .command = "vortell fourteen d >/dev/full", .out = "", .status = 1,
+             .err = "vortell: could not write standard output: No space left on device\n",
+             .posix_only = "writes to /dev/full"},
+    ToolCase{.name = "FullDiskLargestFile", .command = "vortell max h >/dev/full", .out = "",
+             .status = 1,
+             .err = "vortell: could not write standard output: No space left on device\n",
+             .posix_only = "writes to /dev/full"},
+    ToolCase{.name = "Closed", .command = "vortell fourteen d >&-", .out = "", .status = 1,
+             .err = "vortell: could not write standard output: Bad file descriptor\n",
+             .posix_only = "closes standard output with the shell's >&-"},
+    ToolCase{.name = "FailureMessageToAFullDisk", .command = "vortell missing d >/dev/full",
+             .out = "", .status = 1,
+             .err = "vortell: could not write standard output: No space left on device\n",
+             .posix_only = "writes to /dev/full"}),
     case_name);
 
 // The companion for builds: the tool's very output, written into a file as a build wants it.
@@ -278,13 +290,16 @@ INSTANTIATE_TEST_SUITE_P(Embed, Tool, testing::Values(
              "vortell-embed -o out fourteen d && touch -t 200001010000 out && "
              "vortell-embed -o out fourteen d && [ out -ot fourteen ] && cat out",
              worked_decimal, 0},
-    ToolCase{"LeavesNothingElseBeside", "mkdir o && vortell-embed -o o/out fourteen d && ls o",
-             "out\n", 0, "", true},
+    ToolCase{.name = "LeavesNothingElseBeside",
+             .command = "mkdir o && vortell-embed -o o/out fourteen d && ls -A o", .out = "out\n",
+             .status = 0, .shell_text = true},
     ToolCase{"Version", "vortell-embed --version", "vortell-embed " VORTELL_VERSION "\n", 0},
     ToolCase{"Help", "vortell-embed --help | head -n 1",
              "Usage: vortell-embed [OPTION]... -o OUTPUT INPUT TYPE [START [END]]\n", 0},
-    ToolCase{"HelpToAFullDisk", "vortell-embed --help >/dev/full", "", 1,
-             "vortell-embed: could not write standard output: No space left on device\n"}),
+    ToolCase{.name = "HelpToAFullDisk", .command = "vortell-embed --help >/dev/full", .out = "",
+             .status = 1,
+             .err = "vortell-embed: could not write standard output: No space left on device\n",
+             .posix_only = "writes to /dev/full"}),
     case_name);
 
 // What vortell-embed says of a command line it cannot take.
@@ -293,8 +308,10 @@ std::string bad_usage(const std::string& why)
     return "vortell-embed: " + why + "\nTry 'vortell-embed --help'.\n";
 }
 
-// A failed run says why on standard error, exits 1 and leaves no output, not even a stale one.
-#define LEAVES_NOTHING(command) "printf stale >out; " command "; s=$?; [ -e out ] && echo left; exit $s"
+// A failed run says why on standard error, exits 1 and leaves no output, not even a stale one
+// from an earlier run.
+#define LEAVES_NOTHING(command) \
+    "vortell-embed -o out fourteen h; " command "; s=$?; [ -e out ] && echo left; exit $s"
 
 INSTANTIATE_TEST_SUITE_P(EmbedFails, Tool, testing::Values(
     ToolCase{"MissingInput", LEAVES_NOTHING("vortell-embed -o out missing d"), "", 1,
@@ -305,9 +322,16 @@ INSTANTIATE_TEST_SUITE_P(EmbedFails, Tool, testing::Values(
              "vortell-embed: Unknown type \"x\": expected D or H\n"},
     ToolCase{"UnknownTypeOfTheLinkableForm", LEAVES_NOTHING("vortell-embed -n x -o out fourteen q"),
              "", 1, "vortell-embed: Unknown type \"q\": expected D or H\n"},
+    // Only what vortell-embed writes is removed: a file of the user's named by mistake stays.
+    ToolCase{"KeepsAFileItDidNotWrite",
+             "printf png >logo.png; vortell-embed -o logo.png logo.inc h; s=$?; cat logo.png; exit $s",
+             "png", 1, "vortell-embed: Could not open the requested file \"logo.inc\"\n"},
     ToolCase{"OutputIsAFolder", "mkdir folder_out && vortell-embed -o folder_out fourteen d; "
              "s=$?; [ -d folder_out ] && exit $s", "", 1,
              "vortell-embed: could not replace folder_out: Is a directory\n"},
+    ToolCase{"OutputIsALinkToAFolder", "mkdir f && ln -s f l && vortell-embed -o l fourteen d; "
+             "s=$?; [ -L l ] && [ -d f ] && exit $s", "", 1,
+             "vortell-embed: could not replace l: Is a directory\n"},
     ToolCase{"OutputFolderMissing", "vortell-embed -o nowhere/out fourteen d", "", 1,
              "vortell-embed: could not write nowhere/out: No such file or directory\n"},
     ToolCase{"NoOutput", "vortell-embed fourteen d", "", 1,
@@ -318,16 +342,82 @@ INSTANTIATE_TEST_SUITE_P(EmbedFails, Tool, testing::Values(
              bad_usage("too many operands, from 3")},
     ToolCase{"UnknownOption", "vortell-embed -x -o out fourteen d", "", 1,
              bad_usage("unknown option -x")},
-    ToolCase{"OptionWithoutValue", "vortell-embed fourteen d -o", "", 1,
-             bad_usage("-o OUTPUT is required")},
     ToolCase{"ValueMissingAtTheEnd", "vortell-embed -o", "", 1,
              bad_usage("a value is missing after -o")},
-    ToolCase{"NameNotAnIdentifier", "vortell-embed -n 2x -o out fourteen d", "", 1,
-             bad_usage("--name takes a C identifier, not 2x")},
     ToolCase{"AlignNotAPowerOfTwo", "vortell-embed -n x --align=48 -o out fourteen d", "", 1,
              bad_usage("--align takes a power of two from 1 to 4096, not 48")},
     ToolCase{"HeaderWithoutName", "vortell-embed --header=x.h -o out fourteen d", "", 1,
              bad_usage("--header and --align go with --name")}),
+    case_name);
+
+// An option after the operands would be read as a bound, or not at all; after -- it is an
+// operand like any other, and a negative END is a number.
+INSTANTIATE_TEST_SUITE_P(EmbedOptionAmongOperands, Tool, testing::Values(
+    ToolCase{"OutputAfterTheOperands", "vortell-embed fourteen d -o", "", 1,
+             bad_usage("options go before INPUT, not after it: -o")},
+    ToolCase{"LongNameAfterTheOperands", "vortell-embed -o o2 fourteen h --name=blob; s=$?; "
+             "[ -e o2 ] && echo left; exit $s", "", 1,
+             bad_usage("options go before INPUT, not after it: --name=blob")},
+    ToolCase{"ShortNameAsEnd", "vortell-embed -o o3 fourteen h 0 -n", "", 1,
+             bad_usage("options go before INPUT, not after it: -n")},
+    ToolCase{"OptionAsType", "vortell-embed -o o3 empty -n blob", "", 1,
+             bad_usage("options go before INPUT, not after it: -n")},
+    ToolCase{"AfterDashDashAnOperand", "vortell-embed -o out -- fourteen d 0 -n && cat out",
+             empty_initializer, 0}),
+    case_name);
+
+// The user's files are never written over: OUTPUT, the header and INPUT must be three files,
+// however they are spelled or linked. Each case checks that INPUT is unchanged.
+#define INPUT_KEPT(command) "cp fourteen x; " command "; s=$?; cmp -s x fourteen && exit $s"
+
+INSTANTIATE_TEST_SUITE_P(EmbedOneFileNamedTwice, Tool, testing::Values(
+    ToolCase{"OutputIsTheInput", INPUT_KEPT("vortell-embed -o x x h"), "", 1,
+             "vortell-embed: OUTPUT and INPUT are one file: x\n"},
+    ToolCase{"OutputIsTheInputSpelledOtherwise", INPUT_KEPT("vortell-embed -o ./x \"$PWD/x\" h"),
+             "", 1, "vortell-embed: OUTPUT and INPUT are one file: ./x\n"},
+    ToolCase{"OutputIsAHardLinkToTheInput", INPUT_KEPT("ln x y && vortell-embed -o y x h"), "", 1,
+             "vortell-embed: OUTPUT and INPUT are one file: y\n"},
+    ToolCase{"OutputIsASymbolicLinkToTheInput", INPUT_KEPT("ln -s x y && vortell-embed -o y x h"),
+             "", 1, "vortell-embed: OUTPUT and INPUT are one file: y\n"},
+    ToolCase{"OutputIsTheInputWithAnUnknownType", INPUT_KEPT("vortell-embed -o x x Q"), "", 1,
+             "vortell-embed: OUTPUT and INPUT are one file: x\n"},
+    ToolCase{"OutputIsAnInputOverTheLimit",
+             "cp over big; vortell-embed -o big big h; s=$?; cmp -s big over && exit $s", "", 1,
+             "vortell-embed: OUTPUT and INPUT are one file: big\n"},
+    ToolCase{"HeaderIsTheInput",
+             "cp fourteen x; vortell-embed -n blob --header=x -o out.c x h; s=$?; "
+             "cmp -s x fourteen && [ ! -e out.c ] && exit $s", "", 1,
+             "vortell-embed: the header and INPUT are one file: x\n"},
+    ToolCase{"HeaderIsTheOutput",
+             "vortell-embed -n blob --header=same.c -o same.c fourteen h; s=$?; [ ! -e same.c ] && exit $s",
+             "", 1, "vortell-embed: the header and OUTPUT are one file: same.c\n"},
+    ToolCase{"HeaderIsTheOutputSpelledOtherwise",
+             "vortell-embed -n blob --header=./same.c -o same.c fourteen h", "", 1,
+             "vortell-embed: the header and OUTPUT are one file: ./same.c\n"}),
+    case_name);
+
+// What the linkable form may name an array: generated C compiles in every program, so keywords,
+// the names the output and the C library use, and names reserved to the compiler are refused.
+INSTANTIATE_TEST_SUITE_P(EmbedName, Tool, testing::Values(
+    ToolCase{"NotAnIdentifier", "vortell-embed -n 2x -o out fourteen d", "", 1,
+             bad_usage("--name takes a C identifier, not 2x")},
+    ToolCase{"Keyword", "vortell-embed -n int -o out fourteen d", "", 1,
+             bad_usage("--name \"int\" is a keyword or a name of the C library; choose another")},
+    ToolCase{"KeywordOfCpp", "vortell-embed -n class -o out fourteen d", "", 1,
+             bad_usage("--name \"class\" is a keyword or a name of the C library; choose another")},
+    ToolCase{"NameTheOutputUses", "vortell-embed -n size_t -o out fourteen d", "", 1,
+             bad_usage("--name \"size_t\" is a keyword or a name of the C library; choose another")},
+    ToolCase{"MacroOfTheOutput", "vortell-embed -n NULL -o out fourteen d", "", 1,
+             bad_usage("--name \"NULL\" is a keyword or a name of the C library; choose another")},
+    ToolCase{"FunctionOfTheLibrary", "vortell-embed -n printf -o out fourteen d", "", 1,
+             bad_usage("--name \"printf\" is a keyword or a name of the C library; choose another")},
+    ToolCase{"TwoUnderscores", "vortell-embed -n __x -o out fourteen d", "", 1,
+             bad_usage("--name \"__x\" is reserved to the compiler and its library; choose another")},
+    ToolCase{"UnderscoreAndCapital", "vortell-embed -n _Reserved -o out fourteen d", "", 1,
+             bad_usage("--name \"_Reserved\" is reserved to the compiler and its library; choose another")},
+    ToolCase{"UnderscoreAndDigitIsTaken",
+             "vortell-embed -n _2d_font -o out fourteen d && grep -c _2d_font out", "4\n", 0, "",
+             true}),
     case_name);
 
 const std::string source_opening =
@@ -355,14 +445,73 @@ INSTANTIATE_TEST_SUITE_P(EmbedLinkable, Tool, testing::Values(
              source_opening + "const unsigned char logo[1] = {0};\n"
                               "const size_t logo_size = 0;\n" + source_closing, 0},
     ToolCase{"Header", "vortell-embed -n logo --header=logo.h -o logo.c fourteen d && cat logo.h",
-             "/* Written by vortell-embed. */\n#ifndef VORTELL_LOGO_H\n#define VORTELL_LOGO_H\n\n"
+             "/* Written by vortell-embed. */\n#ifndef VORTELL_logo_H\n#define VORTELL_logo_H\n\n"
              "#include <stddef.h>\n\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n"
              "extern const unsigned char logo[];\nextern const size_t logo_size;\n" +
                  source_closing + "\n#endif\n", 0},
-    ToolCase{"FailureRemovesTheHeader",
-             "printf stale >logo.h; vortell-embed -n logo --header=logo.h -o logo.c missing d; "
-             "s=$?; [ -e logo.h ] && echo left; exit $s", "", 1,
-             "vortell-embed: Could not open the requested file \"missing\"\n"}),
+    ToolCase{"FailureRemovesBoth",
+             "vortell-embed -n logo --header=logo.h -o logo.c fourteen d && "
+             "vortell-embed -n logo --header=logo.h -o logo.c missing d; "
+             "s=$?; ls logo.* 2>/dev/null; exit $s", "", 1,
+             "vortell-embed: Could not open the requested file \"missing\"\n"},
+    // Both are written before either is put in place: a header that cannot be written leaves
+    // no source of this run, nor the stale source of the last.
+    ToolCase{"HeaderThatCannotBeWrittenRemovesBoth",
+             "vortell-embed -n logo --header=logo.h -o logo.c fourteen d && "
+             "vortell-embed -n other --header=nowhere/logo.h -o logo.c fourteen d; "
+             "s=$?; ls logo.*; exit $s", "logo.h\n", 1,
+             "vortell-embed: could not write nowhere/logo.h: No such file or directory\n", true},
+    // Guards keep the name's case, so headers for a and A can be included together.
+    ToolCase{"GuardsKeepTheCase",
+             "vortell-embed -n a --header=ha.h -o a.c fourteen d && "
+             "vortell-embed -n A --header=hA.h -o A.c fourteen h 0 3 && "
+             "printf '#include \"ha.h\"\\n#include \"hA.h\"\\n"
+             "int main(void) { return a_size == 14 && A_size == 3 ? 0 : 1; }\\n' >m.c && "
+             "cc -Wall -Werror -o m m.c a.c A.c && ./m && echo both",
+             "both\n", 0, "", true, "compiles with the machine's cc"}),
+    case_name);
+
+// What OUTPUT already is decides how it is written: a regular file is replaced, keeping its
+// permissions, and a link to one keeps its link; a device or a FIFO is written through and never
+// replaced or removed.
+INSTANTIATE_TEST_SUITE_P(EmbedOutputKinds, Tool, testing::Values(
+    ToolCase{.name = "PermissionsKept",
+             .command = "printf stale >m && chmod 640 m && vortell-embed -o m fourteen d && "
+                        "stat -c %a m && cmp m expected_decimal && echo same",
+             .out = "640\nsame\n", .status = 0, .shell_text = true,
+             .posix_only = "reads POSIX permissions"},
+    ToolCase{.name = "NewFileFollowsTheUmask",
+             .command = "umask 027 && vortell-embed -o n fourteen d && stat -c %a n",
+             .out = "640\n", .status = 0, .shell_text = true,
+             .posix_only = "reads POSIX permissions"},
+    ToolCase{.name = "LinkToAFileKeepsItsLink",
+             .command = "printf stale >real && ln -s real l && vortell-embed -o l fourteen d && "
+                        "[ -L l ] && cat real",
+             .out = worked_decimal, .status = 0, .posix_only = "makes a symbolic link"},
+    ToolCase{.name = "FifoIsWrittenThrough",
+             .command = "mkfifo p && { cat p >got & } && vortell-embed -o p fourteen d && wait && "
+                        "[ -p p ] && cat got",
+             .out = worked_decimal, .status = 0, .posix_only = "makes a FIFO"},
+    ToolCase{.name = "NullDeviceIsWrittenThrough",
+             .command = "vortell-embed -o null fourteen d && [ -c null ] && echo kept",
+             .out = "kept\n", .status = 0, .shell_text = true,
+             .posix_only = "makes a device node", .device_nodes = true},
+    ToolCase{.name = "FullDeviceFailsAndStays",
+             .command = "vortell-embed -o full fourteen d; s=$?; [ -c full ] && exit $s",
+             .out = "", .status = 1,
+             .err = "vortell-embed: could not write full: No space left on device\n",
+             .posix_only = "makes a device node", .device_nodes = true},
+    ToolCase{.name = "LongestNameOfAFile",
+             .command = "n=$(printf '%0255d' 0) && vortell-embed -o $n fourteen d && "
+                        "vortell-embed -o $n fourteen h && cat $n && ls -A | grep vortell | wc -l",
+             .out = worked_hexadecimal + "0\n", .status = 0, .shell_text = true,
+             .posix_only = "counts on a name of 255 bytes"},
+    // Runs that write one pair at once leave the pair of one of them, never a mix.
+    ToolCase{.name = "ConcurrentRunsLeaveOnePair",
+             .command = "for i in $(seq 20); do vortell-embed -n n$i --header=p.h -o p.c fourteen d & "
+                        "done; wait; grep -h 'extern const unsigned char' p.c p.h | uniq | wc -l",
+             .out = "1\n", .status = 0, .shell_text = true,
+             .posix_only = "runs the programs at once through the shell"}),
     case_name);
 
 // Faults the system can give at each step, injected by strace into the calls on one path: the

@@ -13,16 +13,15 @@ int run(int argc, const char* const argv[], std::FILE* out)
     }
     const Request request{argv[1], argv[2], argc > 3 ? argv[3] : nullptr,
                           argc > 4 ? argv[4] : nullptr};
-    Loaded loaded;
-    const Refusal refusal = load_request(request, loaded);
+    Excerpt excerpt;
+    const Refusal refusal = load_request(request, excerpt);
     if (refusal != Refusal::none) {
         // A message ends its line and then, like the initializer, gets the closing line feed.
-        write_refusal(out, refusal, request);
-        std::fputs("\n\n", out);
+        std::fputs((refusal_message(refusal, request) + "\n\n").c_str(), out);
         return 1;
     }
     // The request is checked: the writer has nothing left to refuse.
-    write_initializer(out, loaded.image, loaded.start, loaded.end, request.type[0]);
+    write_initializer(out, excerpt);
     std::fputs("\n", out);
     return 0;
 }

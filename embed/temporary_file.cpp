@@ -1,0 +1,249 @@
+#include "temporary_file.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <random>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::error_code system_error(int code)
+{
+    return {code, std::generic_category()};
+}
+
+// Short, so that it fits wherever the file it stands beside fits.
+fs::path fresh_name(const fs::path& folder)
+{
+    static constexpr char digits[] = "0123456789abcdef";
+    std::random_device random;
+    std::string name = ".vortell-";
+    for (unsigned bits = random(), i = 0; i < 8; ++i, bits >>= 4)
+        name += digits[bits & 15];
+    return folder / (name + ".tmp");
+}
+
+// The named temporary files of this run, for the signal handler to remove. A handler may touch
+// nothing but fixed storage, so this is the program's one state beyond the standard streams.
+constexpr std::size_t most_named = 4;
+char named[most_named][4096];
+volatile std::sig_atomic_t named_in_use[most_named];
+
+extern "C" void remove_named_and_end(int signal)
+{
+    for (std::size_t i = 0; i < most_named; ++i)
+        if (named_in_use[i])
+            std::remove(named[i]);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+constexpr int ending_signals[] = {SIGINT, SIGTERM,
+#ifdef SIGHUP
+                                  SIGHUP
+#endif
+};
+
+void remember(const fs::path& name)
+{
+    static bool handling = false;
+    if (!handling) {
+        for (const int signal : ending_signals)
+            if (std::signal(signal, remove_named_and_end) == SIG_IGN)
+                std::signal(signal, SIG_IGN);  // ignored by whoever started us, as with nohup
+        handling = true;
+    }
+    const std::string text = name.string();
+    for (std::size_t i = 0; i < most_named; ++i) {
+        if (!named_in_use[i] && text.size() < sizeof named[i]) {
+            std::memcpy(named[i], text.c_str(), text.size() + 1);
+            named_in_use[i] = 1;
+            return;
+        }
+    }
+}
+
+void forget(const fs::path& name)
+{
+    const std::string text = name.string();
+    for (std::size_t i = 0; i < most_named; ++i)
+        if (named_in_use[i] && text == named[i])
+            named_in_use[i] = 0;
+}
+
+#ifdef _WIN32
+int open_new(const fs::path& name)
+{
+    return _open(name.string().c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_TEXT,
+                 _S_IREAD | _S_IWRITE);
+}
+#else
+int open_new(const fs::path& name)
+{
+    return ::open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
+}
+#endif
+
+}  // namespace
+
+std::error_code open_temporary(const fs::path& folder, Temporary& temporary)
+{
+    temporary.folder = folder;
+    int descriptor = -1;
+#ifdef O_TMPFILE
+    descriptor = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    // Where the file system or the kernel has no unnamed files, a named one serves.
+    if (descriptor < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return system_error(errno);
+#endif
+    for (int attempt = 0; descriptor < 0; ++attempt) {
+        const fs::path name = fresh_name(folder);
+        descriptor = open_new(name);
+        if (descriptor >= 0) {
+            temporary.name = name;
+            remember(name);
+        } else if (errno != EEXIST || attempt == 100) {
+            return system_error(errno);
+        }
+    }
+#ifdef _WIN32
+    temporary.file = _fdopen(descriptor, "w+");
+#else
+    temporary.file = fdopen(descriptor, "w+");
+#endif
+    if (temporary.file == nullptr) {
+        const int error = errno;
+#ifdef _WIN32
+        _close(descriptor);
+#else
+        ::close(descriptor);
+#endif
+        discard(temporary);
+        return system_error(error);
+    }
+    return {};
+}
+
+std::FILE* read_back(Temporary& temporary)
+{
+    if (std::fflush(temporary.file) != 0)
+        return nullptr;
+#ifdef _WIN32
+    // Written as text, so read again in binary to see the bytes as stored.
+    return std::fopen(temporary.name.string().c_str(), "rb");
+#else
+    std::rewind(temporary.file);
+    return temporary.file;
+#endif
+}
+
+void close_read_back(Temporary& temporary, std::FILE* bytes)
+{
+    if (bytes != nullptr && bytes != temporary.file)
+        std::fclose(bytes);
+}
+
+std::error_code put_in_place(Temporary& temporary, const fs::path& target,
+                             std::optional<fs::perms> mode)
+{
+#ifdef _WIN32
+    // A file open here cannot be renamed.
+    const bool closed = std::fclose(temporary.file) == 0;
+    temporary.file = nullptr;
+    if (!closed)
+        return system_error(errno);
+    std::error_code error;
+    if (mode)
+        fs::permissions(temporary.name, *mode, error);
+    if (!error)
+        fs::rename(temporary.name, target, error);
+    if (error)
+        return error;
+#else
+    if (std::fflush(temporary.file) != 0)
+        return system_error(errno);
+    const int descriptor = fileno(temporary.file);
+    if (mode && ::fchmod(descriptor, static_cast<mode_t>(*mode)) != 0)
+        return system_error(errno);
+    // An unnamed file gets a name only now, while the caller holds the signals back.
+    for (int attempt = 0; temporary.name.empty(); ++attempt) {
+        const fs::path name = fresh_name(temporary.folder);
+        const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
+        int linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+        if (linked != 0 && errno == ENOENT)  // no /proc
+            linked = ::linkat(descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+        if (linked == 0) {
+            temporary.name = name;
+            remember(name);
+        } else if (errno != EEXIST || attempt == 100) {
+            return system_error(errno);
+        }
+    }
+    if (std::rename(temporary.name.c_str(), target.c_str()) != 0)
+        return system_error(errno);
+#endif
+    forget(temporary.name);
+    temporary.name.clear();
+    return {};
+}
+
+std::error_code discard(Temporary& temporary)
+{
+    if (temporary.file != nullptr)
+        std::fclose(temporary.file);
+    temporary.file = nullptr;
+    if (temporary.name.empty())
+        return {};
+    std::error_code error;
+    fs::remove(temporary.name, error);
+    forget(temporary.name);
+    temporary.name.clear();
+    return error;
+}
+
+#ifdef _WIN32
+Hold hold_still(const fs::path&)
+{
+    return {};
+}
+
+void let_go(Hold&) {}
+#else
+Hold hold_still(const fs::path& folder)
+{
+    Hold hold;
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signal : ending_signals)
+        sigaddset(&ending, signal);
+    hold.signals_blocked = sigprocmask(SIG_BLOCK, &ending, &hold.previous_signals) == 0;
+    // Where the folder cannot be locked, runs are not kept apart, as before there was a lock.
+    hold.folder = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (hold.folder >= 0)
+        ::flock(hold.folder, LOCK_EX);
+    return hold;
+}
+
+void let_go(Hold& hold)
+{
+    if (hold.folder >= 0)
+        ::close(hold.folder);  // and with it the lock
+    hold.folder = -1;
+    if (hold.signals_blocked)
+        sigprocmask(SIG_SETMASK, &hold.previous_signals, nullptr);
+    hold.signals_blocked = false;
+}
+#endif

@@ -1,0 +1,45 @@
+// The new content of a file, written beside it before it takes the file's place: unnamed while
+// the platform allows (Linux's O_TMPFILE), so that not even a killed run leaves it behind, and
+// otherwise under a short name of its own, removed when the run is interrupted.
+#pragma once
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+struct Temporary {
+    std::FILE* file = nullptr;  // written as text, as standard output is
+    std::filesystem::path folder;
+    std::filesystem::path name;  // empty while it has none
+};
+
+// Opens a new temporary file in `folder`.
+std::error_code open_temporary(const std::filesystem::path& folder, Temporary& temporary);
+
+// The written bytes from the start, as stored, for comparing; null where they cannot be read.
+// Call after the last write; close it with close_read_back.
+std::FILE* read_back(Temporary& temporary);
+void close_read_back(Temporary& temporary, std::FILE* bytes);
+
+// Puts the temporary file at `target`, with the permissions `mode` where given, replacing what
+// is there in one step.
+std::error_code put_in_place(Temporary& temporary, const std::filesystem::path& target,
+                             std::optional<std::filesystem::perms> mode);
+
+// Closes the temporary file and removes what of it has a name.
+std::error_code discard(Temporary& temporary);
+
+// While it is held, no other run puts files in `folder` through this hold, and the signals that
+// end a run wait, so that files put in place together stay together.
+struct Hold {
+    int folder = -1;  // the locked folder's descriptor, where there is one
+    bool signals_blocked = false;
+#ifndef _WIN32
+    sigset_t previous_signals;
+#endif
+};
+Hold hold_still(const std::filesystem::path& folder);
+void let_go(Hold& hold);

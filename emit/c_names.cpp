@@ -1,0 +1,24 @@
+#include "c_names.h"
+
+#include <algorithm>
+
+#include "c_reserved_names.h"
+
+NameFault c_name_fault(std::string_view name)
+{
+    const auto letter = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (name.empty() || !letter(name[0]) ||
+        !std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || digit(c); }))
+        return NameFault::not_an_identifier;
+    if (std::find(std::begin(c_reserved_names), std::end(c_reserved_names), name) !=
+        std::end(c_reserved_names))
+        return NameFault::reserved_name;
+    // A leading _ before a digit is how a file name that starts with a digit becomes an id.
+    if ((name[0] == '_' && (name.size() == 1 || letter(name[1]))) ||
+        name.find("__") != std::string_view::npos)
+        return NameFault::reserved_to_the_implementation;
+    return NameFault::none;
+}
