@@ -17,7 +17,7 @@ namespace {
 
 struct ToolCase {
     const char* name;
-    const char* command;  // run by sh in a folder holding the fixtures below
+    std::string command;  // run by sh in a folder holding the fixtures below
     std::string out;
     int status;
     std::string err = "";
@@ -585,6 +585,61 @@ INSTANTIATE_TEST_SUITE_P(Output, Fault, testing::Values(
              "", 1, write_failed + "Input/output error\n"},
     ToolCase{"CloseFails", INJECT("out", "close:error=EIO:when=1") "vortell fourteen d >out",
              "", 1, write_failed + "Input/output error\n"}),
+    case_name);
+
+// An OUTPUT whose old content cannot be read for the comparison counts as changed, and is
+// replaced; one that cannot be removed after a failure is said so.
+INSTANTIATE_TEST_SUITE_P(EmbedOutput, Fault, testing::Values(
+    ToolCase{"ComparisonCannotRead",
+             "head -c 13 fourteen >other && printf '\\014' >>other && vortell-embed -o out other d && "
+             INJECT("out", "read:error=EIO") "vortell-embed -o out fourteen d && "
+             "cmp out expected_decimal && echo replaced", "replaced\n", 0},
+    ToolCase{"ComparisonCannotOpen",
+             "head -c 13 fourteen >other && printf '\\014' >>other && vortell-embed -o out other d && "
+             INJECT("out", "openat:error=EMFILE") "vortell-embed -o out fourteen d && "
+             "cmp out expected_decimal && echo replaced", "replaced\n", 0},
+    ToolCase{"StaleOutputCannotBeRemoved",
+             "vortell-embed -o out fourteen d && " INJECT("out", "unlink:error=EIO")
+             "vortell-embed -o \"$PWD/out\" missing d 2>said; s=$?; sed \"s|$PWD/||\" said >&2; "
+             "[ -e out ] && echo left; exit $s", "left\n", 1,
+             "vortell-embed: Could not open the requested file \"missing\"\n"
+             "vortell-embed: could not remove out: Input/output error\n"}),
+    case_name);
+
+// Runs vortell-embed with its first write held back for 5 s and sends it `signal` meanwhile. With
+// `named`, the unnamed temporary file is refused it, as on a file system without one, so that it
+// writes a named one, which must not outlive the run. Prints how many temporary files are left,
+// whether OUTPUT kept its earlier content, and whether the run ended by the signal.
+std::string interrupted(const std::string& signal, bool named)
+{
+    const std::string run = "env --default-signal=INT vortell-embed -o out fourteen d";
+    const std::string probe = "env --default-signal=INT vortell-embed -o probe fourteen d";
+    std::string command = "vortell-embed -o out fourteen h && cp out before && ";
+    std::string refuse_unnamed;
+    std::string writing;
+    if (named) {
+        // Where the open of the unnamed file falls among the run's opens.
+        command += "k=$(strace -f -o trace -e trace=openat " + probe +
+                   " && grep -n O_TMPFILE trace | cut -d: -f1) && ";
+        refuse_unnamed = "-e inject=openat:error=EOPNOTSUPP:when=$k ";
+        writing = "ls -A | grep -q '^[.]vortell-'";
+    } else {
+        writing = "ls -l /proc/$(pgrep -P $p)/fd 2>/dev/null | grep -q deleted";
+    }
+    // What strace and the shell say of the signal is theirs, not the program's.
+    return command + "{ strace -f -o /dev/null " + refuse_unnamed +
+           "-e inject=write:delay_enter=5000000:when=1 " + run + " 2>traced & } && p=$! && i=0 && "
+           "until " + writing + " || [ $i -ge 200 ]; do sleep 0.05; i=$((i + 1)); done; "
+           "kill -" + signal + " $(pgrep -P $p); wait $p 2>/dev/null; s=$?; "
+           "ls -A | grep -c '^[.]vortell-'; cmp -s out before && echo kept; "
+           "[ $s -gt 128 ] && echo signalled";
+}
+
+INSTANTIATE_TEST_SUITE_P(EmbedInterrupted, Fault, testing::Values(
+    ToolCase{"Terminated", interrupted("TERM", true), "0\nkept\nsignalled\n", 0},
+    ToolCase{"Interrupted", interrupted("INT", true), "0\nkept\nsignalled\n", 0},
+    ToolCase{"HungUp", interrupted("HUP", true), "0\nkept\nsignalled\n", 0},
+    ToolCase{"KilledWhileUnnamed", interrupted("KILL", false), "0\nkept\nsignalled\n", 0}),
     case_name);
 
 // A file that exists but may not be read. Permission bits do not hold for root, so as root the
