@@ -35,8 +35,14 @@ function(vortell_add_initializer)
     message(FATAL_ERROR "${caller}: START (${arg_START}) must be below END (${arg_END}), or "
                         "the initializer would hold no bytes")
   endif()
-  if(DEFINED arg_NAME AND NOT arg_NAME MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
-    message(FATAL_ERROR "${caller}: NAME must be a C identifier, not \"${arg_NAME}\"")
+  if(DEFINED arg_NAME)
+    if(NOT arg_NAME MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+      message(FATAL_ERROR "${caller}: NAME must be a C identifier, not \"${arg_NAME}\"")
+    endif()
+    _vortell_name_fault("${arg_NAME}" fault)
+    if(fault)
+      message(FATAL_ERROR "${caller}: NAME \"${arg_NAME}\" is ${fault}; choose another")
+    endif()
   endif()
 
   cmake_path(ABSOLUTE_PATH arg_OUTPUT BASE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
@@ -61,15 +67,24 @@ function(vortell_add_initializer)
     cmake_path(GET arg_OUTPUT PARENT_PATH folder)
     cmake_path(GET arg_OUTPUT FILENAME initializer)
     set(header "${folder}/${arg_NAME}.h")
+    if(header STREQUAL arg_OUTPUT)
+      message(FATAL_ERROR "${caller}: OUTPUT ${arg_OUTPUT} is the header that NAME ${arg_NAME} "
+                          "writes; choose another OUTPUT or NAME")
+    endif()
+    # The header includes OUTPUT by its name between double quotes, which cannot hold these.
+    if(initializer MATCHES "[\"\\'\n]")
+      message(FATAL_ERROR "${caller}: OUTPUT's name \"${initializer}\" cannot be written in an "
+                          "#include line (it holds a quote, a backslash or a line end); choose another")
+    endif()
     get_property(headers GLOBAL PROPERTY _vortell_named_headers)
     if(header IN_LIST headers)
       message(FATAL_ERROR "${caller}: NAME ${arg_NAME} is used twice for ${folder}; each call "
                           "writes ${arg_NAME}.h there, so each needs a NAME of its own")
     endif()
     set_property(GLOBAL APPEND PROPERTY _vortell_named_headers "${header}")
-    string(TOUPPER "VORTELL_${arg_NAME}_H" guard)
+    set(guard "VORTELL_${arg_NAME}_H")
     file(CONFIGURE OUTPUT "${header}" @ONLY CONTENT [[
-/* Written by vortell_add_initializer: the bytes of @arg_INPUT@. */
+/* Written by vortell_add_initializer: @initializer@ under the name @arg_NAME@. */
 #ifndef @guard@
 #define @guard@
 

@@ -7,8 +7,25 @@
 # and sits in a folder of its own. With ALIGN, each array starts at a multiple of that many bytes.
 # Relative FILES are taken from the current source folder. Each array is defined once, however
 # many files of the program use it, and is made again only when its file or the tool changes.
+# The names are the program's, so each is given once in the whole project: two files that give
+# one name, in one library or in two, stop the configuration, as does a name that is a keyword,
+# a name of the C library or reserved to the compiler.
 include_guard(GLOBAL)
 include("${CMAKE_CURRENT_LIST_DIR}/vortell_embed_step.cmake")
+
+# Claims the names `symbols` for `file` of `target`, or stops where another file has one.
+function(_vortell_claim_names caller target file)
+  foreach(symbol IN LISTS ARGN)
+    get_property(owner GLOBAL PROPERTY _vortell_name_${symbol})
+    if(owner)
+      message(FATAL_ERROR "${caller}: \"${file}\" in ${target} and ${owner} both give the name "
+                          "${symbol}, which one program can hold only once; rename one of the files")
+    endif()
+  endforeach()
+  foreach(symbol IN LISTS ARGN)
+    set_property(GLOBAL PROPERTY _vortell_name_${symbol} "\"${file}\" in ${target}")
+  endforeach()
+endfunction()
 
 function(vortell_add_library target)
   set(caller vortell_add_library)
@@ -25,10 +42,7 @@ function(vortell_add_library target)
   endif()
   set(align_option "")
   if(DEFINED arg_ALIGN)
-    set(powers 1 2 4 8 16 32 64 128 256 512 1024 2048 4096)
-    if(NOT arg_ALIGN IN_LIST powers)
-      message(FATAL_ERROR "${caller}: ALIGN must be a power of two from 1 to 4096, not \"${arg_ALIGN}\"")
-    endif()
+    _vortell_check_align(${caller} "${arg_ALIGN}")
     set(align_option "--align=${arg_ALIGN}")
   endif()
   if(NOT target MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
@@ -44,12 +58,12 @@ function(vortell_add_library target)
     cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
     cmake_path(GET file FILENAME name)
     string(MAKE_C_IDENTIFIER "${name}" id)
-    if(id IN_LIST ids)
-      list(FIND ids "${id}" index)
-      list(GET arg_FILES ${index} other)
-      message(FATAL_ERROR "${caller}: \"${other}\" and \"${file}\" both give the name ${id}; "
-                          "rename one, or put them in two libraries")
+    _vortell_name_fault("${id}" fault)
+    if(fault)
+      message(FATAL_ERROR "${caller}: \"${file}\" gives the name ${id}, which is ${fault}; "
+                          "rename the file")
     endif()
+    _vortell_claim_names(${caller} ${target} "${file}" ${id} ${id}_size)
     list(APPEND ids "${id}")
     set(source "${folder}/${id}.c")
     _vortell_add_embed_step(${caller} "${source}" "${file}" "vortell: embedding ${name} as ${id}"
@@ -57,8 +71,8 @@ function(vortell_add_library target)
     list(APPEND sources "${source}")
   endforeach()
 
-  # Declarations only, so they follow from the names alone.
-  string(TOUPPER "VORTELL_${target}_H" guard)
+  # Declarations only, so they follow from the names alone; the guard keeps the target's case.
+  set(guard "VORTELL_${target}_H")
   set(declarations "")
   foreach(id IN LISTS ids)
     string(APPEND declarations "extern const unsigned char ${id}[];\nextern const size_t ${id}_size;\n")

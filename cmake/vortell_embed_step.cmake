@@ -2,10 +2,22 @@
 # the build step that runs vortell-embed, on the machine that runs the build, whatever the
 # build targets.
 include_guard(GLOBAL)
-include("${CMAKE_CURRENT_LIST_DIR}/vortell_c_names.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/vortell_c_rules.cmake")
 
 set(VORTELL_HOST_EMBED "" CACHE FILEPATH
     "A vortell-embed that runs on this machine, for a cross build that builds vortell from source")
+
+# ALIGN: a power of two up to the largest alignment vortell-embed takes.
+function(_vortell_check_align caller align)
+  set(other_bits 1)
+  if(align MATCHES "^[0-9]+$" AND align GREATER 0 AND NOT align GREATER _vortell_largest_align)
+    math(EXPR other_bits "${align} & (${align} - 1)")
+  endif()
+  if(NOT other_bits EQUAL 0)
+    message(FATAL_ERROR "${caller}: ALIGN must be a power of two from 1 to "
+                        "${_vortell_largest_align}, not \"${align}\"")
+  endif()
+endfunction()
 
 function(_vortell_check_type caller type)
   if(NOT type MATCHES "^[DdHh]$")

@@ -5,11 +5,10 @@
 #include <string_view>
 
 #include "c_names.h"
+#include "c_rules.h"
 #include "report.h"
 
 namespace {
-
-constexpr std::size_t largest_align = 4096;
 
 // A power of two from 1 to largest_align, or 0.
 std::size_t alignment(std::string_view text)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "c_reserved_names.h"
+#include "c_rules.h"
 
 NameFault c_name_fault(std::string_view name)
 {

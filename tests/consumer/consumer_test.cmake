@@ -10,17 +10,7 @@
 # With a toolchain, the example is cross-built: the installed vortell is the build machine's,
 # named by vortell_DIR, and the program runs under the emulator.
 
-# Runs a command; unless it ends as `expect` says (succeeds, fails), the test fails. Its output
-# is left in `said`.
-function(run expect)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(expect STREQUAL "succeeds" AND NOT status EQUAL 0)
-    message(FATAL_ERROR "failed (${status}): ${ARGN}\n${out}")
-  elseif(expect STREQUAL "fails" AND status EQUAL 0)
-    message(FATAL_ERROR "succeeded, but should have failed: ${ARGN}\n${out}")
-  endif()
-  set(said "${out}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
 
 function(timestamp file out)
   file(TIMESTAMP "${file}" stamp "%Y-%m-%d %H:%M:%S.%f")
@@ -96,6 +86,22 @@ separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
 
 run(succeeds ${build})
 run(succeeds ${emulator} "${program}" "${input}" "${blob}")
+
+# The library's header, written by CMake, declares each name as vortell-embed's own does.
+if((MODE STREQUAL "package" OR MODE STREQUAL "subdirectory") AND NOT TOOLCHAIN)
+  run(succeeds "${tool}" -n blob_bin --header=${WORK}/blob_bin.h -o ${WORK}/blob_bin.c "${blob}" h)
+  file(STRINGS "${WORK}/blob_bin.h" declarations REGEX "^extern ")
+  if(NOT declarations)
+    message(FATAL_ERROR "vortell-embed --header declared nothing")
+  endif()
+  file(READ "${WORK}/build/vortell/assets/include/assets.h" library_header)
+  foreach(declaration IN LISTS declarations)
+    string(FIND "${library_header}" "\n${declaration}\n" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "assets.h does not declare \"${declaration}\":\n${library_header}")
+    endif()
+  endforeach()
+endif()
 
 # Touched without a change: the step may run, but nothing that uses its output is made again.
 timestamp("${initializer}" initializer_before)

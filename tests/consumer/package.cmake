@@ -2,17 +2,11 @@
 # the fields, the files under /usr, the dependencies it really has, and the programs it holds,
 # run from where the package puts them.
 #   cmake -DBUILD=<build folder> -DWORK=<scratch folder> -DSTATIC=<ON|OFF> -P package.cmake
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "failed (${status}): ${ARGN}\n${out}")
-  endif()
-  set(said "${out}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
 
 file(REMOVE_RECURSE "${WORK}")
 foreach(generator DEB TGZ)
-  run(cpack -G ${generator} --config "${BUILD}/CPackConfig.cmake" -B "${WORK}")
+  run(succeeds cpack -G ${generator} --config "${BUILD}/CPackConfig.cmake" -B "${WORK}")
 endforeach()
 file(GLOB deb "${WORK}/vortell_*.deb")
 file(GLOB tgz "${WORK}/vortell-*.tar.gz")
@@ -20,7 +14,7 @@ if(NOT deb OR NOT tgz)
   message(FATAL_ERROR "cpack made no .deb or no .tar.gz in ${WORK}")
 endif()
 
-run(dpkg-deb --field "${deb}")
+run(succeeds dpkg-deb --field "${deb}")
 foreach(field "Package: vortell" "Version: [0-9]+\\.[0-9]+\\.[0-9]+" "Architecture: [a-z0-9]+"
               "Maintainer: .+ <.+>" "Description: .+")
   if(NOT said MATCHES "(^|\n)${field}\n")
@@ -33,7 +27,7 @@ elseif(NOT STATIC AND NOT said MATCHES "(^|\n)Depends:[^\n]*libc6")
   message(FATAL_ERROR "the programs are linked dynamically, yet the package names no libc6:\n${said}")
 endif()
 
-run(dpkg-deb --contents "${deb}")
+run(succeeds dpkg-deb --contents "${deb}")
 foreach(file usr/bin/vortell usr/bin/vortell-embed usr/share/man/man1/vortell.1
              usr/share/man/man1/vortell-embed.1 usr/lib/cmake/vortell/vortellConfig.cmake
              usr/lib/cmake/vortell/vortell_add_library.cmake)
@@ -43,22 +37,25 @@ foreach(file usr/bin/vortell usr/bin/vortell-embed usr/share/man/man1/vortell.1
 endforeach()
 
 # The programs as the package installs them, and as the tarball holds them.
-run(dpkg-deb --extract "${deb}" "${WORK}/root")
+run(succeeds dpkg-deb --extract "${deb}" "${WORK}/root")
 file(WRITE "${WORK}/ab" "ab")
-run("${WORK}/root/usr/bin/vortell" "${WORK}/ab" h)
+run(succeeds "${WORK}/root/usr/bin/vortell" "${WORK}/ab" h)
 if(NOT said STREQUAL "\n{\n    0x61,0x62\n};\n\n")
   message(FATAL_ERROR "the packaged vortell wrote:\n${said}")
 endif()
 set(printed "${said}")
-run("${WORK}/root/usr/bin/vortell-embed" -o "${WORK}/ab.inc" "${WORK}/ab" h)
+run(succeeds "${WORK}/root/usr/bin/vortell-embed" -o "${WORK}/ab.inc" "${WORK}/ab" h)
 file(READ "${WORK}/ab.inc" embedded)
 if(NOT embedded STREQUAL printed)
   message(FATAL_ERROR "the packaged vortell-embed wrote:\n${embedded}")
 endif()
 file(MAKE_DIRECTORY "${WORK}/tar")
-run("${CMAKE_COMMAND}" -E chdir "${WORK}/tar" "${CMAKE_COMMAND}" -E tar xf "${tgz}")
+run(succeeds "${CMAKE_COMMAND}" -E chdir "${WORK}/tar" "${CMAKE_COMMAND}" -E tar xf "${tgz}")
 file(GLOB_RECURSE from_tar "${WORK}/tar/*/bin/vortell")
 if(NOT from_tar)
   message(FATAL_ERROR "the tarball holds no bin/vortell")
 endif()
-run(${from_tar} "${WORK}/ab" h)
+run(succeeds ${from_tar} "${WORK}/ab" h)
+if(NOT said STREQUAL printed)
+  message(FATAL_ERROR "the vortell of the tarball wrote:\n${said}")
+endif()

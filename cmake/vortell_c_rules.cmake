@@ -1,6 +1,9 @@
-# The names that generated C cannot take, said once for the CMake functions and for vortell-embed,
-# whose build writes this list into its source (emit/c_reserved_names.h.in).
+# What generated C may take, said once for the CMake functions and for vortell-embed, whose build
+# writes these into its source (emit/c_rules.h.in): the largest alignment of an array, and the
+# names an array cannot have.
 include_guard(GLOBAL)
+
+set(_vortell_largest_align 4096)
 
 # C (to C23) and C++ (to C++23) keywords and alternative tokens, the names of <stddef.h> that the
 # generated C uses or may meet, and the external names of the C library, which an array of C
@@ -66,19 +69,17 @@ set(_vortell_system_headers
   conio tchar crtdbg excpt intrin objbase ole2 shlobj shellapi commctrl mmsystem
   targetconditionals availability availabilitymacros)
 
-# Stops with a message unless `name` may name an array of generated C: a C identifier that is
-# no keyword or name above, nor reserved to the compiler and its library (a leading underscore
-# alone or before a letter or another underscore, or two underscores anywhere). `what` says where it
-# comes from, and `fix` what to do.
-function(_vortell_check_name caller what name fix)
-  if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
-    message(FATAL_ERROR "${caller}: ${what} must be a C identifier, not \"${name}\"")
-  elseif(name IN_LIST _vortell_reserved_names)
-    message(FATAL_ERROR "${caller}: ${what} \"${name}\" is a keyword or a name of the C "
-                        "library; ${fix}")
+# Sets `out` to why `name`, a C identifier, cannot name an array of generated C, or to "" where
+# it can: it must be no keyword or name above, nor reserved to the compiler and its library (a
+# leading underscore alone or before a letter or another underscore, or two underscores
+# anywhere; an underscore before a digit is how a file name that starts with a digit begins).
+function(_vortell_name_fault name out)
+  if(name IN_LIST _vortell_reserved_names)
+    set(${out} "a keyword or a name of the C library" PARENT_SCOPE)
   elseif(name MATCHES "^_([A-Za-z_]|$)" OR name MATCHES "__")
-    message(FATAL_ERROR "${caller}: ${what} \"${name}\" is reserved to the compiler and its "
-                        "library; ${fix}")
+    set(${out} "reserved to the compiler and its library" PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
   endif()
 endfunction()
 
