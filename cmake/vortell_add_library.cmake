@@ -45,10 +45,8 @@ function(vortell_add_library target)
     _vortell_check_align(${caller} "${arg_ALIGN}")
     set(align_option "--align=${arg_ALIGN}")
   endif()
-  if(NOT target MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
-    message(FATAL_ERROR "${caller}: the target's name names its header, so it must be a C "
-                        "identifier, not \"${target}\"")
-  endif()
+  # The target's name names its header and the header's guard.
+  _vortell_check_identifier(${caller} "the target's name" "${target}")
   _vortell_refuse_system_header(${caller} "the target" "${target}")
 
   set(folder "${CMAKE_CURRENT_BINARY_DIR}/vortell/${target}")

@@ -69,6 +69,13 @@ set(_vortell_system_headers
   conio tchar crtdbg excpt intrin objbase ole2 shlobj shellapi commctrl mmsystem
   targetconditionals availability availabilitymacros)
 
+# Stops with "<caller>: <what> must be a C identifier, not "<name>"" unless it is one.
+function(_vortell_check_identifier caller what name)
+  if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+    message(FATAL_ERROR "${caller}: ${what} must be a C identifier, not \"${name}\"")
+  endif()
+endfunction()
+
 # Sets `out` to why `name`, a C identifier, cannot name an array of generated C, or to "" where
 # it can: it must be no keyword or name above, nor reserved to the compiler and its library (a
 # leading underscore alone or before a letter or another underscore, or two underscores

@@ -94,7 +94,8 @@ int main(int argc, char* argv[])
         write_embed_help(stdout);
         return close_standard_output(program, 0);
     case Parsed::version:
-        std::puts("vortell-embed " VORTELL_VERSION);
+        std::printf("%.*s %s\n", static_cast<int>(program.size()), program.data(),
+                    VORTELL_VERSION);
         return close_standard_output(program, 0);
     case Parsed::run:
         break;

@@ -538,7 +538,7 @@ TEST_P(Fault, GivesItsOneOutcome)
     EXPECT_EQ(outcome.status, GetParam().status);
 }
 
-#define INJECT(path, fault) "strace -f -o /dev/null -P \"$PWD/" path "\" -e inject=" fault " "
+#define INJECT(path, fault) "strace -f -o strace.out -P \"$PWD/" path "\" -e inject=" fault " "
 const std::string write_failed = "vortell: could not write standard output: ";
 
 INSTANTIATE_TEST_SUITE_P(Input, Fault, testing::Values(
@@ -627,7 +627,7 @@ std::string interrupted(const std::string& signal, bool named)
         writing = "ls -l /proc/$(pgrep -P $p)/fd 2>/dev/null | grep -q deleted";
     }
     // What strace and the shell say of the signal is theirs, not the program's.
-    return command + "{ strace -f -o /dev/null " + refuse_unnamed +
+    return command + "{ strace -f -o strace.out " + refuse_unnamed +
            "-e inject=write:delay_enter=5000000:when=1 " + run + " 2>traced & } && p=$! && i=0 && "
            "until " + writing + " || [ $i -ge 200 ]; do sleep 0.05; i=$((i + 1)); done; "
            "kill -" + signal + " $(pgrep -P $p); wait $p 2>/dev/null; s=$?; "
