@@ -2,6 +2,7 @@
 // and declare the bytes under a name, as a build step needs: whole, only when changed, never
 // over its own input, and with the reason on standard error when it cannot.
 #include <cstdio>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <string>
@@ -20,51 +21,81 @@
 
 namespace {
 
-struct Clash {
-    const char* files;
+struct Named {
+    const char* role;
     const char* path;
 };
 
-// Two of the files the command line names that are one: nothing may be written then, since
-// one of them is the user's own.
-std::optional<Clash> one_file_named_twice(const EmbedOptions& options)
+// Two of the files the command line names that are one, or null: nothing may be written then,
+// since one of them is the user's own.
+std::optional<std::string> one_file_named_twice(const EmbedOptions& options)
 {
-    const char* input = options.request.infile;
-    const char* header = options.header;
-    if (same_file(input, options.output))
-        return Clash{"OUTPUT and INPUT", options.output};
-    if (header != nullptr && same_file(input, header))
-        return Clash{"the header and INPUT", header};
-    if (header != nullptr && same_file(options.output, header))
-        return Clash{"the header and OUTPUT", header};
+    std::vector<Named> files{{"INPUT", options.request.infile}, {"OUTPUT", options.output}};
+    if (options.header != nullptr)
+        files.push_back({"the header", options.header});
+    if (options.bytes != nullptr)
+        files.push_back({"the copy of the bytes", options.bytes});
+    // Each file written against each named before it, INPUT first.
+    for (std::size_t later = 1; later < files.size(); ++later)
+        for (std::size_t earlier = 0; earlier < later; ++earlier)
+            if (same_file(files[earlier].path, files[later].path))
+                return std::string(files[later].role) + " and " + files[earlier].role +
+                       " are one file: " + files[later].path;
     return std::nullopt;
+}
+
+// What the run writes, each through the writer of its format.
+std::vector<OutputFile> outputs_of(const EmbedOptions& options, const Excerpt& excerpt,
+                                   const std::string& bytes_path)
+{
+    std::vector<OutputFile> outputs;
+    if (options.name == nullptr) {
+        // Exactly what the tool prints, its closing line feed included.
+        outputs.push_back({options.output, [&](std::FILE* out) {
+                               write_initializer(out, excerpt.range(), excerpt.style);
+                               std::fputs("\n", out);
+                           }});
+        return outputs;
+    }
+    const LinkableForm form{options.name, options.align, options.nul};
+    if (options.bytes == nullptr) {
+        outputs.push_back({options.output, [&excerpt, form](std::FILE* out) {
+                               write_c_source(out, excerpt.range(), excerpt.style, form);
+                           }});
+    } else {
+        outputs.push_back({options.output, [&excerpt, &bytes_path, form](std::FILE* out) {
+                               write_assembler_source(out, excerpt.range().size(), bytes_path,
+                                                      form);
+                           }});
+        outputs.push_back({options.bytes,
+                           [&excerpt](std::FILE* out) {
+                               std::fwrite(excerpt.range().data(), 1, excerpt.range().size(), out);
+                           },
+                           true});
+    }
+    if (options.header != nullptr)
+        outputs.push_back({options.header, [&options](std::FILE* out) {
+                               write_c_header(out, options.name);
+                           }});
+    return outputs;
 }
 
 // Returns the exit status, having said on standard error whatever went wrong.
 int embed(const EmbedOptions& options)
 {
-    if (const std::optional<Clash> clash = one_file_named_twice(options)) {
-        report(program, std::string(clash->files) + " are one file: " + clash->path);
+    if (const std::optional<std::string> clash = one_file_named_twice(options)) {
+        report(program, *clash);
         return 1;
     }
-    Problems problems;
     Excerpt excerpt;
-    const Refusal refusal = load_request(options.request, excerpt);
-    std::vector<OutputFile> outputs;
-    if (options.name == nullptr) {
-        // Exactly what the tool prints, its closing line feed included.
-        outputs.push_back({options.output, [&](std::FILE* out) {
-                               write_initializer(out, excerpt);
-                               std::fputs("\n", out);
-                           }});
-    } else {
-        outputs.push_back({options.output, [&](std::FILE* out) {
-                               write_c_source(out, excerpt, options.name, options.align);
-                           }});
-        if (options.header != nullptr)
-            outputs.push_back({options.header,
-                               [&](std::FILE* out) { write_c_header(out, options.name); }});
-    }
+    const Refusal refusal = options.name == nullptr
+                                ? load_request(options.request, excerpt)
+                                : load_linkable_request(options.request, excerpt);
+    // The assembler finds the copy wherever it runs.
+    const std::string bytes_path =
+        options.bytes != nullptr ? std::filesystem::absolute(options.bytes).generic_string() : "";
+    const std::vector<OutputFile> outputs = outputs_of(options, excerpt, bytes_path);
+    Problems problems;
     if (refusal != Refusal::none)
         problems.push_back(refusal_message(refusal, options.request));
     else if (write_outputs(outputs, problems)) {
@@ -72,11 +103,15 @@ int embed(const EmbedOptions& options)
             report(program, line);
         return 0;
     }
-    // A failed step leaves no stale output that a build could take for a result.
-    std::vector<const char*> paths;
+    // A failed step leaves no stale output that a build could take for a result; a stale copy
+    // of the bytes goes with the stale source that includes it.
+    if (options.bytes != nullptr && holds_our_output(options.output))
+        remove_file(options.bytes, problems);
+    std::vector<const char*> texts;
     for (const OutputFile& output : outputs)
-        paths.push_back(output.path);
-    remove_stale(paths, problems);
+        if (!output.binary)
+            texts.push_back(output.path);
+    remove_stale(texts, problems);
     for (const std::string& line : problems)
         report(program, line);
     return 1;

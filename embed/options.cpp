@@ -41,6 +41,7 @@ Parsed take_option(int argc, const char* const argv[], int& i, EmbedOptions& opt
     const Spec specs[] = {{"-o", "--output", &options.output},
                           {"-n", "--name", &options.name},
                           {"", "--header", &options.header},
+                          {"", "--bytes", &options.bytes},
                           {"", "--align", nullptr}};
     for (const Spec& spec : specs) {
         const char* value = nullptr;
@@ -89,11 +90,18 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
             return Parsed::help;
         if (argument == "--version")
             return Parsed::version;
+        if (argument == "--nul") {
+            options.nul = true;
+            continue;
+        }
         if (take_option(argc, argv, i, options) == Parsed::bad)
             return Parsed::bad;
     }
     const int operands = argc - i;
-    if (operands < 2)
+    // The linkable form has a value style of its own; the tool's form is the tool's.
+    if (operands < 1 && options.name != nullptr)
+        return bad("INPUT is required");
+    if (operands < 2 && options.name == nullptr)
         return bad("INPUT and TYPE are required");
     if (operands > 4)
         return bad("too many operands, from ", argv[i + 4]);
@@ -120,10 +128,11 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
                        "\" is reserved to the compiler and its library; choose another");
         }
     }
-    if (options.name == nullptr && (options.header != nullptr || options.align != 1))
-        return bad("--header and --align go with --name");
-    options.request = {argv[i], argv[i + 1], operands > 2 ? argv[i + 2] : nullptr,
-                       operands > 3 ? argv[i + 3] : nullptr};
+    if (options.name == nullptr && (options.header != nullptr || options.bytes != nullptr ||
+                                    options.align != 1 || options.nul))
+        return bad("--header, --bytes, --align and --nul go with --name");
+    options.request = {argv[i], operands > 1 ? argv[i + 1] : nullptr,
+                       operands > 2 ? argv[i + 2] : nullptr, operands > 3 ? argv[i + 3] : nullptr};
     return Parsed::run;
 }
 
@@ -131,24 +140,32 @@ void write_embed_help(std::FILE* out)
 {
     std::fprintf(out,
         "Usage: vortell-embed [OPTION]... -o OUTPUT INPUT TYPE [START [END]]\n"
+        "  or:  vortell-embed -n ID [OPTION]... -o OUTPUT INPUT [TYPE [START [END]]]\n"
         "Writes into OUTPUT exactly what 'vortell INPUT TYPE [START [END]]' prints, for builds:\n"
         "OUTPUT is replaced only by a complete file and only when its content changes; when\n"
         "nothing can be written, no OUTPUT is left and the reason goes to standard error.\n"
-        "OUTPUT, the header and INPUT must be three files; a device or FIFO is written\n"
-        "through, never replaced.\n"
+        "OUTPUT, the header, the copy of the bytes and INPUT must be four files; a device or\n"
+        "FIFO is written through, never replaced.\n"
         "\n"
         "  -o, --output=FILE  the file to write\n"
         "  -n, --name=ID      write C source instead, defining const unsigned char ID[]\n"
-        "                     and const size_t ID_size, for C and C++ alike\n"
+        "                     and const size_t ID_size, for C and C++ alike, from an INPUT\n"
+        "                     of any size\n"
+        "      --bytes=FILE   with --name, copy the bytes into FILE, which the source brings\n"
+        "                     in with the assembler's .incbin: for GCC and Clang, at the speed\n"
+        "                     of a copy\n"
         "      --header=FILE  with --name, also write a header that declares them\n"
         "      --align=N      with --name, start the array at a multiple of N bytes\n"
         "                     (a power of two up to %zu)\n"
+        "      --nul          with --name, put a 0 byte after the array, not counted in its\n"
+        "                     size, so that text is a C string\n"
         "  -h, --help         show this help and exit\n"
         "      --version      show the version and exit\n"
         "\n"
         "Options go before INPUT. TYPE: d or D for decimal values, h or H for hexadecimal\n"
-        "(its first letter counts). START, END: the first position written and the one\n"
-        "after the last; 0 and the file's length by default, read as vortell reads them.\n"
+        "(its first letter counts; hexadecimal where --name has none). START, END: the first\n"
+        "position written and the one after the last; 0 and the file's length by default, read\n"
+        "as vortell reads them; an INPUT of more than 65535 bytes takes none.\n"
         "Exit status: 0 when OUTPUT holds the result, 1 otherwise.\n",
         largest_align);
 }

@@ -15,7 +15,9 @@ struct EmbedOptions {
     const char* output = nullptr;
     const char* name = nullptr;    // write the linkable form under this name
     const char* header = nullptr;  // with a name: also the header that declares it
+    const char* bytes = nullptr;   // with a name: the copy of the bytes that the assembler includes
     std::size_t align = 1;
+    bool nul = false;              // with a name: a 0 byte after the array
 };
 
 enum class Parsed { run, help, version, bad };

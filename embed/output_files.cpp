@@ -87,7 +87,7 @@ bool same_content(Temporary& temporary, const fs::path& existing)
 
 bool write_through(const OutputFile& output, Problems& problems)
 {
-    std::FILE* out = std::fopen(output.path, "w");
+    std::FILE* out = std::fopen(output.path, output.binary ? "wb" : "w");
     if (out == nullptr) {
         problems.push_back(problem("write", output.path, std::strerror(errno)));
         return false;
@@ -108,7 +108,7 @@ bool write_beside(Planned& planned, Problems& problems)
     std::error_code error;
     const fs::path folder = fs::absolute(planned.file, error).parent_path();
     if (!error)
-        error = open_temporary(folder, planned.temporary);
+        error = open_temporary(folder, planned.output->binary, planned.temporary);
     if (error) {
         problems.push_back(problem("write", planned.output->path, error.message()));
         return false;
@@ -148,22 +148,6 @@ bool put_all_in_place(std::vector<Planned>& planned, Problems& problems)
     return complete;
 }
 
-// A regular file, not a link, that begins as vortell-embed's outputs begin.
-bool holds_our_output(const char* path)
-{
-    std::error_code error;
-    if (fs::symlink_status(path, error).type() != fs::file_type::regular)
-        return false;
-    std::FILE* in = std::fopen(path, "rb");
-    if (in == nullptr)
-        return false;
-    char start[32];
-    const std::string_view begun(start, std::fread(start, 1, sizeof start, in));
-    std::fclose(in);
-    return begun.starts_with("\n{\n") || begun.starts_with("\r\n{\r\n") ||
-           begun.starts_with("/* Written by vortell-embed");
-}
-
 }  // namespace
 
 bool write_outputs(std::span<const OutputFile> outputs, Problems& problems)
@@ -194,13 +178,35 @@ bool write_outputs(std::span<const OutputFile> outputs, Problems& problems)
     return complete;
 }
 
+// A regular file, not a link, that begins as vortell-embed's outputs begin.
+bool holds_our_output(const char* path)
+{
+    std::error_code error;
+    if (fs::symlink_status(path, error).type() != fs::file_type::regular)
+        return false;
+    std::FILE* in = std::fopen(path, "rb");
+    if (in == nullptr)
+        return false;
+    char start[32];
+    const std::string_view begun(start, std::fread(start, 1, sizeof start, in));
+    std::fclose(in);
+    return begun.starts_with("\n{\n") || begun.starts_with("\r\n{\r\n") ||
+           begun.starts_with("/* Written by vortell-embed");
+}
+
+void remove_file(const char* path, Problems& problems)
+{
+    std::error_code error;
+    if (fs::symlink_status(path, error).type() == fs::file_type::regular &&
+        !fs::remove(path, error) && error)
+        problems.push_back(problem("remove", path, error.message()));
+}
+
 void remove_stale(std::span<const char* const> paths, Problems& problems)
 {
-    for (const char* path : paths) {
-        std::error_code error;
-        if (holds_our_output(path) && !fs::remove(path, error) && error)
-            problems.push_back(problem("remove", path, error.message()));
-    }
+    for (const char* path : paths)
+        if (holds_our_output(path))
+            remove_file(path, problems);
 }
 
 bool same_file(const char* a, const char* b)

@@ -11,6 +11,7 @@
 struct OutputFile {
     const char* path;
     std::function<void(std::FILE*)> write;
+    bool binary = false;  // bytes as they are, not text
 };
 
 // What went wrong, a line each, without the program's name.
@@ -30,6 +31,12 @@ bool write_outputs(std::span<const OutputFile> outputs, Problems& problems);
 // only a regular file, and only one that holds what vortell-embed writes, so that no input
 // named as an output by mistake is lost.
 void remove_stale(std::span<const char* const> paths, Problems& problems);
+
+// Whether `path` is a regular file, not a link, that begins as vortell-embed's text outputs do.
+bool holds_our_output(const char* path);
+
+// Removes the regular file at `path`, if there is one, saying so where it cannot.
+void remove_file(const char* path, Problems& problems);
 
 // Whether `a` and `b` name one regular file, whatever the spelling or link, or one path where
 // there is no file yet.

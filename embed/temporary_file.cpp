@@ -85,13 +85,14 @@ void forget(const fs::path& name)
 }
 
 #ifdef _WIN32
-int open_new(const fs::path& name)
+int open_new(const fs::path& name, bool binary)
 {
-    return _open(name.string().c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_TEXT,
+    return _open(name.string().c_str(),
+                 _O_CREAT | _O_EXCL | _O_RDWR | (binary ? _O_BINARY : _O_TEXT),
                  _S_IREAD | _S_IWRITE);
 }
 #else
-int open_new(const fs::path& name)
+int open_new(const fs::path& name, bool)
 {
     return ::open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
 }
@@ -99,7 +100,7 @@ int open_new(const fs::path& name)
 
 }  // namespace
 
-std::error_code open_temporary(const fs::path& folder, Temporary& temporary)
+std::error_code open_temporary(const fs::path& folder, bool binary, Temporary& temporary)
 {
     temporary.folder = folder;
     int descriptor = -1;
@@ -111,7 +112,7 @@ std::error_code open_temporary(const fs::path& folder, Temporary& temporary)
 #endif
     for (int attempt = 0; descriptor < 0; ++attempt) {
         const fs::path name = fresh_name(folder);
-        descriptor = open_new(name);
+        descriptor = open_new(name, binary);
         if (descriptor >= 0) {
             temporary.name = name;
             remember(name);
@@ -120,7 +121,7 @@ std::error_code open_temporary(const fs::path& folder, Temporary& temporary)
         }
     }
 #ifdef _WIN32
-    temporary.file = _fdopen(descriptor, "w+");
+    temporary.file = _fdopen(descriptor, binary ? "w+b" : "w+");
 #else
     temporary.file = fdopen(descriptor, "w+");
 #endif

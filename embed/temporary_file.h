@@ -11,13 +11,14 @@
 #include <system_error>
 
 struct Temporary {
-    std::FILE* file = nullptr;  // written as text, as standard output is
+    std::FILE* file = nullptr;  // as text, as standard output is, or in binary
     std::filesystem::path folder;
     std::filesystem::path name;  // empty while it has none
 };
 
-// Opens a new temporary file in `folder`.
-std::error_code open_temporary(const std::filesystem::path& folder, Temporary& temporary);
+// Opens a new temporary file in `folder`, to be written as text or, with `binary`, as bytes.
+std::error_code open_temporary(const std::filesystem::path& folder, bool binary,
+                               Temporary& temporary);
 
 // The written bytes from the start, as stored, for comparing; null where they cannot be read.
 // Call after the last write; close it with close_read_back.

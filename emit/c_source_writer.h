@@ -1,25 +1,39 @@
-// The linkable form: C source that defines a range of a file image as a named array and its
-// size, and the header that declares them. Both compile as C and as C++, where the names keep
-// C linkage, so one definition serves a whole program.
+// The linkable form: C source that defines bytes as a named array and its size, and the header
+// that declares them. Both compile as C and as C++, where the names keep C linkage, so one
+// definition serves a whole program.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
+#include <span>
 #include <string_view>
 
 #include "initializer_writer.h"
 
-// Writes, for the bytes of the excerpt,
+struct LinkableForm {
+    std::string_view name;  // checked: see c_names.h
+    std::size_t align = 1;  // a power of two; above 1, the array starts at a multiple of it
+    bool nul = false;       // a 0 byte after the array, not counted in its size
+};
+
+// Writes
 //
 //     const unsigned char <name>[] = <the initializer of write_initializer>
 //     const size_t <name>_size = sizeof <name>;
 //
-// with the array aligned to `align` bytes where it is above 1 (a power of two). An empty range
-// gives a one-byte array holding 0 and a size of 0, since C takes no array of size 0. `name` is
-// a checked identifier (see c_names.h); nothing is refused here.
-void write_c_source(std::FILE* out, const Excerpt& excerpt, std::string_view name,
-                    std::size_t align);
+// for `bytes`. No bytes give a one-byte array holding 0 and a size of 0, since C takes no array
+// of size 0. This is the portable form: any C or C++ compiler takes it, at a cost that grows
+// with the bytes.
+void write_c_source(std::FILE* out, std::span<const unsigned char> bytes, ValueStyle style,
+                    const LinkableForm& form);
 
-// Writes the header that declares what write_c_source defines under `name`, guarded by
+// Writes C source whose array holds the `size` bytes of the file at `bytes_path`, an absolute
+// path, brought in by the assembler's .incbin as they are: the form GCC and Clang compile at the
+// speed of a copy, for ELF, COFF (MinGW) and Mach-O alike. The file must hold exactly the bytes
+// that `size` counts, so both come from one read.
+void write_assembler_source(std::FILE* out, std::size_t size, std::string_view bytes_path,
+                            const LinkableForm& form);
+
+// Writes the header that declares what the sources define under `name`, guarded by
 // VORTELL_<name>_H, the name in its own case.
 void write_c_header(std::FILE* out, std::string_view name);

@@ -133,17 +133,17 @@ std::optional<ValueStyle> value_style(char type_letter)
     }
 }
 
-void write_initializer(std::FILE* out, const Excerpt& excerpt)
+void write_initializer(std::FILE* out, std::span<const unsigned char> bytes, ValueStyle style)
 {
-    const FieldTable& fields = fields_for(excerpt.style);
+    const FieldTable& fields = fields_for(style);
     Chunk chunk;
     chunk.out = out;
     chunk.used = 0;
     put(chunk, prologue);
     // A line of values a turn: full lines end in a separator and a line break, the last line
     // holds the rest (1 to 12) and ends without a separator.
-    const unsigned char* next = excerpt.image.bytes.get() + excerpt.start;
-    const unsigned char* const last = excerpt.image.bytes.get() + excerpt.end;
+    const unsigned char* next = bytes.data();
+    const unsigned char* const last = bytes.data() + bytes.size();
     while (next < last) {
         if (chunk_size - chunk.used < line_room)
             flush(chunk);

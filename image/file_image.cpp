@@ -1,6 +1,7 @@
 #include "file_image.h"
 
 #include <cerrno>
+#include <cstring>
 #include <new>
 
 #include <sys/stat.h>
@@ -61,7 +62,39 @@ LoadOutcome read_file_image(std::FILE* file, long long measured_size, FileImage&
     return LoadOutcome::loaded;
 }
 
-LoadOutcome load_file_image(const char* path, FileImage& image)
+namespace {
+
+// Reads an open file of any size whole: with one request where its size is known, else in
+// growing pieces to its end.
+LoadOutcome read_file_bytes(std::FILE* file, long long measured_size, FileBytes& whole)
+{
+    std::size_t capacity = measured_size > 0 ? static_cast<std::size_t>(measured_size) : 65536;
+    std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[capacity]);
+    std::size_t length = 0;
+    for (;;) {
+        if (!bytes)
+            return LoadOutcome::read_failed;
+        length += std::fread(bytes.get() + length, 1, capacity - length, file);
+        if (std::ferror(file) || (length < capacity && !std::feof(file)))
+            return LoadOutcome::read_failed;
+        if (length < capacity || measured_size > 0)
+            break;
+        // Unknown size and full: twice the room, the bytes so far kept.
+        std::unique_ptr<unsigned char[]> larger(new (std::nothrow) unsigned char[2 * capacity]);
+        if (larger)
+            std::memcpy(larger.get(), bytes.get(), length);
+        bytes = std::move(larger);
+        capacity *= 2;
+    }
+    whole.bytes = std::move(bytes);
+    whole.length = length;
+    return LoadOutcome::loaded;
+}
+
+// Opens the file at `path` and reads it with `read`, given its measured size (0 where the open
+// file cannot tell, as for a pipe, a device or many files under /proc).
+template <typename Read>
+LoadOutcome load(const char* path, Read read)
 {
     std::FILE* file = std::fopen(path, "rb");
     if (!file)
@@ -75,8 +108,24 @@ LoadOutcome load_file_image(const char* path, FileImage& image)
     else if (status.kind == Kind::directory)  // opens for reading here, but holds no bytes
         outcome = LoadOutcome::not_opened;
     else  // a size of 0 may mean unknown (/proc), so such a file is read to its end too
-        outcome = read_file_image(file, status.kind == Kind::regular ? status.size : 0, image);
+        outcome = read(file, status.kind == Kind::regular ? status.size : 0);
     // A stream only read from has nothing left to lose when its close fails: what was read holds.
     std::fclose(file);
     return outcome;
+}
+
+}  // namespace
+
+LoadOutcome load_file_image(const char* path, FileImage& image)
+{
+    return load(path, [&](std::FILE* file, long long size) {
+        return read_file_image(file, size, image);
+    });
+}
+
+LoadOutcome load_file_bytes(const char* path, FileBytes& file)
+{
+    return load(path, [&](std::FILE* open, long long size) {
+        return read_file_bytes(open, size, file);
+    });
 }

@@ -23,6 +23,16 @@ enum class LoadOutcome {
 // Loads the file at `path` whole into `image`. Prints nothing; the caller reports the outcome.
 LoadOutcome load_file_image(const char* path, FileImage& image);
 
+// A file of any size held whole, for the linkable form, which has no 16-bit positions.
+struct FileBytes {
+    std::unique_ptr<unsigned char[]> bytes;  // exactly `length` bytes
+    std::size_t length = 0;
+};
+
+// Loads the file at `path` whole into `file`, as load_file_image does but at any size: never
+// too_large, and read_failed where memory runs out.
+LoadOutcome load_file_bytes(const char* path, FileBytes& file);
+
 // Reads an open file into `image`. `measured_size` is the size the open file reported, or 0
 // where it could not tell (a pipe, a device, many files under /proc): such a file is read to its
 // end. A file that delivers fewer bytes than measured (it shrank) gives the bytes delivered.

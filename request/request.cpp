@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "file_image.h"
 #include "parse_bound.h"
 
-Refusal load_request(const Request& request, Excerpt& excerpt)
+namespace {
+
+Refusal refusal_of(LoadOutcome outcome)
 {
-    switch (load_file_image(request.infile, excerpt.image)) {
+    switch (outcome) {
     case LoadOutcome::loaded:
         break;
     case LoadOutcome::not_opened:
@@ -17,18 +20,58 @@ Refusal load_request(const Request& request, Excerpt& excerpt)
     case LoadOutcome::read_failed:
         return Refusal::read_failed;
     }
-    // The bounds are read only once the file is loaded.
-    const std::uint16_t length = excerpt.image.length;
-    excerpt.end = std::min(request.end ? parse_bound(request.end) : length, length);
-    excerpt.start = std::min(request.start ? parse_bound(request.start) : std::uint16_t{0}, excerpt.end);
+    return Refusal::none;
+}
+
+// Settles the value style of a settled range.
+Refusal settle_style(const Request& request, Excerpt& excerpt)
+{
     // The letter matters only when a value is due.
-    if (excerpt.start == excerpt.end)
+    if (excerpt.start == excerpt.end || request.type == nullptr)
         return Refusal::none;
     const std::optional<ValueStyle> style = value_style(request.type[0]);
     if (!style)
         return Refusal::unknown_type;
     excerpt.style = *style;
     return Refusal::none;
+}
+
+// Settles the range of a loaded file of `length` bytes as the tool always has, then the style.
+Refusal settle(const Request& request, std::uint16_t length, Excerpt& excerpt)
+{
+    // The bounds are read only once the file is loaded.
+    const std::uint16_t end = std::min(request.end ? parse_bound(request.end) : length, length);
+    excerpt.end = end;
+    excerpt.start = std::min(request.start ? parse_bound(request.start) : std::uint16_t{0}, end);
+    return settle_style(request, excerpt);
+}
+
+}  // namespace
+
+Refusal load_request(const Request& request, Excerpt& excerpt)
+{
+    FileImage image;
+    if (const Refusal refusal = refusal_of(load_file_image(request.infile, image));
+        refusal != Refusal::none)
+        return refusal;
+    excerpt.bytes = std::move(image.bytes);
+    return settle(request, image.length, excerpt);
+}
+
+Refusal load_linkable_request(const Request& request, Excerpt& excerpt)
+{
+    FileBytes file;
+    if (const Refusal refusal = refusal_of(load_file_bytes(request.infile, file));
+        refusal != Refusal::none)
+        return refusal;
+    excerpt.bytes = std::move(file.bytes);
+    if (file.length <= max_image_length)
+        return settle(request, static_cast<std::uint16_t>(file.length), excerpt);
+    if (request.start != nullptr || request.end != nullptr)
+        return Refusal::range_of_a_large_file;
+    excerpt.start = 0;
+    excerpt.end = file.length;
+    return settle_style(request, excerpt);
 }
 
 std::string refusal_message(Refusal refusal, const Request& request)
@@ -46,6 +89,9 @@ std::string refusal_message(Refusal refusal, const Request& request)
         return "Could not read the requested file \"" + infile + "\"";
     case Refusal::unknown_type:
         return std::string("Unknown type \"") + request.type + "\": expected D or H";
+    case Refusal::range_of_a_large_file:
+        return "The requested file \"" + infile + "\" is larger than " +
+               std::to_string(max_image_length) + " bytes, so it takes no START or END";
     }
     return "";
 }

@@ -2,11 +2,15 @@
 // tool and by every program built on it, so that all say the same thing in the same words.
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <span>
 #include <string>
 
 #include "initializer_writer.h"
 
-// `vortell infile type [start [end]]`; start and end are null where absent.
+// `vortell infile type [start [end]]`; start and end are null where absent, and so is type in
+// the linkable form, which has a value style of its own to fall back on.
 struct Request {
     const char* infile;
     const char* type;
@@ -14,13 +18,36 @@ struct Request {
     const char* end = nullptr;
 };
 
-enum class Refusal { none, not_opened, too_large, read_failed, unknown_type };
+enum class Refusal {
+    none,
+    not_opened,
+    too_large,
+    read_failed,
+    unknown_type,
+    range_of_a_large_file,  // the linkable form: positions are 16-bit, so it takes no range
+};
+
+// What the writers write: positions start up to (not including) end of `bytes`, in `style`.
+// Made by the loaders below alone, so that start <= end <= the bytes loaded always holds.
+struct Excerpt {
+    std::unique_ptr<unsigned char[]> bytes;
+    std::size_t start = 0;
+    std::size_t end = 0;
+    ValueStyle style = ValueStyle::hexadecimal;
+
+    std::span<const unsigned char> range() const { return {bytes.get() + start, end - start}; }
+};
 
 // Loads the request's file and settles what is to be written: start 0 and end the image's
 // length where absent, each read as the tool reads its bounds and kept within the image, and,
 // where the range holds bytes, the value style of its type letter. Everything that can refuse a
 // request is settled here, before anything is written. Returns Refusal::none, or why not.
 Refusal load_request(const Request& request, Excerpt& excerpt);
+
+// The same for the linkable form, which takes a file of any size: one of at most 65,535 bytes
+// is settled as load_request settles it; a larger one is taken whole and refuses a range. With
+// no type letter the bytes are written in hexadecimal.
+Refusal load_linkable_request(const Request& request, Excerpt& excerpt);
 
 // The one line that says why, without its line end.
 std::string refusal_message(Refusal refusal, const Request& request);

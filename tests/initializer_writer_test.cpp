@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -14,24 +15,20 @@ namespace {
 constexpr ValueStyle decimal = ValueStyle::decimal;
 constexpr ValueStyle hexadecimal = ValueStyle::hexadecimal;
 
-// What write_initializer writes for positions start up to end of `bytes`, held in an image of
+// What write_initializer writes for positions start up to end of `bytes`, held in a buffer of
 // exactly their length, so that the sanitizers see any read past it.
-std::string written(const std::string& bytes, std::uint16_t start, std::uint16_t end,
-                    ValueStyle style)
+std::string written(const std::string& bytes, std::size_t start, std::size_t end, ValueStyle style)
 {
-    Excerpt excerpt;
-    excerpt.image.length = static_cast<std::uint16_t>(bytes.size());
-    excerpt.image.bytes.reset(new unsigned char[bytes.size()]);
-    std::memcpy(excerpt.image.bytes.get(), bytes.data(), bytes.size());
-    excerpt.start = start;
-    excerpt.end = end;
-    excerpt.style = style;
-    return captured([&](std::FILE* out) { write_initializer(out, excerpt); });
+    const std::unique_ptr<unsigned char[]> held(new unsigned char[bytes.size()]);
+    std::memcpy(held.get(), bytes.data(), bytes.size());
+    return captured([&](std::FILE* out) {
+        write_initializer(out, {held.get() + start, end - start}, style);
+    });
 }
 
 std::string whole(const std::string& bytes, ValueStyle style)
 {
-    return written(bytes, 0, static_cast<std::uint16_t>(bytes.size()), style);
+    return written(bytes, 0, bytes.size(), style);
 }
 
 std::string initializer(const std::string& values)

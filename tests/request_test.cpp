@@ -34,7 +34,6 @@ TEST_P(LoadRequest, SettlesWithinTheImage)
         return;
     EXPECT_EQ(excerpt.start, c.settled_start);
     EXPECT_EQ(excerpt.end, c.settled_end);
-    EXPECT_LE(excerpt.end, excerpt.image.length);
     if (excerpt.start < excerpt.end) {
         EXPECT_EQ(excerpt.style, c.style);
     }

@@ -347,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(EmbedFails, Tool, testing::Values(
     ToolCase{"AlignNotAPowerOfTwo", "vortell-embed -n x --align=48 -o out fourteen d", "", 1,
              bad_usage("--align takes a power of two from 1 to 4096, not 48")},
     ToolCase{"HeaderWithoutName", "vortell-embed --header=x.h -o out fourteen d", "", 1,
-             bad_usage("--header and --align go with --name")}),
+             bad_usage("--header, --bytes, --align and --nul go with --name")}),
     case_name);
 
 // An option after the operands would be read as a bound, or not at all; after -- it is an

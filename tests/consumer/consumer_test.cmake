@@ -72,8 +72,10 @@ elseif(MODE STREQUAL "package" OR MODE STREQUAL "subdirectory")
     set(keep_going -- -k 0)
   endif()
   set(program "${WORK}/build/embed")
-  # The library is built before the program, so when its steps fail the program's never run.
-  set(outputs "${WORK}/build/vortell/assets/greeting_txt.c" "${WORK}/build/vortell/assets/blob_bin.c")
+  # The library is built before the program, so when its steps fail the program's never run:
+  # the library's step for the folder fails, and none of the initializers' is reached.
+  set(outputs "${WORK}/build/vortell/assets/blob_bin.c")
+  set(failed_because "vortell-embed: Could not open the requested file \"[^\"]*blob.bin\"")
   set(initializer "${WORK}/build/greeting.inc")
   set(step_ran "vortell: writing ${WORK}/build/greeting.inc")
 else()
@@ -126,17 +128,24 @@ file(COPY_FILE "${SOURCE_DIR}/tests/data/all_bytes.bin" "${input}")
 run(succeeds ${build})
 run(succeeds ${emulator} "${program}" "${input}" "${blob}")
 
-# More than the tool takes: the build fails, says why, and leaves none of the outputs behind.
+# More than the tool takes, and an input that cannot be opened: the build fails, says why, and
+# leaves none of the outputs behind.
 # It goes on past the first failure, so that every step fails.
 string(REPEAT "x" 65536 too_large)
 file(WRITE "${input}" "${too_large}")
-file(WRITE "${blob}" "${too_large}")
+# The linkable form takes any size, so its step fails on an input it cannot open: a folder.
+file(REMOVE "${blob}")
+file(MAKE_DIRECTORY "${blob}")
 run(fails ${build} ${keep_going})
-if(NOT said MATCHES "vortell-embed: The requested file \"[^\"]*greeting.txt\" is larger than 65535 bytes")
+if(NOT failed_because)
+  set(failed_because "vortell-embed: The requested file \"[^\"]*greeting.txt\" is larger than 65535 bytes")
+endif()
+if(NOT said MATCHES "${failed_because}")
   message(FATAL_ERROR "the failed build did not say why:\n${said}")
 endif()
 foreach(made IN LISTS outputs)
-  file(GLOB left "${made}" "${made}.tmp*")
+  cmake_path(GET made PARENT_PATH folder)
+  file(GLOB left "${made}" "${folder}/.vortell-*")
   if(left)
     message(FATAL_ERROR "a failed build left ${left} behind")
   endif()
