@@ -1,12 +1,23 @@
-# vortell_add_library(<target> TYPE <D|H> FILES <file>... [ALIGN <bytes>])
+# vortell_add_library(<target> FILES <file>... [TYPE <D|H>] [ALIGN <bytes>] [NUL] [PORTABLE])
 #
-# Makes a static library <target> that holds the bytes of each file, for C and C++: each gives
+# Makes a static library <target> that holds the bytes of each file, of any size, for C and C++:
+# each gives
 #   const unsigned char <id>[];  const size_t <id>_size;
 # where <id> is the file's name made a C identifier (logo.png -> logo_png, 2d font.bin ->
 # _2d_font_bin). One header, <target>.h, declares them all; it is reached by linking <target>
-# and sits in a folder of its own. With ALIGN, each array starts at a multiple of that many bytes.
+# and sits in a folder of its own. With ALIGN, each array starts at a multiple of that many
+# bytes; with NUL, a 0 byte follows it, not counted in <id>_size, so that text is a C string.
 # Relative FILES are taken from the current source folder. Each array is defined once, however
-# many files of the program use it, and is made again only when its file or the tool changes.
+# many files of the program use it, and is made again only when its file's bytes or the tool
+# change.
+#
+# Where the library's compiler is GCC or Clang, the bytes reach the object through the
+# assembler's .incbin, at the speed of a copy: the build step copies them beside the source and
+# renews the source whenever the copy changes, which is only when the bytes do. Elsewhere (MSVC, any
+# compiler not known here), and with PORTABLE, the source spells every byte, in the style of
+# TYPE (hexadecimal by default), which compilers take far more slowly for large files. The
+# sources are C where the calling folder has C enabled, and C++ otherwise.
+#
 # The names are the program's, so each is given once in the whole project: two files that give
 # one name, in one library or in two, stop the configuration, as does a name that is a keyword,
 # a name of the C library or reserved to the compiler.
@@ -29,21 +40,39 @@ endfunction()
 
 function(vortell_add_library target)
   set(caller vortell_add_library)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TYPE;ALIGN" "FILES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NUL;PORTABLE" "TYPE;ALIGN" "FILES")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "${caller}: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
   endif()
-  if(NOT arg_TYPE)
-    message(FATAL_ERROR "${caller}: TYPE is required")
+  set(type "")
+  if(DEFINED arg_TYPE)
+    _vortell_check_type(${caller} "${arg_TYPE}")
+    set(type "${arg_TYPE}")
   endif()
-  _vortell_check_type(${caller} "${arg_TYPE}")
   if(NOT arg_FILES)
     message(FATAL_ERROR "${caller}: FILES is required")
   endif()
-  set(align_option "")
+  set(form_options "")
   if(DEFINED arg_ALIGN)
     _vortell_check_align(${caller} "${arg_ALIGN}")
-    set(align_option "--align=${arg_ALIGN}")
+    list(APPEND form_options "--align=${arg_ALIGN}")
+  endif()
+  if(arg_NUL)
+    list(APPEND form_options --nul)
+  endif()
+  # The sources' language: C where this folder has it, else C++. The global list of languages
+  # would not do: a vortell included with add_subdirectory enables C for its own folder only.
+  if(CMAKE_C_COMPILER_LOADED)
+    set(language C)
+    set(extension c)
+  else()
+    set(language CXX)
+    set(extension cpp)
+  endif()
+  set(fast OFF)
+  if(NOT arg_PORTABLE AND CMAKE_${language}_COMPILER_ID MATCHES "^(GNU|Clang|AppleClang)$" AND
+     NOT CMAKE_${language}_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+    set(fast ON)
   endif()
   # The target's name names its header and the header's guard.
   _vortell_check_identifier(${caller} "the target's name" "${target}")
@@ -63,9 +92,21 @@ function(vortell_add_library target)
     endif()
     _vortell_claim_names(${caller} ${target} "${file}" ${id} ${id}_size)
     list(APPEND ids "${id}")
-    set(source "${folder}/${id}.c")
-    _vortell_add_embed_step(${caller} "${source}" "${file}" "vortell: embedding ${name} as ${id}"
-                            --name=${id} ${align_option} -- "${file}" "${arg_TYPE}")
+    set(source "${folder}/${id}.${extension}")
+    if(fast)
+      # The object holds the bytes of the copy; the step puts the source in place anew whenever
+      # the copy changes, so the object is made again then, and only then.
+      set(copy "${folder}/${id}.bin")
+      _vortell_add_embed_step(${caller} "${source};${copy}" "${file}"
+                              "vortell: embedding ${name} as ${id}" --name=${id} "--bytes=${copy}"
+                              ${form_options} -- "${file}" ${type})
+      # Top-level assembly gains nothing from link-time optimisation, and some linkers' plugins
+      # do not see the symbols it defines.
+      set_source_files_properties("${source}" PROPERTIES COMPILE_OPTIONS -fno-lto)
+    else()
+      _vortell_add_embed_step(${caller} "${source}" "${file}" "vortell: embedding ${name} as ${id}"
+                              --name=${id} ${form_options} -- "${file}" ${type})
+    endif()
     list(APPEND sources "${source}")
   endforeach()
 
@@ -94,9 +135,4 @@ extern "C" {
 
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC "$<BUILD_INTERFACE:${folder}/include>")
-  # The sources are C and C++ alike: a project without C compiles them as C++.
-  get_property(languages GLOBAL PROPERTY ENABLED_LANGUAGES)
-  if(NOT "C" IN_LIST languages)
-    set_source_files_properties(${sources} PROPERTIES LANGUAGE CXX)
-  endif()
 endfunction()

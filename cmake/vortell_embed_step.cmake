@@ -49,16 +49,18 @@ function(_vortell_embed_command caller out program)
   endif()
 endfunction()
 
-# Adds the build step that writes `output` from `input` with vortell-embed and the arguments
-# after them. It runs again when the input or the program changes, and leaves `output`
-# untouched when the result is the same, so nothing that uses it is rebuilt.
-function(_vortell_add_embed_step caller output input comment)
+# Adds the build step that writes `outputs` from `input` with vortell-embed and the arguments
+# after them; the first output is the one named by -o. It runs again when the input or the
+# program changes, and leaves each output untouched when its content is the same, so nothing
+# that uses it is rebuilt.
+function(_vortell_add_embed_step caller outputs input comment)
   _vortell_embed_command(${caller} command program)
+  list(GET outputs 0 output)
   # Not every generator makes the folder of a step's output.
   cmake_path(GET output PARENT_PATH folder)
   file(MAKE_DIRECTORY "${folder}")
   add_custom_command(
-    OUTPUT "${output}"
+    OUTPUT ${outputs}
     COMMAND ${command} -o "${output}" ${ARGN}
     DEPENDS "${input}" ${program}
     COMMENT "${comment}"

@@ -67,11 +67,13 @@ std::vector<OutputFile> outputs_of(const EmbedOptions& options, const Excerpt& e
                                write_assembler_source(out, excerpt.range().size(), bytes_path,
                                                       form);
                            }});
+        // New bytes of the same size give the same source: it is put in place anew with them,
+        // so that every build system compiles it again.
         outputs.push_back({options.bytes,
                            [&excerpt](std::FILE* out) {
                                std::fwrite(excerpt.range().data(), 1, excerpt.range().size(), out);
                            },
-                           true});
+                           true, 0});
     }
     if (options.header != nullptr)
         outputs.push_back({options.header, [&options](std::FILE* out) {

@@ -121,13 +121,15 @@ bool write_beside(Planned& planned, Problems& problems)
     return true;
 }
 
-// Puts every written output in its place, in one hold.
+// Puts every written output that changed in its place, in one hold, and with it the output it
+// renews.
 bool put_all_in_place(std::vector<Planned>& planned, Problems& problems)
 {
     Hold hold;
     bool holding = false;
-    bool complete = true;
-    for (Planned& p : planned) {
+    std::vector<bool> changed(planned.size(), false);
+    for (std::size_t i = 0; i < planned.size(); ++i) {
+        Planned& p = planned[i];
         if (p.kind != Kind::replaced)
             continue;
         if (!holding) {
@@ -135,12 +137,18 @@ bool put_all_in_place(std::vector<Planned>& planned, Problems& problems)
             hold = hold_still(fs::absolute(p.file, ignored).parent_path());
             holding = true;
         }
-        if (p.mode && same_content(p.temporary, p.file))
+        changed[i] = changed[i] || !p.mode || !same_content(p.temporary, p.file);
+        if (changed[i] && p.output->renews)
+            changed[*p.output->renews] = true;
+    }
+    bool complete = true;
+    for (std::size_t i = 0; i < planned.size() && complete; ++i) {
+        Planned& p = planned[i];
+        if (!changed[i] || p.kind != Kind::replaced)
             continue;
         if (const std::error_code error = put_in_place(p.temporary, p.file, p.mode)) {
             problems.push_back(problem("replace", p.output->path, error.message()));
             complete = false;
-            break;
         }
     }
     if (holding)

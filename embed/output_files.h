@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@ struct OutputFile {
     const char* path;
     std::function<void(std::FILE*)> write;
     bool binary = false;  // bytes as they are, not text
+    // An earlier output, by its index, that is put in place anew whenever this one changes,
+    // so that what is made from both is made again: the source that includes a copy of bytes.
+    std::optional<std::size_t> renews = std::nullopt;
 };
 
 // What went wrong, a line each, without the program's name.

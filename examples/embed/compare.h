@@ -3,6 +3,7 @@
 #define COMPARE_H
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 /* Whether `data` holds exactly bytes [from, from + size) of the file at `path`, and, when
@@ -10,21 +11,27 @@
 static int holds_file_bytes(const char *path, size_t from, int whole,
                             const unsigned char *data, size_t size)
 {
-    static unsigned char file[65536];
-    size_t length;
+    unsigned char *file = malloc(from + size + 1);
+    size_t length = 0;
     FILE *in = fopen(path, "rb");
+    int same;
 
-    if (in == NULL) {
-        fprintf(stderr, "cannot open %s\n", path);
+    if (in == NULL || file == NULL) {
+        fprintf(stderr, "cannot read %s\n", path);
+        free(file);
+        if (in != NULL)
+            fclose(in);
         return 0;
     }
-    length = fread(file, 1, sizeof file, in);
+    /* One byte more than asked for shows whether the file holds more. */
+    length = fread(file, 1, from + size + 1, in);
     fclose(in);
-    if (from + size > length || (whole && size != length) || memcmp(file + from, data, size) != 0) {
+    same = length >= from + size && (!whole || length == size) &&
+           memcmp(file + from, data, size) == 0;
+    free(file);
+    if (!same)
         fprintf(stderr, "the embedded bytes differ from %s\n", path);
-        return 0;
-    }
-    return 1;
+    return same;
 }
 
 #endif

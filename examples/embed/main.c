@@ -23,6 +23,11 @@ int main(int argc, char **argv)
         fprintf(stderr, "an array is not on a 64-byte boundary\n");
         return 1;
     }
+    /* NUL: a 0 byte after each, so that text is a C string. */
+    if (greeting_txt[greeting_txt_size] != 0 || blob_bin[blob_bin_size] != 0) {
+        fprintf(stderr, "an array is not followed by a 0 byte\n");
+        return 1;
+    }
     /* One definition: C and C++ see the one array. */
     if (greeting_seen_from_cpp() != greeting_txt) {
         fprintf(stderr, "C and C++ see two copies of greeting_txt\n");

@@ -128,6 +128,14 @@ file(COPY_FILE "${SOURCE_DIR}/tests/data/all_bytes.bin" "${input}")
 run(succeeds ${build})
 run(succeeds ${emulator} "${program}" "${input}" "${blob}")
 
+# New bytes of the same size are embedded too, though the source that brings them in reads the
+# same.
+file(SIZE "${blob}" blob_size)
+execute_process(COMMAND head -c ${blob_size} /dev/urandom OUTPUT_FILE "${blob}.new")
+file(RENAME "${blob}.new" "${blob}")
+run(succeeds ${build})
+run(succeeds ${emulator} "${program}" "${input}" "${blob}")
+
 # More than the tool takes, and an input that cannot be opened: the build fails, says why, and
 # leaves none of the outputs behind.
 # It goes on past the first failure, so that every step fails.
