@@ -118,6 +118,7 @@ protected:
         write_file(*fixtures, "max", counting_bytes(65535));
         write_file(*fixtures, "over", counting_bytes(65536));
         write_file(*fixtures, "expected_decimal", worked_decimal);
+        write_file(*fixtures, "expected_part", "\x02\x03\x04");
         // Device nodes of the scratch folder's own, never the machine's: a program under test
         // could replace or remove what it is given.
         if (geteuid() == 0) {
@@ -469,6 +470,60 @@ INSTANTIATE_TEST_SUITE_P(EmbedLinkable, Tool, testing::Values(
              "int main(void) { return a_size == 14 && A_size == 3 ? 0 : 1; }\\n' >m.c && "
              "cc -Wall -Werror -o m m.c a.c A.c && ./m && echo both",
              "both\n", 0, "", true, "compiles with the machine's cc"}),
+    case_name);
+
+// A program that holds `name` and `name`_size from the sources given and checks them against
+// the file `expected`, compiled and run by the machine's cc.
+std::string compiled_check(const std::string& name, const std::string& sources,
+                           const std::string& expected, bool nul = false)
+{
+    return "printf '#include <stdio.h>\n#include <string.h>\n#include \"" + name + ".h\"\n"
+           "int main(void) { unsigned char b[100000]; FILE *f = fopen(\"" + expected + "\", \"rb\");\n"
+           "size_t n = fread(b, 1, sizeof b, f); return n == " + name + "_size && "
+           "memcmp(b, " + name + ", n) == 0" + (nul ? " && " + name + "[n] == 0" : "") +
+           " ? 0 : 1; }\n' >check.c && cc -Wall -Wextra -Werror -o check check.c " + sources +
+           " && ./check && echo same";
+}
+
+// The linkable form at any size: the bytes copied beside the source, which brings them in with
+// the assembler's .incbin; the source names the copy by an absolute path, whatever it holds.
+INSTANTIATE_TEST_SUITE_P(EmbedLinkableAnySize, Tool, testing::Values(
+    ToolCase{.name = "OverTheToolsLimit",
+             .command = "vortell-embed -n big --bytes=big.bin --header=big.h -o big.c over && " +
+                        compiled_check("big", "big.c", "over"),
+             .out = "same\n", .status = 0, .posix_only = "compiles with the machine's cc"},
+    ToolCase{.name = "RangeWithinTheLimit",
+             .command = "vortell-embed -n part --bytes=part.bin --header=part.h -o part.c fourteen h 2 5"
+                        " && cmp part.bin expected_part && " +
+                        compiled_check("part", "part.c", "expected_part"),
+             .out = "same\n", .status = 0, .posix_only = "compiles with the machine's cc"},
+    ToolCase{.name = "PathThatMustBeQuoted",
+             .command = "mkdir -p 'q \"a\\b?? \xc3\xa9' && vortell-embed -n odd --nul "
+                        "--bytes='q \"a\\b?? \xc3\xa9/odd.bin' --header=odd.h -o odd.c fourteen && " +
+                        compiled_check("odd", "odd.c", "fourteen", true),
+             .out = "same\n", .status = 0, .posix_only = "compiles with the machine's cc"},
+    ToolCase{.name = "PortableOverTheLimit",
+             .command = "vortell-embed -n big --nul --header=big.h -o big.c over d && " +
+                        compiled_check("big", "big.c", "over", true),
+             .out = "same\n", .status = 0, .posix_only = "compiles with the machine's cc"},
+    ToolCase{.name = "NoRangeOverTheLimit", .command = "vortell-embed -n big -o big.c over h 0 10",
+             .out = "", .status = 1,
+             .err = "vortell-embed: The requested file \"over\" is larger than 65535 bytes, so it "
+                    "takes no START or END\n"},
+    ToolCase{.name = "CopyIsTheInput",
+             .command = "cp fourteen x; vortell-embed -n x --bytes=x -o x.c x; s=$?; "
+                        "cmp -s x fourteen && exit $s",
+             .out = "", .status = 1,
+             .err = "vortell-embed: the copy of the bytes and INPUT are one file: x\n"},
+    ToolCase{.name = "InputRequired", .command = "vortell-embed -n x -o x.c", .out = "",
+             .status = 1, .err = bad_usage("INPUT is required")},
+    // A failure takes the stale copy with the stale source.
+    ToolCase{.name = "FailureRemovesTheCopy",
+             .command = "vortell-embed -n x --bytes=x.bin -o x.c fourteen && "
+                        "vortell-embed -n x --bytes=x.bin -o x.c missing; s=$?; "
+                        "ls x.* 2>/dev/null; exit $s",
+             .out = "", .status = 1,
+             .err = "vortell-embed: Could not open the requested file \"missing\"\n"}),
     case_name);
 
 // What OUTPUT already is decides how it is written: a regular file is replaced, keeping its
