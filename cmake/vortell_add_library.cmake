@@ -1,10 +1,11 @@
-# vortell_add_library(<target> FILES <file>... [TYPE <D|H>] [ALIGN <bytes>] [NUL] [PORTABLE])
+# vortell_add_library(<target> FILES <file>... [PREFIX <text>] [TYPE <D|H>] [ALIGN <bytes>] [NUL]
+#                     [PORTABLE])
 #
 # Makes a static library <target> that holds the bytes of each file, of any size, for C and C++:
 # each gives
 #   const unsigned char <id>[];  const size_t <id>_size;
 # where <id> is the file's name made a C identifier (logo.png -> logo_png, 2d font.bin ->
-# _2d_font_bin). One header, <target>.h, declares them all; it is reached by linking <target>
+# _2d_font_bin); PREFIX puts text before every name (PREFIX web_: web_logo_png). One header, <target>.h, declares them all; it is reached by linking <target>
 # and sits in a folder of its own. With ALIGN, each array starts at a multiple of that many
 # bytes; with NUL, a 0 byte follows it, not counted in <id>_size, so that text is a C string.
 # Relative FILES are taken from the current source folder. Each array is defined once, however
@@ -19,8 +20,9 @@
 # sources are C where the calling folder has C enabled, and C++ otherwise.
 #
 # The names are the program's, so each is given once in the whole project: two files that give
-# one name, in one library or in two, stop the configuration, as does a name that is a keyword,
-# a name of the C library or reserved to the compiler.
+# one name, in one library or in two (where a PREFIX for one library is the way out), stop the
+# configuration, as does a name that is a keyword, a name of the C library or reserved to the
+# compiler.
 include_guard(GLOBAL)
 include("${CMAKE_CURRENT_LIST_DIR}/vortell_embed_step.cmake")
 
@@ -29,21 +31,32 @@ function(_vortell_claim_names caller target file)
   foreach(symbol IN LISTS ARGN)
     get_property(owner GLOBAL PROPERTY _vortell_name_${symbol})
     if(owner)
+      get_property(owner_target GLOBAL PROPERTY _vortell_target_of_${symbol})
+      set(way_out "rename one of the files")
+      if(NOT owner_target STREQUAL target)
+        set(way_out "rename one of the files, or give one library a PREFIX")
+      endif()
       message(FATAL_ERROR "${caller}: \"${file}\" in ${target} and ${owner} both give the name "
-                          "${symbol}, which one program can hold only once; rename one of the files")
+                          "${symbol}, which one program can hold only once; ${way_out}")
     endif()
   endforeach()
   foreach(symbol IN LISTS ARGN)
     set_property(GLOBAL PROPERTY _vortell_name_${symbol} "\"${file}\" in ${target}")
+    set_property(GLOBAL PROPERTY _vortell_target_of_${symbol} "${target}")
   endforeach()
 endfunction()
 
 function(vortell_add_library target)
   set(caller vortell_add_library)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "NUL;PORTABLE" "TYPE;ALIGN" "FILES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NUL;PORTABLE" "PREFIX;TYPE;ALIGN" "FILES")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "${caller}: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
   endif()
+  foreach(keyword IN ITEMS PREFIX TYPE ALIGN)
+    if(keyword IN_LIST arg_KEYWORDS_MISSING_VALUES)
+      message(FATAL_ERROR "${caller}: ${keyword} takes a value")
+    endif()
+  endforeach()
   set(type "")
   if(DEFINED arg_TYPE)
     _vortell_check_type(${caller} "${arg_TYPE}")
@@ -51,6 +64,16 @@ function(vortell_add_library target)
   endif()
   if(NOT arg_FILES)
     message(FATAL_ERROR "${caller}: FILES is required")
+  endif()
+  # The prefix starts each name, so it must be a C identifier itself; what it makes of a name is
+  # checked with the name.
+  set(rename "rename the file")
+  if(DEFINED arg_PREFIX)
+    if(NOT arg_PREFIX MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+      message(FATAL_ERROR "${caller}: PREFIX takes letters, digits and _, not starting with a "
+                          "digit, not \"${arg_PREFIX}\"")
+    endif()
+    set(rename "choose another PREFIX or rename the file")
   endif()
   set(form_options "")
   if(DEFINED arg_ALIGN)
@@ -84,11 +107,11 @@ function(vortell_add_library target)
   foreach(file IN LISTS arg_FILES)
     cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
     cmake_path(GET file FILENAME name)
-    string(MAKE_C_IDENTIFIER "${name}" id)
+    string(MAKE_C_IDENTIFIER "${arg_PREFIX}${name}" id)
     _vortell_name_fault("${id}" fault)
     if(fault)
       message(FATAL_ERROR "${caller}: \"${file}\" gives the name ${id}, which is ${fault}; "
-                          "rename the file")
+                          "${rename}")
     endif()
     _vortell_claim_names(${caller} ${target} "${file}" ${id} ${id}_size)
     list(APPEND ids "${id}")
