@@ -5,15 +5,18 @@
 #include <filesystem>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "c_source_writer.h"
+#include "file_table_writer.h"
 #include "initializer_writer.h"
 #include "options.h"
 #include "output_files.h"
 #include "report.h"
 #include "request.h"
+#include "table_request.h"
 
 #ifndef VORTELL_VERSION
 #define VORTELL_VERSION "unknown"
@@ -27,21 +30,58 @@ struct Named {
 };
 
 // Two of the files the command line names that are one, or null: nothing may be written then,
-// since one of them is the user's own.
-std::optional<std::string> one_file_named_twice(const EmbedOptions& options)
+// since one of them is the user's own. The inputs come first.
+std::optional<std::string> one_file_named_twice(const EmbedOptions& options,
+                                                std::vector<Named> files)
 {
-    std::vector<Named> files{{"INPUT", options.request.infile}, {"OUTPUT", options.output}};
+    const std::size_t inputs = files.size();
+    files.push_back({"OUTPUT", options.output});
     if (options.header != nullptr)
         files.push_back({"the header", options.header});
     if (options.bytes != nullptr)
         files.push_back({"the copy of the bytes", options.bytes});
-    // Each file written against each named before it, INPUT first.
-    for (std::size_t later = 1; later < files.size(); ++later)
+    // Each file written against each named before it, its inputs first.
+    for (std::size_t later = inputs; later < files.size(); ++later)
         for (std::size_t earlier = 0; earlier < later; ++earlier)
             if (same_file(files[earlier].path, files[later].path))
                 return std::string(files[later].role) + " and " + files[earlier].role +
                        " are one file: " + files[later].path;
     return std::nullopt;
+}
+
+// A failed step leaves no stale output that a build could take for a result; a stale copy of
+// the bytes goes with the stale source that includes it. Returns the status of a failure.
+int fail(const EmbedOptions& options, std::span<const OutputFile> outputs, Problems& problems)
+{
+    if (options.bytes != nullptr && holds_our_output(options.output))
+        remove_file(options.bytes, problems);
+    std::vector<const char*> texts;
+    for (const OutputFile& output : outputs)
+        if (!output.binary)
+            texts.push_back(output.path);
+    remove_stale(texts, problems);
+    for (const std::string& line : problems)
+        report(program, line);
+    return 1;
+}
+
+// Writes the outputs; returns the exit status, having said whatever went wrong.
+int write(const EmbedOptions& options, std::span<const OutputFile> outputs)
+{
+    Problems problems;
+    if (!write_outputs(outputs, problems))
+        return fail(options, outputs, problems);
+    // Leftovers that could not be removed, after a result that stands.
+    for (const std::string& line : problems)
+        report(program, line);
+    return 0;
+}
+
+// The absolute path of the copy of the bytes, so that the assembler finds it wherever it runs.
+std::string absolute_bytes_path(const EmbedOptions& options)
+{
+    return options.bytes != nullptr ? std::filesystem::absolute(options.bytes).generic_string()
+                                    : "";
 }
 
 // What the run writes, each through the writer of its format.
@@ -85,7 +125,8 @@ std::vector<OutputFile> outputs_of(const EmbedOptions& options, const Excerpt& e
 // Returns the exit status, having said on standard error whatever went wrong.
 int embed(const EmbedOptions& options)
 {
-    if (const std::optional<std::string> clash = one_file_named_twice(options)) {
+    if (const std::optional<std::string> clash =
+            one_file_named_twice(options, {{"INPUT", options.request.infile}})) {
         report(program, *clash);
         return 1;
     }
@@ -93,30 +134,60 @@ int embed(const EmbedOptions& options)
     const Refusal refusal = options.name == nullptr
                                 ? load_request(options.request, excerpt)
                                 : load_linkable_request(options.request, excerpt);
-    // The assembler finds the copy wherever it runs.
-    const std::string bytes_path =
-        options.bytes != nullptr ? std::filesystem::absolute(options.bytes).generic_string() : "";
+    const std::string bytes_path = absolute_bytes_path(options);
     const std::vector<OutputFile> outputs = outputs_of(options, excerpt, bytes_path);
-    Problems problems;
-    if (refusal != Refusal::none)
-        problems.push_back(refusal_message(refusal, options.request));
-    else if (write_outputs(outputs, problems)) {
-        for (const std::string& line : problems)
-            report(program, line);
-        return 0;
+    if (refusal != Refusal::none) {
+        Problems problems{refusal_message(refusal, options.request)};
+        return fail(options, outputs, problems);
     }
-    // A failed step leaves no stale output that a build could take for a result; a stale copy
-    // of the bytes goes with the stale source that includes it.
-    if (options.bytes != nullptr && holds_our_output(options.output))
-        remove_file(options.bytes, problems);
-    std::vector<const char*> texts;
-    for (const OutputFile& output : outputs)
-        if (!output.binary)
-            texts.push_back(output.path);
-    remove_stale(texts, problems);
-    for (const std::string& line : problems)
-        report(program, line);
-    return 1;
+    return write(options, outputs);
+}
+
+// The table form of the files; returns the exit status as embed does.
+int embed_table(const EmbedOptions& options)
+{
+    const TableRequest request{options.table, options.base, options.list, options.files};
+    LoadedTable loaded;
+    std::optional<std::string> refusal = load_table(request, loaded);
+    if (!refusal) {
+        std::vector<Named> inputs;
+        for (const std::string& input : loaded.inputs)
+            inputs.push_back({"an input", input.c_str()});
+        if (options.list != nullptr)
+            inputs.push_back({"the list", options.list});
+        refusal = one_file_named_twice(options, inputs);
+    }
+    const TableForm form{options.table, options.align, options.nul,
+                         options.type != nullptr && (options.type[0] == 'd' || options.type[0] == 'D')
+                             ? ValueStyle::decimal
+                             : ValueStyle::hexadecimal};
+    const std::string bytes_path = absolute_bytes_path(options);
+    std::vector<OutputFile> outputs;
+    if (options.bytes == nullptr) {
+        outputs.push_back({options.output, [&](std::FILE* out) {
+                               write_table_source(out, loaded.entries, form);
+                           }});
+    } else {
+        outputs.push_back({options.output, [&](std::FILE* out) {
+                               write_table_assembler_source(out, loaded.entries, bytes_path, form);
+                           }});
+        // The bytes of every entry, one after another, as their offsets say.
+        outputs.push_back({options.bytes,
+                           [&](std::FILE* out) {
+                               for (const TableEntry& entry : loaded.entries)
+                                   std::fwrite(entry.bytes.data(), 1, entry.bytes.size(), out);
+                           },
+                           true, 0});
+    }
+    if (options.header != nullptr)
+        outputs.push_back({options.header, [&](std::FILE* out) {
+                               write_table_header(out, loaded.entries, options.table);
+                           }});
+    if (refusal) {
+        Problems problems{*refusal};
+        return fail(options, outputs, problems);
+    }
+    return write(options, outputs);
 }
 
 }  // namespace
@@ -138,7 +209,7 @@ int main(int argc, char* argv[])
         break;
     }
     try {
-        return embed(options);
+        return options.table != nullptr ? embed_table(options) : embed(options);
     } catch (const std::bad_alloc&) {
         // Paths and file contents are held in memory; without it nothing is written.
         report(program, "out of memory");

@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,39 @@ Parsed bad(const std::string& what, std::string_view detail = "")
     return Parsed::bad;
 }
 
+Parsed name_fault(const char* option, const char* name)
+{
+    switch (c_name_fault(name)) {
+    case NameFault::none:
+        break;
+    case NameFault::not_an_identifier:
+        return bad(std::string(option) + " takes a C identifier, not ", name);
+    case NameFault::reserved_name:
+        return bad(std::string(option) + " \"" + name +
+                   "\" is a keyword or a name of the C library; choose another");
+    case NameFault::reserved_to_the_implementation:
+        return bad(std::string(option) + " \"" + name +
+                   "\" is reserved to the compiler and its library; choose another");
+    }
+    return Parsed::run;
+}
+
+// The table form: every operand is a file, and what the single forms take alone is refused.
+Parsed settle_table(int argc, const char* const argv[], int i, bool ended, EmbedOptions& options)
+{
+    if (options.name != nullptr)
+        return bad("--name and --table do not go together");
+    for (int operand = i; !ended && operand < argc; ++operand)
+        if (argv[operand][0] == '-' && argv[operand][1] != '\0')
+            return bad("options go before the files, not after them: ", argv[operand]);
+    if (options.output == nullptr)
+        return bad("-o OUTPUT is required");
+    if (options.type != nullptr && std::strchr("dDhH", options.type[0]) == nullptr)
+        return bad("--type takes d or h, not ", options.type);
+    options.files = {argv + i, static_cast<std::size_t>(argc - i)};
+    return name_fault("--table", options.table);
+}
+
 // Takes the option at argv[i], and its value from the same argument or the next one.
 Parsed take_option(int argc, const char* const argv[], int& i, EmbedOptions& options)
 {
@@ -42,6 +76,10 @@ Parsed take_option(int argc, const char* const argv[], int& i, EmbedOptions& opt
                           {"-n", "--name", &options.name},
                           {"", "--header", &options.header},
                           {"", "--bytes", &options.bytes},
+                          {"-t", "--table", &options.table},
+                          {"", "--base", &options.base},
+                          {"", "--list", &options.list},
+                          {"", "--type", &options.type},
                           {"", "--align", nullptr}};
     for (const Spec& spec : specs) {
         const char* value = nullptr;
@@ -97,6 +135,10 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
         if (take_option(argc, argv, i, options) == Parsed::bad)
             return Parsed::bad;
     }
+    if (options.table != nullptr)
+        return settle_table(argc, argv, i, ended, options);
+    if (options.base != nullptr || options.list != nullptr || options.type != nullptr)
+        return bad("--base, --list and --type go with --table");
     const int operands = argc - i;
     // The linkable form has a value style of its own; the tool's form is the tool's.
     if (operands < 1 && options.name != nullptr)
@@ -114,23 +156,11 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
     }
     if (options.output == nullptr)
         return bad("-o OUTPUT is required");
-    if (options.name != nullptr) {
-        switch (c_name_fault(options.name)) {
-        case NameFault::none:
-            break;
-        case NameFault::not_an_identifier:
-            return bad("--name takes a C identifier, not ", options.name);
-        case NameFault::reserved_name:
-            return bad("--name \"" + std::string(options.name) +
-                       "\" is a keyword or a name of the C library; choose another");
-        case NameFault::reserved_to_the_implementation:
-            return bad("--name \"" + std::string(options.name) +
-                       "\" is reserved to the compiler and its library; choose another");
-        }
-    }
+    if (options.name != nullptr && name_fault("--name", options.name) == Parsed::bad)
+        return Parsed::bad;
     if (options.name == nullptr && (options.header != nullptr || options.bytes != nullptr ||
                                     options.align != 1 || options.nul))
-        return bad("--header, --bytes, --align and --nul go with --name");
+        return bad("--header, --bytes, --align and --nul go with --name or --table");
     options.request = {argv[i], operands > 1 ? argv[i + 1] : nullptr,
                        operands > 2 ? argv[i + 2] : nullptr, operands > 3 ? argv[i + 3] : nullptr};
     return Parsed::run;
@@ -141,26 +171,35 @@ void write_embed_help(std::FILE* out)
     std::fprintf(out,
         "Usage: vortell-embed [OPTION]... -o OUTPUT INPUT TYPE [START [END]]\n"
         "  or:  vortell-embed -n ID [OPTION]... -o OUTPUT INPUT [TYPE [START [END]]]\n"
+        "  or:  vortell-embed -t TABLE [OPTION]... -o OUTPUT [FILE]...\n"
         "Writes into OUTPUT exactly what 'vortell INPUT TYPE [START [END]]' prints, for builds:\n"
         "OUTPUT is replaced only by a complete file and only when its content changes; when\n"
         "nothing can be written, no OUTPUT is left and the reason goes to standard error.\n"
-        "OUTPUT, the header, the copy of the bytes and INPUT must be four files; a device or\n"
-        "FIFO is written through, never replaced.\n"
+        "OUTPUT, the header and the copy of the bytes must be files apart from each other and\n"
+        "from every input; a device or FIFO is written through, never replaced.\n"
         "\n"
         "  -o, --output=FILE  the file to write\n"
         "  -n, --name=ID      write C source instead, defining const unsigned char ID[]\n"
         "                     and const size_t ID_size, for C and C++ alike, from an INPUT\n"
         "                     of any size\n"
-        "      --bytes=FILE   with --name, copy the bytes into FILE, which the source brings\n"
-        "                     in with the assembler's .incbin: for GCC and Clang, at the speed\n"
-        "                     of a copy\n"
-        "      --header=FILE  with --name, also write a header that declares them\n"
-        "      --align=N      with --name, start the array at a multiple of N bytes\n"
+        "  -t, --table=TABLE  write C source that defines the bytes of each FILE and the\n"
+        "                     table TABLE_files of them by path, sorted, TABLE_file_count\n"
+        "                     and TABLE_find(path), for C and C++ alike\n"
+        "      --base=DIR     with --table, the folder the paths are relative to (the\n"
+        "                     current one by default)\n"
+        "      --list=LIST    with --table, also every file LIST names, one a line; a line\n"
+        "                     NAME<tab>FILE also defines NAME[] and NAME_size for it\n"
+        "      --type=TYPE    with --table, d or h, as TYPE\n"
+        "      --bytes=FILE   copy the bytes into FILE, which the source brings in with the\n"
+        "                     assembler's .incbin: for GCC and Clang, at the speed of a copy\n"
+        "      --header=FILE  also write a header that declares what the source defines\n"
+        "      --align=N      start each array at a multiple of N bytes\n"
         "                     (a power of two up to %zu)\n"
-        "      --nul          with --name, put a 0 byte after the array, not counted in its\n"
-        "                     size, so that text is a C string\n"
+        "      --nul          put a 0 byte after each array, not counted in its size, so\n"
+        "                     that text is a C string\n"
         "  -h, --help         show this help and exit\n"
         "      --version      show the version and exit\n"
+        "--bytes, --header, --align and --nul go with --name or --table.\n"
         "\n"
         "Options go before INPUT. TYPE: d or D for decimal values, h or H for hexadecimal\n"
         "(its first letter counts; hexadecimal where --name has none). START, END: the first\n"

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <span>
 #include <string_view>
 
 #include "request.h"
@@ -18,6 +19,11 @@ struct EmbedOptions {
     const char* bytes = nullptr;   // with a name: the copy of the bytes that the assembler includes
     std::size_t align = 1;
     bool nul = false;              // with a name: a 0 byte after the array
+    const char* table = nullptr;   // write the table form under this name, of `files`
+    const char* base = nullptr;    // with a table: the folder its paths are relative to
+    const char* list = nullptr;    // with a table: a file naming more files, one a line
+    const char* type = nullptr;    // with a table: the value style of the portable form
+    std::span<const char* const> files;
 };
 
 enum class Parsed { run, help, version, bad };

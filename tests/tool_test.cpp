@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(EmbedFails, Tool, testing::Values(
     ToolCase{"AlignNotAPowerOfTwo", "vortell-embed -n x --align=48 -o out fourteen d", "", 1,
              bad_usage("--align takes a power of two from 1 to 4096, not 48")},
     ToolCase{"HeaderWithoutName", "vortell-embed --header=x.h -o out fourteen d", "", 1,
-             bad_usage("--header, --bytes, --align and --nul go with --name")}),
+             bad_usage("--header, --bytes, --align and --nul go with --name or --table")}),
     case_name);
 
 // An option after the operands would be read as a bound, or not at all; after -- it is an
@@ -524,6 +524,131 @@ INSTANTIATE_TEST_SUITE_P(EmbedLinkableAnySize, Tool, testing::Values(
                         "ls x.* 2>/dev/null; exit $s",
              .out = "", .status = 1,
              .err = "vortell-embed: Could not open the requested file \"missing\"\n"}),
+    case_name);
+
+// A program that goes through the table `t` of the sources given, compiled and run by the
+// machine's cc: prints each entry's path and size, in the table's order, then whether every
+// entry is in order, is found by its path and holds the bytes of the file at `base`/path, and a
+// path not in the table finds nothing.
+std::string table_check(const std::string& sources, const std::string& base)
+{
+    return "cat >tcheck.c <<'EOF'\n"
+           "#include <stdio.h>\n#include <string.h>\n#include \"t.h\"\n"
+           "int main(void) {\n"
+           "    int good = t_find(\"no such file\") == NULL;\n"
+           "    for (size_t i = 0; i < t_file_count; ++i) {\n"
+           "        const struct vortell_file *f = &t_files[i];\n"
+           "        char name[4096]; unsigned char b[100000]; FILE *in; size_t n;\n"
+           "        printf(\"%s %zu\\n\", f->path, f->size);\n"
+           "        good &= t_find(f->path) == f && (i == 0 || strcmp(t_files[i - 1].path, f->path) < 0);\n"
+           "        snprintf(name, sizeof name, \"" + base + "/%s\", f->path);\n"
+           "        in = fopen(name, \"rb\");\n"
+           "        n = in ? fread(b, 1, sizeof b, in) : 0;\n"
+           "        good &= in && n == f->size && memcmp(b, f->data, n) == 0;\n"
+           "        if (in) fclose(in);\n"
+           "    }\n"
+           "    puts(good ? \"good\" : \"bad\");\n"
+           "    return !good;\n"
+           "}\n"
+           "EOF\n"
+           "cc -Wall -Wextra -Werror -o tcheck tcheck.c " + sources + " && ./tcheck";
+}
+
+// The table form: the files named and listed, under their paths relative to the base folder,
+// sorted byte by byte, each found by its path with exactly its bytes, in the portable form and
+// through the assembler's .incbin; what it refuses, before anything is written.
+const std::string tree = "rm -rf tree && mkdir -p tree/css tree/js 'tree/sp ace' && "
+                         "cp fourteen tree/css/index.html && cp all tree/js/index.html && "
+                         "cp over 'tree/sp ace/\xc3\xa9t\xc3\xa9.bin' && cp empty tree/Z && ";
+const std::string tree_listing = "tree/Z\n"
+                                 "tree/css/index.html\n"
+                                 "tree/js/index.html\n"
+                                 "tree/sp ace/\xc3\xa9t\xc3\xa9.bin\n";
+INSTANTIATE_TEST_SUITE_P(EmbedTable, Tool, testing::Values(
+    ToolCase{.name = "Portable",
+             .command = tree + "vortell-embed -t t --base=tree --header=t.h -o t.c tree/js/index.html "
+                        "'tree/sp ace/\xc3\xa9t\xc3\xa9.bin' tree/Z tree/css/index.html && " +
+                        table_check("t.c", "tree"),
+             .out = "Z 0\ncss/index.html 14\njs/index.html 256\nsp ace/\xc3\xa9t\xc3\xa9.bin 65536\n"
+                    "good\n",
+             .status = 0, .posix_only = "compiles with the machine's cc"},
+    ToolCase{.name = "AssemblerFromAList",
+             .command = tree + "printf '" + tree_listing + "' >tree.list && "
+                        "vortell-embed -t t --base=tree --list=tree.list --bytes=t.bin --nul --align=64 "
+                        "--header=t.h -o t.c && " + table_check("t.c", "tree"),
+             .out = "Z 0\ncss/index.html 14\njs/index.html 256\nsp ace/\xc3\xa9t\xc3\xa9.bin 65536\n"
+                    "good\n",
+             .status = 0, .posix_only = "compiles with the machine's cc"},
+    // A listed name also defines the array under it, and its size.
+    ToolCase{.name = "NamedInTheList",
+             .command = "printf 'twelve\\tfourteen\\n' >named.list && vortell-embed -t t "
+                        "--list=named.list --bytes=named.bin --header=t.h -o t.c && "
+                        "cp t.h twelve.h && " + compiled_check("twelve", "t.c", "fourteen"),
+             .out = "same\n", .status = 0, .posix_only = "compiles with the machine's cc"},
+    ToolCase{.name = "EmptyTable",
+             .command = "vortell-embed -t t --header=t.h -o t.c && " + table_check("t.c", "."),
+             .out = "good\n", .status = 0, .posix_only = "compiles with the machine's cc"},
+    ToolCase{.name = "OutsideTheBase",
+             .command = "mkdir -p base && vortell-embed -t t --base=base -o t.c fourteen 2>err; "
+                        "s=$?; sed \"s|$PWD|.|\" err >&2; exit $s",
+             .out = "", .status = 1,
+             .err = "vortell-embed: \"fourteen\" is not inside the base folder \"./base\"\n"},
+    ToolCase{.name = "OnePathTwice", .command = "vortell-embed -t t -o t.c fourteen ./fourteen",
+             .out = "", .status = 1,
+             .err = "vortell-embed: \"fourteen\" and \"./fourteen\" both have the path fourteen "
+                    "in the table\n"},
+    ToolCase{.name = "OneNameTwice",
+             .command = "printf 'a\\tfourteen\\na\\tall\\n' >twice.list && "
+                        "vortell-embed -t t --list=twice.list -o t.c",
+             .out = "", .status = 1,
+             .err = "vortell-embed: \"fourteen\" and \"all\" both give the name a\n"},
+    ToolCase{.name = "NameOfTheTable",
+             .command = "printf 't_find\\tfourteen\\n' >find.list && "
+                        "vortell-embed -t t --list=find.list -o t.c",
+             .out = "", .status = 1,
+             .err = "vortell-embed: the table t and \"fourteen\" both give the name t_find\n"},
+    ToolCase{.name = "ViewOfAnotherName",
+             .command = "printf 'a\\tfourteen\\na_text\\tall\\n' >view.list && "
+                        "vortell-embed -t t --list=view.list -o t.c",
+             .out = "", .status = 1,
+             .err = "vortell-embed: \"fourteen\" and \"all\" both give the name a_text\n"},
+    ToolCase{.name = "NameReserved",
+             .command = "printf 'int\\tfourteen\\n' >int.list && vortell-embed -t t --list=int.list -o t.c",
+             .out = "", .status = 1,
+             .err = "vortell-embed: the name \"int\" of \"fourteen\" is a keyword or a name of the C "
+                    "library; choose another\n"},
+    ToolCase{.name = "ListUnreadable", .command = "vortell-embed -t t --list=missing.list -o t.c",
+             .out = "", .status = 1,
+             .err = "vortell-embed: could not read missing.list: No such file or directory\n",
+             .posix_only = "says the system's reason"},
+    // A failure leaves no stale source, header or copy.
+    ToolCase{.name = "FileMissing",
+             .command = "vortell-embed -t f --bytes=f.bin --header=f.h -o f.c fourteen && "
+                        "vortell-embed -t f --bytes=f.bin --header=f.h -o f.c fourteen missing; "
+                        "s=$?; ls f.* 2>/dev/null; exit $s",
+             .out = "", .status = 1,
+             .err = "vortell-embed: Could not open the requested file \"missing\"\n"},
+    ToolCase{.name = "OutputIsAnInput",
+             .command = "cp fourteen x14; vortell-embed -t t -o x14 all x14; s=$?; "
+                        "cmp -s x14 fourteen && exit $s",
+             .out = "", .status = 1, .err = "vortell-embed: OUTPUT and an input are one file: x14\n"},
+    ToolCase{.name = "HeaderIsTheList",
+             .command = "printf 'fourteen\\n' >h.list && vortell-embed -t t --list=h.list --header=h.list "
+                        "-o t.c; s=$?; cat h.list; exit $s",
+             .out = "fourteen\n", .status = 1,
+             .err = "vortell-embed: the header and the list are one file: h.list\n",
+             .shell_text = true},
+    ToolCase{.name = "OptionAfterTheFiles", .command = "vortell-embed -t t -o t.c fourteen --nul",
+             .out = "", .status = 1,
+             .err = bad_usage("options go before the files, not after them: --nul")},
+    ToolCase{.name = "NameAndTable", .command = "vortell-embed -t t -n x -o t.c fourteen",
+             .out = "", .status = 1, .err = bad_usage("--name and --table do not go together")},
+    ToolCase{.name = "TableNotAnIdentifier", .command = "vortell-embed -t 2d -o t.c fourteen",
+             .out = "", .status = 1, .err = bad_usage("--table takes a C identifier, not 2d")},
+    ToolCase{.name = "BaseWithoutTable", .command = "vortell-embed --base=. -o out fourteen h",
+             .out = "", .status = 1, .err = bad_usage("--base, --list and --type go with --table")},
+    ToolCase{.name = "UnknownType", .command = "vortell-embed -t t --type=q -o t.c fourteen",
+             .out = "", .status = 1, .err = bad_usage("--type takes d or h, not q")}),
     case_name);
 
 // What OUTPUT already is decides how it is written: a regular file is replaced, keeping its

@@ -1,0 +1,133 @@
+#include "table_request.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "c_names.h"
+#include "request.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Named {
+    std::string name;  // empty: reached through the table alone
+    std::string file;
+};
+
+// The files of the list, one a line; a line may give a name first, before a tab.
+std::optional<std::string> read_list(const char* list, std::vector<Named>& named)
+{
+    std::ifstream in(list, std::ios::binary);
+    if (!in)
+        return std::string("could not read ") + list + ": " + std::strerror(errno);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos)
+            named.push_back({"", line});
+        else
+            named.push_back({line.substr(0, tab), line.substr(tab + 1)});
+    }
+    if (in.bad())
+        return std::string("could not read ") + list + ": " + std::strerror(errno);
+    return std::nullopt;
+}
+
+std::optional<std::string> name_fault(const std::string& name, const std::string& file)
+{
+    const std::string of = "the name \"" + name + "\" of \"" + file + "\" ";
+    switch (c_name_fault(name)) {
+    case NameFault::none:
+        return std::nullopt;
+    case NameFault::not_an_identifier:
+        return of + "is not a C identifier";
+    case NameFault::reserved_name:
+        return of + "is a keyword or a name of the C library; choose another";
+    case NameFault::reserved_to_the_implementation:
+        return of + "is reserved to the compiler and its library; choose another";
+    }
+    return std::nullopt;
+}
+
+// The path of `file` in the table: relative to `base`, / between its parts; empty where the
+// file is not inside it.
+std::string path_in_table(const std::string& file, const fs::path& base)
+{
+    const fs::path relative = fs::absolute(file).lexically_normal().lexically_relative(base);
+    if (relative.empty() || *relative.begin() == ".." || *relative.begin() == ".")
+        return "";
+    return relative.generic_string();
+}
+
+}  // namespace
+
+std::optional<std::string> load_table(const TableRequest& request, LoadedTable& loaded)
+{
+    std::vector<Named> named;
+    for (const char* file : request.files)
+        named.push_back({"", file});
+    if (request.list != nullptr)
+        if (std::optional<std::string> fault = read_list(request.list, named))
+            return fault;
+    const fs::path base = fs::absolute(request.base != nullptr ? request.base : ".")
+                              .lexically_normal();
+
+    // Every name generated C defines, with the file that gives it.
+    std::map<std::string, std::string> owners;
+    for (const std::string& name : table_names(request.table))
+        owners[name] = std::string("the table ") + request.table;
+    std::map<std::string, std::string> paths;
+    for (const Named& entry : named) {
+        const std::string path = path_in_table(entry.file, base);
+        if (path.empty())
+            return "\"" + entry.file + "\" is not inside the base folder \"" +
+                   base.generic_string() + "\"";
+        if (const auto [other, fresh] = paths.emplace(path, entry.file); !fresh)
+            return "\"" + other->second + "\" and \"" + entry.file + "\" both have the path " +
+                   path + " in the table";
+        if (entry.name.empty())
+            continue;
+        if (std::optional<std::string> fault = name_fault(entry.name, entry.file))
+            return fault;
+        for (const std::string& name : entry_names(entry.name))
+            if (const auto [other, fresh] = owners.emplace(name, "\"" + entry.file + "\"");
+                !fresh)
+                return other->second + " and \"" + entry.file + "\" both give the name " + name;
+    }
+
+    loaded.files.resize(named.size());
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        loaded.inputs.push_back(named[i].file);
+        const Request as_file{named[i].file.c_str(), nullptr};
+        switch (load_file_bytes(as_file.infile, loaded.files[i])) {
+        case LoadOutcome::loaded:
+            break;
+        case LoadOutcome::not_opened:
+            return refusal_message(Refusal::not_opened, as_file);
+        case LoadOutcome::too_large:
+        case LoadOutcome::read_failed:
+            return refusal_message(Refusal::read_failed, as_file);
+        }
+        const FileBytes& file = loaded.files[i];
+        loaded.entries.push_back({path_in_table(named[i].file, base), named[i].name,
+                                  {file.bytes.get(), file.length}});
+    }
+    // std::string compares its characters as unsigned char, as strcmp does.
+    std::sort(loaded.entries.begin(), loaded.entries.end(),
+              [](const TableEntry& a, const TableEntry& b) { return a.path < b.path; });
+    std::size_t offset = 0;
+    for (TableEntry& entry : loaded.entries) {
+        entry.offset = offset;
+        offset += entry.bytes.size();
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,31 @@
+// What a table of files asks for: the files named on the command line and in a list, each
+// loaded whole and given its path relative to a base folder, settled before anything is written.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "file_image.h"
+#include "file_table_writer.h"
+
+struct TableRequest {
+    const char* table;
+    const char* base;  // null: the current folder
+    const char* list;  // null: none; else a file that names one file a line, as FILE or
+                       // NAME, a tab, FILE
+    std::span<const char* const> files;
+};
+
+// The files loaded, and the entries that view them, sorted by path.
+struct LoadedTable {
+    std::vector<std::string> inputs;  // as named, in the order named
+    std::vector<FileBytes> files;     // in the order named
+    std::vector<TableEntry> entries;  // sorted; each views its file's bytes
+};
+
+// Loads every file of the request into `loaded`, or says why not: a list or file that cannot be
+// read, a file outside the base folder, two files with one path, a name that generated C cannot
+// take or that two files give.
+std::optional<std::string> load_table(const TableRequest& request, LoadedTable& loaded);

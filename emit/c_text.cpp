@@ -1,0 +1,115 @@
+#include "c_text.h"
+
+#include <vector>
+
+void put(std::FILE* out, std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), out);
+}
+
+void declare_array(std::FILE* out, std::string_view name)
+{
+    put(out, "extern const unsigned char ");
+    put(out, name);
+    put(out, "[];\nextern const size_t ");
+    put(out, name);
+    put(out, "_size;\n");
+}
+
+void define_array(std::FILE* out, std::string_view name, std::span<const unsigned char> bytes,
+                  ValueStyle style, std::size_t align, bool nul, bool is_static)
+{
+    if (align > 1)
+        std::fprintf(out, "#ifdef __cplusplus\nalignas(%zu)\n#else\n_Alignas(%zu)\n#endif\n",
+                     align, align);
+    put(out, is_static ? "static const unsigned char " : "const unsigned char ");
+    put(out, name);
+    if (bytes.empty()) {
+        put(out, "[1] = {0};\n");
+        return;
+    }
+    put(out, "[] =");
+    if (nul) {
+        std::vector<unsigned char> terminated(bytes.begin(), bytes.end());
+        terminated.push_back(0);
+        write_initializer(out, terminated, style);
+    } else {
+        write_initializer(out, bytes, style);
+    }
+}
+
+namespace {
+
+void put_octal(std::string& text, unsigned char byte)
+{
+    text += '\\';
+    text += static_cast<char>('0' + (byte >> 6));
+    text += static_cast<char>('0' + ((byte >> 3) & 7));
+    text += static_cast<char>('0' + (byte & 7));
+}
+
+bool plain(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x7f && c != '?';
+}
+
+}  // namespace
+
+std::string c_string(std::string_view text)
+{
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (plain(c) && c != '\\' && c != '"')
+            quoted += c;
+        else
+            put_octal(quoted, static_cast<unsigned char>(c));
+    }
+    return quoted + "\"";
+}
+
+std::string quoted_twice(std::string_view text)
+{
+    std::string quoted;
+    for (const char c : text) {
+        if (c == '\\' || c == '"') {
+            quoted += "\\\\\\";  // the assembler's backslash, escaped for C, then the escape of c
+            quoted += c;
+        } else if (plain(c)) {
+            quoted += c;
+        } else {
+            put_octal(quoted, static_cast<unsigned char>(c));
+        }
+    }
+    return quoted;
+}
+
+// __USER_LABEL_PREFIX__ is _ on Mach-O and 32-bit Windows; shared libraries on ELF need the
+// symbol's type and size; a hidden symbol is one the program's own objects alone may use.
+const std::string_view assembler_macros =
+    "#if !defined(__GNUC__)\n"
+    "#error \"the bytes are brought in by the GNU assembler's .incbin: compile this file with GCC "
+    "or Clang, or ask vortell-embed for the portable form\"\n"
+    "#endif\n"
+    "#define VORTELL_STRING(x) #x\n"
+    "#define VORTELL_EXPANDED(x) VORTELL_STRING(x)\n"
+    "#define VORTELL_SYMBOL(name) VORTELL_EXPANDED(__USER_LABEL_PREFIX__) #name\n"
+    "#if defined(__APPLE__)\n"
+    "#define VORTELL_SECTION(name) \"__TEXT,__const\"\n"
+    "#define VORTELL_OBJECT(symbol, size) \"\"\n"
+    "#define VORTELL_HIDDEN(symbol) \".private_extern \" symbol \"\\n\"\n"
+    "#elif defined(_WIN32) || defined(__CYGWIN__)\n"
+    "#define VORTELL_SECTION(name) \".rdata,\\\"dr\\\"\"\n"
+    "#define VORTELL_OBJECT(symbol, size) \"\"\n"
+    "#define VORTELL_HIDDEN(symbol) \"\"\n"
+    "#else\n"
+    "#define VORTELL_SECTION(name) \".rodata.\" #name \",\\\"a\\\"\"\n"
+    "#define VORTELL_OBJECT(symbol, size) \".type \" symbol \",%object\\n.size \" symbol \",\" "
+    "size \"\\n\"\n"
+    "#define VORTELL_HIDDEN(symbol) \".hidden \" symbol \"\\n\"\n"
+    "#endif\n"
+    "#if __SIZEOF_SIZE_T__ == 8\n"
+    "#define VORTELL_SIZE \".quad \"\n"
+    "#else\n"
+    "#define VORTELL_SIZE \".long \"\n"
+    "#endif\n";

@@ -1,0 +1,45 @@
+// Pieces of generated C that every writer of the linkable form uses: the wrapping that gives C
+// linkage in C++, declarations, quoting, and the macros that spell assembler directives for the
+// object format that the compiler targets.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "initializer_writer.h"
+
+// <stddef.h>, then the opening and the closing of an extern "C" block.
+inline constexpr std::string_view c_opening = "#include <stddef.h>\n"
+                                              "\n"
+                                              "#ifdef __cplusplus\n"
+                                              "extern \"C\" {\n"
+                                              "#endif\n";
+inline constexpr std::string_view c_closing = "#ifdef __cplusplus\n"
+                                              "}\n"
+                                              "#endif\n";
+
+void put(std::FILE* out, std::string_view text);
+
+// extern const unsigned char <name>[]; and extern const size_t <name>_size;
+void declare_array(std::FILE* out, std::string_view name);
+
+// `name` defined as an array of `bytes`, a 0 after them with `nul`, starting at a multiple of
+// `align`; `is_static` gives it internal linkage. No bytes and no 0 give a one-byte array
+// holding 0, since C takes no array of size 0. Ends with the line end after its semicolon.
+void define_array(std::FILE* out, std::string_view name, std::span<const unsigned char> bytes,
+                  ValueStyle style, std::size_t align, bool nul, bool is_static);
+
+// `text` as a C string literal, quotes included: bytes that are not plain printable ASCII, and
+// \, " and ?, as octal escapes, so no trigraph, line end or other meaning can form.
+std::string c_string(std::string_view text);
+
+// `text` as it must stand inside the assembler's string inside a C string literal.
+std::string quoted_twice(std::string_view text);
+
+// The object-format differences, settled by the compiler that compiles the source: sections,
+// the symbol's prefix and the ELF symbol type and size. Stops a compiler that does not take
+// GNU assembler syntax.
+extern const std::string_view assembler_macros;

@@ -1,0 +1,243 @@
+#include "file_table_writer.h"
+
+#include "c_text.h"
+
+namespace {
+
+constexpr std::string_view struct_declaration =
+    "#ifndef VORTELL_FILE_DECLARED\n"
+    "#define VORTELL_FILE_DECLARED\n"
+    "/* A file embedded by vortell, under its path: relative to the base folder, with / between\n"
+    "   its parts. */\n"
+    "struct vortell_file {\n"
+    "    const char *path;\n"
+    "    const unsigned char *data;\n"
+    "    size_t size;\n"
+    "};\n"
+    "#endif\n";
+
+// The array of an entry without a name of its own: internal to the table's object.
+std::string array_of(const TableEntry& entry, std::size_t index, std::string_view table)
+{
+    return entry.name.empty() ? "vortell_" + std::string(table) + "_" + std::to_string(index)
+                              : entry.name;
+}
+
+// The declarations that the header and the sources share, in an extern "C" block.
+void declare_table(std::FILE* out, std::span<const TableEntry> entries, std::string_view table)
+{
+    const std::string t(table);
+    put(out, c_opening);
+    put(out, struct_declaration);
+    put(out, "\n/* Sorted by path, byte by byte. */\n");
+    put(out, "extern const struct vortell_file " + t + "_files[];\n");
+    put(out, "extern const size_t " + t + "_file_count;\n");
+    put(out, "/* The file at path, or NULL where the table has none. */\n");
+    put(out, "const struct vortell_file *" + t + "_find(const char *path);\n");
+    for (const TableEntry& entry : entries)
+        if (!entry.name.empty())
+            declare_array(out, entry.name);
+}
+
+// The table itself and its lookup; the arrays are defined before it.
+void define_table(std::FILE* out, std::span<const TableEntry> entries, std::string_view table)
+{
+    const std::string t(table);
+    put(out, "\nconst struct vortell_file " + t + "_files[] = {\n");
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        std::fprintf(out, "    {%s, %s, %zu},\n", c_string(entries[i].path).c_str(),
+                     array_of(entries[i], i, table).c_str(), entries[i].bytes.size());
+    // C takes no array of size 0: an empty table holds one entry that is never found.
+    if (entries.empty())
+        put(out, "    {\"\", NULL, 0},\n");
+    put(out, "};\n");
+    std::fprintf(out, "const size_t %s_file_count = %zu;\n", t.c_str(), entries.size());
+    put(out, "\nconst struct vortell_file *" + t + "_find(const char *path)\n"
+             "{\n"
+             "    size_t low = 0, high = " + t + "_file_count;\n"
+             "    while (low < high) {\n"
+             "        const size_t middle = low + (high - low) / 2;\n"
+             "        const int order = strcmp(path, " + t + "_files[middle].path);\n"
+             "        if (order == 0)\n"
+             "            return &" + t + "_files[middle];\n"
+             "        if (order < 0)\n"
+             "            high = middle;\n"
+             "        else\n"
+             "            low = middle + 1;\n"
+             "    }\n"
+             "    return NULL;\n"
+             "}\n");
+}
+
+}  // namespace
+
+void write_table_source(std::FILE* out, std::span<const TableEntry> entries,
+                        const TableForm& form)
+{
+    put(out, "/* Written by vortell-embed. */\n#include <string.h>\n");
+    declare_table(out, entries, form.table);
+    put(out, "\n");
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const TableEntry& entry = entries[i];
+        define_array(out, array_of(entry, i, form.table), entry.bytes, form.style, form.align,
+                     form.nul, entry.name.empty());
+        if (!entry.name.empty())
+            std::fprintf(out, "const size_t %s_size = %zu;\n", entry.name.c_str(),
+                         entry.bytes.size());
+    }
+    define_table(out, entries, form.table);
+    put(out, c_closing);
+}
+
+void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> entries,
+                                  std::string_view bytes_path, const TableForm& form)
+{
+    put(out, "/* Written by vortell-embed. */\n#include <string.h>\n");
+    declare_table(out, entries, form.table);
+    // The arrays without names of their own, which only the table reaches.
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].name.empty())
+            put(out, "extern const unsigned char " + array_of(entries[i], i, form.table) + "[];\n");
+    define_table(out, entries, form.table);
+    put(out, c_closing);
+    put(out, "\n");
+    put(out, assembler_macros);
+    put(out, "\n__asm__(\n");
+    const std::string copy = quoted_twice(bytes_path);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const TableEntry& entry = entries[i];
+        const std::string array = array_of(entry, i, form.table);
+        const std::size_t size = entry.bytes.size();
+        // No bytes still give one, as the portable form does: C takes no array of size 0.
+        const bool zero_after = form.nul || size == 0;
+        std::fprintf(out, "        \".section \" VORTELL_SECTION(%s) \"\\n\"\n"
+                          "        \".balign %zu\\n\"\n",
+                     array.c_str(), form.align);
+        std::fprintf(out, "        \".globl \" VORTELL_SYMBOL(%s) \"\\n\"\n", array.c_str());
+        // Global, so that link-time optimisation may put the table and its bytes apart, yet
+        // hidden: a shared library does not offer it.
+        if (entry.name.empty())
+            std::fprintf(out, "        VORTELL_HIDDEN(VORTELL_SYMBOL(%s))\n", array.c_str());
+        std::fprintf(out, "        VORTELL_OBJECT(VORTELL_SYMBOL(%s), \"%zu\")\n"
+                          "        VORTELL_SYMBOL(%s) \":\\n\"\n",
+                     array.c_str(), size + zero_after, array.c_str());
+        if (size != 0)
+            std::fprintf(out, "        \".incbin \\\"%s\\\",%zu,%zu\\n\"\n", copy.c_str(),
+                         entry.offset, size);
+        if (zero_after)
+            put(out, "        \".byte 0\\n\"\n");
+        if (!entry.name.empty())
+            std::fprintf(out, "        \".balign 8\\n\"\n"
+                              "        \".globl \" VORTELL_SYMBOL(%s_size) \"\\n\"\n"
+                              "        VORTELL_OBJECT(VORTELL_SYMBOL(%s_size), "
+                              "VORTELL_EXPANDED(__SIZEOF_SIZE_T__))\n"
+                              "        VORTELL_SYMBOL(%s_size) \":\\n\"\n"
+                              "        VORTELL_SIZE \"%zu\\n\"\n",
+                         array.c_str(), array.c_str(), array.c_str(), size);
+    }
+    put(out, "        \".text\\n\");\n");
+}
+
+void write_table_header(std::FILE* out, std::span<const TableEntry> entries,
+                        std::string_view table)
+{
+    const std::string t(table);
+    // The table's own case: tables that differ only in case need guards that differ too.
+    const std::string guard = "VORTELL_" + t + "_H";
+    put(out, "/* Written by vortell-embed. */\n#ifndef " + guard + "\n#define " + guard + "\n\n");
+    declare_table(out, entries, table);
+    put(out, c_closing);
+    // MSVC says its standard in _MSVC_LANG; its __cplusplus stays 199711L unless asked.
+    put(out, "\n#ifdef __cplusplus\n"
+             "#if defined(_MSVC_LANG) && _MSVC_LANG > __cplusplus\n"
+             "#define VORTELL_CPLUSPLUS _MSVC_LANG\n"
+             "#else\n"
+             "#define VORTELL_CPLUSPLUS __cplusplus\n"
+             "#endif\n"
+             "#endif\n"
+             "\n#if defined(__cplusplus) && VORTELL_CPLUSPLUS >= 201703L\n"
+             "#include <string_view>\n"
+             "#if VORTELL_CPLUSPLUS >= 202002L\n"
+             "#include <span>\n"
+             "#endif\n"
+             "#ifndef VORTELL_VIEWS_DECLARED\n"
+             "#define VORTELL_VIEWS_DECLARED\n"
+             "namespace vortell {\n"
+             "/* The bytes of a file of a table as text, empty where file is null. */\n"
+             "inline std::string_view text(const vortell_file *file) noexcept\n"
+             "{\n"
+             "    return file ? std::string_view(reinterpret_cast<const char *>(file->data), "
+             "file->size)\n"
+             "                : std::string_view();\n"
+             "}\n"
+             "#if VORTELL_CPLUSPLUS >= 202002L\n"
+             "/* The bytes of a file of a table, empty where file is null. */\n"
+             "inline std::span<const unsigned char> bytes(const vortell_file *file) noexcept\n"
+             "{\n"
+             "    return file ? std::span<const unsigned char>(file->data, file->size)\n"
+             "                : std::span<const unsigned char>();\n"
+             "}\n"
+             "#endif\n"
+             "/* The file at path among the count files of a table, or null. */\n"
+             "inline const vortell_file *find(const vortell_file *files, size_t count,\n"
+             "                                std::string_view path) noexcept\n"
+             "{\n"
+             "    size_t low = 0, high = count;\n"
+             "    while (low < high) {\n"
+             "        const size_t middle = low + (high - low) / 2;\n"
+             "        const int order = path.compare(files[middle].path);\n"
+             "        if (order == 0)\n"
+             "            return &files[middle];\n"
+             "        if (order < 0)\n"
+             "            high = middle;\n"
+             "        else\n"
+             "            low = middle + 1;\n"
+             "    }\n"
+             "    return nullptr;\n"
+             "}\n"
+             "}\n"
+             "#endif\n"
+             "\n/* The bytes of the file at path, empty where the table has none. */\n"
+             "inline std::string_view " + t + "_text(std::string_view path) noexcept\n"
+             "{\n"
+             "    return vortell::text(vortell::find(" + t + "_files, " + t +
+             "_file_count, path));\n"
+             "}\n"
+             "#if VORTELL_CPLUSPLUS >= 202002L\n"
+             "inline std::span<const unsigned char> " + t + "_bytes(std::string_view path) "
+             "noexcept\n"
+             "{\n"
+             "    return vortell::bytes(vortell::find(" + t + "_files, " + t +
+             "_file_count, path));\n"
+             "}\n"
+             "#endif\n");
+    for (const TableEntry& entry : entries) {
+        if (entry.name.empty())
+            continue;
+        const std::string& n = entry.name;
+        put(out, "inline std::string_view " + n + "_text() noexcept\n"
+                 "{\n"
+                 "    return std::string_view(reinterpret_cast<const char *>(" + n + "), " + n +
+                 "_size);\n"
+                 "}\n"
+                 "#if VORTELL_CPLUSPLUS >= 202002L\n"
+                 "inline std::span<const unsigned char> " + n + "_bytes() noexcept\n"
+                 "{\n"
+                 "    return std::span<const unsigned char>(" + n + ", " + n + "_size);\n"
+                 "}\n"
+                 "#endif\n");
+    }
+    put(out, "#endif\n\n#endif\n");
+}
+
+std::vector<std::string> table_names(std::string_view table)
+{
+    const std::string t(table);
+    return {t + "_files", t + "_file_count", t + "_find", t + "_text", t + "_bytes"};
+}
+
+std::vector<std::string> entry_names(std::string_view name)
+{
+    const std::string n(name);
+    return {n, n + "_size", n + "_text", n + "_bytes"};
+}

@@ -1,0 +1,52 @@
+// The table form: C source that defines the bytes of many files and a table of them by path,
+// sorted so that a lookup takes O(log n), and the header that declares it for C and, with views
+// of the bytes, for C++17 and C++20. Like the linkable form, it compiles as C and as C++, with
+// C linkage, so one definition serves a whole program.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "initializer_writer.h"
+
+struct TableEntry {
+    std::string path;  // as the table gives it; the entries are sorted by it, byte by byte
+    std::string name;  // the array's own external name (checked: see c_names.h), or empty
+    std::span<const unsigned char> bytes;
+    std::size_t offset = 0;  // where the bytes stand in the copy, for the assembler's form
+};
+
+struct TableForm {
+    std::string_view table;  // checked: see c_names.h
+    std::size_t align = 1;   // a power of two; each array starts at a multiple of it
+    bool nul = false;        // a 0 byte after each array, not counted in its size
+    ValueStyle style = ValueStyle::hexadecimal;
+};
+
+// Writes, for the entries,
+//
+//     const struct vortell_file <table>_files[];  const size_t <table>_file_count;
+//     const struct vortell_file *<table>_find(const char *path);
+//
+// and each named entry's <name>[] and <name>_size, every byte spelled out: the portable form.
+void write_table_source(std::FILE* out, std::span<const TableEntry> entries,
+                        const TableForm& form);
+
+// The same, with the bytes brought in from the copy at `bytes_path`, an absolute path, by the
+// assembler's .incbin: each entry's `offset` and size locate its bytes there.
+void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> entries,
+                                  std::string_view bytes_path, const TableForm& form);
+
+// Writes the header that declares what the sources define, guarded by VORTELL_<table>_H.
+void write_table_header(std::FILE* out, std::span<const TableEntry> entries,
+                        std::string_view table);
+
+// The names the table form defines besides the entries' own, which no entry may take.
+std::vector<std::string> table_names(std::string_view table);
+
+// The names each named entry gives, its own first.
+std::vector<std::string> entry_names(std::string_view name);
