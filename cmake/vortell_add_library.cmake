@@ -1,23 +1,37 @@
-# vortell_add_library(<target> FILES <file>... [PREFIX <text>] [TYPE <D|H>] [ALIGN <bytes>] [NUL]
-#                     [PORTABLE])
+# vortell_add_library(<target> [FILES <file>...] [DIRECTORY <folder>...] [BASE <folder>]
+#                     [PREFIX <text>] [TYPE <D|H>] [ALIGN <bytes>] [NUL] [PORTABLE])
 #
-# Makes a static library <target> that holds the bytes of each file, of any size, for C and C++:
-# each gives
+# Makes a static library <target> that holds the bytes of files of any size, for C and C++, and a
+# table of them by path. Each file named with FILES gives
 #   const unsigned char <id>[];  const size_t <id>_size;
 # where <id> is the file's name made a C identifier (logo.png -> logo_png, 2d font.bin ->
-# _2d_font_bin); PREFIX puts text before every name (PREFIX web_: web_logo_png). One header, <target>.h, declares them all; it is reached by linking <target>
-# and sits in a folder of its own. With ALIGN, each array starts at a multiple of that many
-# bytes; with NUL, a 0 byte follows it, not counted in <id>_size, so that text is a C string.
-# Relative FILES are taken from the current source folder. Each array is defined once, however
-# many files of the program use it, and is made again only when its file's bytes or the tool
-# change.
+# _2d_font_bin); PREFIX puts text before every id (PREFIX web_: web_logo_png). DIRECTORY adds
+# every regular file under each folder, at any depth, reached through the table alone; it leaves
+# out hidden files and folders (a name that starts with .), which are a system's or a tool's
+# (.git, .DS_Store, an editor's swap file), not the program's, and symbolic links, which may
+# lead outside the folder or round in a loop. A file added to a folder or removed from it is in
+# or out after the next build, which runs CMake again to look.
+#
+# The table gives every file under its path relative to BASE (the current source folder by
+# default), with / between its parts:
+#   const struct vortell_file <target>_files[];  const size_t <target>_file_count;
+#   const struct vortell_file *<target>_find(const char *path);
+# and, in C++17, <target>_text(path) and <id>_text() as std::string_view, in C++20
+# <target>_bytes(path) and <id>_bytes() as std::span<const unsigned char>. A file outside BASE,
+# and two files with one path, stop the configuration.
+#
+# One header, <target>.h, declares them all; it is reached by linking <target> and sits in a
+# folder of its own. With ALIGN, each array starts at a multiple of that many bytes; with NUL, a
+# 0 byte follows it, not counted in its size, so that text is a C string. Relative FILES and
+# folders are taken from the current source folder. Each array is defined once, however many
+# files of the program use it; the library is made again when a file's bytes or the tool change.
 #
 # Where the library's compiler is GCC or Clang, the bytes reach the object through the
-# assembler's .incbin, at the speed of a copy: the build step copies them beside the source and
-# renews the source whenever the copy changes, which is only when the bytes do. Elsewhere (MSVC, any
-# compiler not known here), and with PORTABLE, the source spells every byte, in the style of
-# TYPE (hexadecimal by default), which compilers take far more slowly for large files. The
-# sources are C where the calling folder has C enabled, and C++ otherwise.
+# assembler's .incbin, at the speed of a copy: the build step copies them into one file beside
+# the source and renews the source whenever the copy changes, which is only when the bytes do.
+# Elsewhere (MSVC, any compiler not known here), and with PORTABLE, the source spells every
+# byte, in the style of TYPE (hexadecimal by default), which compilers take far more slowly for
+# large files. The source is C where the calling folder has C enabled, and C++ otherwise.
 #
 # The names are the program's, so each is given once in the whole project: two files that give
 # one name, in one library or in two (where a PREFIX for one library is the way out), stop the
@@ -26,8 +40,9 @@
 include_guard(GLOBAL)
 include("${CMAKE_CURRENT_LIST_DIR}/vortell_embed_step.cmake")
 
-# Claims the names `symbols` for `file` of `target`, or stops where another file has one.
-function(_vortell_claim_names caller target file)
+# Claims the names `symbols` for `what` (a file in quotes, or the table) of `target`, or stops
+# where another has one.
+function(_vortell_claim_names caller target what)
   foreach(symbol IN LISTS ARGN)
     get_property(owner GLOBAL PROPERTY _vortell_name_${symbol})
     if(owner)
@@ -36,34 +51,59 @@ function(_vortell_claim_names caller target file)
       if(NOT owner_target STREQUAL target)
         set(way_out "rename one of the files, or give one library a PREFIX")
       endif()
-      message(FATAL_ERROR "${caller}: \"${file}\" in ${target} and ${owner} both give the name "
+      message(FATAL_ERROR "${caller}: ${what} in ${target} and ${owner} both give the name "
                           "${symbol}, which one program can hold only once; ${way_out}")
     endif()
   endforeach()
   foreach(symbol IN LISTS ARGN)
-    set_property(GLOBAL PROPERTY _vortell_name_${symbol} "\"${file}\" in ${target}")
+    set_property(GLOBAL PROPERTY _vortell_name_${symbol} "${what} in ${target}")
     set_property(GLOBAL PROPERTY _vortell_target_of_${symbol} "${target}")
   endforeach()
 endfunction()
 
+# Sets `out` to every regular file under `folder`, at any depth, sorted, leaving out hidden
+# files, what hidden folders hold, and symbolic links. The build looks again before each run.
+function(_vortell_files_under caller folder out)
+  if(NOT IS_DIRECTORY "${folder}")
+    message(FATAL_ERROR "${caller}: DIRECTORY \"${folder}\" is not a folder")
+  endif()
+  file(GLOB_RECURSE found LIST_DIRECTORIES false CONFIGURE_DEPENDS "${folder}/*")
+  set(files "")
+  foreach(file IN LISTS found)
+    cmake_path(RELATIVE_PATH file BASE_DIRECTORY "${folder}" OUTPUT_VARIABLE inside)
+    if(NOT IS_SYMLINK "${file}" AND NOT inside MATCHES "(^|/)\\.")
+      list(APPEND files "${file}")
+    endif()
+  endforeach()
+  list(SORT files)
+  set(${out} "${files}" PARENT_SCOPE)
+endfunction()
+
 function(vortell_add_library target)
   set(caller vortell_add_library)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "NUL;PORTABLE" "PREFIX;TYPE;ALIGN" "FILES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NUL;PORTABLE" "BASE;PREFIX;TYPE;ALIGN" "FILES;DIRECTORY")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "${caller}: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
   endif()
-  foreach(keyword IN ITEMS PREFIX TYPE ALIGN)
+  foreach(keyword IN ITEMS BASE PREFIX TYPE ALIGN)
     if(keyword IN_LIST arg_KEYWORDS_MISSING_VALUES)
       message(FATAL_ERROR "${caller}: ${keyword} takes a value")
     endif()
   endforeach()
-  set(type "")
+  if(NOT arg_FILES AND NOT arg_DIRECTORY)
+    message(FATAL_ERROR "${caller}: FILES or DIRECTORY is required")
+  endif()
+  set(form_options "")
   if(DEFINED arg_TYPE)
     _vortell_check_type(${caller} "${arg_TYPE}")
-    set(type "${arg_TYPE}")
+    list(APPEND form_options "--type=${arg_TYPE}")
   endif()
-  if(NOT arg_FILES)
-    message(FATAL_ERROR "${caller}: FILES is required")
+  if(DEFINED arg_ALIGN)
+    _vortell_check_align(${caller} "${arg_ALIGN}")
+    list(APPEND form_options "--align=${arg_ALIGN}")
+  endif()
+  if(arg_NUL)
+    list(APPEND form_options --nul)
   endif()
   # The prefix starts each name, so it must be a C identifier itself; what it makes of a name is
   # checked with the name.
@@ -75,15 +115,12 @@ function(vortell_add_library target)
     endif()
     set(rename "choose another PREFIX or rename the file")
   endif()
-  set(form_options "")
-  if(DEFINED arg_ALIGN)
-    _vortell_check_align(${caller} "${arg_ALIGN}")
-    list(APPEND form_options "--align=${arg_ALIGN}")
+  set(base "${CMAKE_CURRENT_SOURCE_DIR}")
+  if(DEFINED arg_BASE)
+    set(base "${arg_BASE}")
+    cmake_path(ABSOLUTE_PATH base BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
   endif()
-  if(arg_NUL)
-    list(APPEND form_options --nul)
-  endif()
-  # The sources' language: C where this folder has it, else C++. The global list of languages
+  # The source's language: C where this folder has it, else C++. The global list of languages
   # would not do: a vortell included with add_subdirectory enables C for its own folder only.
   if(CMAKE_C_COMPILER_LOADED)
     set(language C)
@@ -97,15 +134,20 @@ function(vortell_add_library target)
      NOT CMAKE_${language}_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
     set(fast ON)
   endif()
-  # The target's name names its header and the header's guard.
+  # The target's name names its header, the header's guard and the table.
   _vortell_check_identifier(${caller} "the target's name" "${target}")
   _vortell_refuse_system_header(${caller} "the target" "${target}")
+  _vortell_claim_names(${caller} ${target} "its table" ${target}_files ${target}_file_count
+                       ${target}_find ${target}_text ${target}_bytes)
 
-  set(folder "${CMAKE_CURRENT_BINARY_DIR}/vortell/${target}")
+  # The files, each a line of the list that vortell-embed reads: an id and a tab before those
+  # named with FILES.
+  set(files "")
+  set(lines "")
+  set(paths "")
   set(ids "")
-  set(sources "")
   foreach(file IN LISTS arg_FILES)
-    cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
+    cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
     cmake_path(GET file FILENAME name)
     string(MAKE_C_IDENTIFIER "${arg_PREFIX}${name}" id)
     _vortell_name_fault("${id}" fault)
@@ -113,49 +155,61 @@ function(vortell_add_library target)
       message(FATAL_ERROR "${caller}: \"${file}\" gives the name ${id}, which is ${fault}; "
                           "${rename}")
     endif()
-    _vortell_claim_names(${caller} ${target} "${file}" ${id} ${id}_size)
+    _vortell_claim_names(${caller} ${target} "\"${file}\"" ${id} ${id}_size ${id}_text
+                         ${id}_bytes)
     list(APPEND ids "${id}")
-    set(source "${folder}/${id}.${extension}")
-    if(fast)
-      # The object holds the bytes of the copy; the step puts the source in place anew whenever
-      # the copy changes, so the object is made again then, and only then.
-      set(copy "${folder}/${id}.bin")
-      _vortell_add_embed_step(${caller} "${source};${copy}" "${file}"
-                              "vortell: embedding ${name} as ${id}" --name=${id} "--bytes=${copy}"
-                              ${form_options} -- "${file}" ${type})
-      # Top-level assembly gains nothing from link-time optimisation, and some linkers' plugins
-      # do not see the symbols it defines.
-      set_source_files_properties("${source}" PROPERTIES COMPILE_OPTIONS -fno-lto)
-    else()
-      _vortell_add_embed_step(${caller} "${source}" "${file}" "vortell: embedding ${name} as ${id}"
-                              --name=${id} ${form_options} -- "${file}" ${type})
+    list(APPEND files "${file}")
+    string(APPEND lines "${id}\t${file}\n")
+  endforeach()
+  foreach(folder IN LISTS arg_DIRECTORY)
+    cmake_path(ABSOLUTE_PATH folder BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
+    _vortell_files_under(${caller} "${folder}" found)
+    foreach(file IN LISTS found)
+      list(APPEND files "${file}")
+      string(APPEND lines "${file}\n")
+    endforeach()
+  endforeach()
+  foreach(file IN LISTS files)
+    cmake_path(IS_PREFIX base "${file}" NORMALIZE inside)
+    if(NOT inside)
+      message(FATAL_ERROR "${caller}: \"${file}\" is outside BASE \"${base}\", so it has no "
+                          "path in the table of ${target}; give a BASE that holds it")
     endif()
-    list(APPEND sources "${source}")
+    if(file MATCHES "\n")
+      message(FATAL_ERROR "${caller}: \"${file}\" has a line end in its name")
+    endif()
+    cmake_path(RELATIVE_PATH file BASE_DIRECTORY "${base}" OUTPUT_VARIABLE path)
+    if(path IN_LIST paths)
+      message(FATAL_ERROR "${caller}: two files have the path ${path} in the table of ${target}")
+    endif()
+    list(APPEND paths "${path}")
   endforeach()
 
-  # Declarations only, so they follow from the names alone; the guard keeps the target's case.
-  set(guard "VORTELL_${target}_H")
-  set(declarations "")
-  foreach(id IN LISTS ids)
-    string(APPEND declarations "extern const unsigned char ${id}[];\nextern const size_t ${id}_size;\n")
-  endforeach()
-  file(CONFIGURE OUTPUT "${folder}/include/${target}.h" @ONLY CONTENT [[
-/* Written by vortell_add_library: the files embedded in @target@. */
-#ifndef @guard@
-#define @guard@
+  set(folder "${CMAKE_CURRENT_BINARY_DIR}/vortell/${target}")
+  set(list_file "${folder}/files.list")
+  # Written only when it changes, so that the step runs again only then.
+  file(CONFIGURE OUTPUT "${list_file}" CONTENT "@lines@" @ONLY)
+  set(source "${folder}/${target}.${extension}")
+  set(header "${folder}/include/${target}.h")
+  file(MAKE_DIRECTORY "${folder}/include")
+  set(outputs "${source};${header}")
+  set(copy_option "")
+  if(fast)
+    # The object holds the bytes of the copy; the step puts the source in place anew whenever
+    # the copy changes, so the object is made again then, and only then.
+    list(APPEND outputs "${folder}/${target}.bin")
+    set(copy_option "--bytes=${folder}/${target}.bin")
+  endif()
+  _vortell_add_embed_step(${caller} "${outputs}" "${list_file};${files}"
+                          "vortell: embedding the files of ${target}" --table=${target}
+                          "--base=${base}" "--list=${list_file}" ${copy_option}
+                          "--header=${header}" ${form_options})
+  if(fast)
+    # Top-level assembly gains nothing from link-time optimisation, and some linkers' plugins
+    # do not see the symbols it defines.
+    set_source_files_properties("${source}" PROPERTIES COMPILE_OPTIONS -fno-lto)
+  endif()
 
-#include <stddef.h>
-
-#ifdef __cplusplus
-extern "C" {
-#endif
-@declarations@#ifdef __cplusplus
-}
-#endif
-
-#endif
-]])
-
-  add_library(${target} STATIC ${sources})
+  add_library(${target} STATIC "${source}" "${header}")
   target_include_directories(${target} PUBLIC "$<BUILD_INTERFACE:${folder}/include>")
 endfunction()

@@ -19,7 +19,7 @@ set(_vortell_reserved_names
   thread_local throw true try typedef typeid typename typeof typeof_unqual union unsigned using
   virtual void volatile wchar_t while xor xor_eq
   # what <stddef.h> and the generated C name
-  NULL max_align_t nullptr_t offsetof ptrdiff_t size_t unreachable
+  NULL max_align_t nullptr_t offsetof ptrdiff_t size_t unreachable vortell vortell_file
   # the C library's objects, macros and functions
   main errno stdin stdout stderr environ assert
   abort abs aligned_alloc at_quick_exit atexit atof atoi atol atoll bsearch btowc calloc clock

@@ -49,11 +49,11 @@ function(_vortell_embed_command caller out program)
   endif()
 endfunction()
 
-# Adds the build step that writes `outputs` from `input` with vortell-embed and the arguments
-# after them; the first output is the one named by -o. It runs again when the input or the
+# Adds the build step that writes `outputs` from `inputs` with vortell-embed and the arguments
+# after them; the first output is the one named by -o. It runs again when an input or the
 # program changes, and leaves each output untouched when its content is the same, so nothing
 # that uses it is rebuilt.
-function(_vortell_add_embed_step caller outputs input comment)
+function(_vortell_add_embed_step caller outputs inputs comment)
   _vortell_embed_command(${caller} command program)
   list(GET outputs 0 output)
   # Not every generator makes the folder of a step's output.
@@ -62,7 +62,7 @@ function(_vortell_add_embed_step caller outputs input comment)
   add_custom_command(
     OUTPUT ${outputs}
     COMMAND ${command} -o "${output}" ${ARGN}
-    DEPENDS "${input}" ${program}
+    DEPENDS ${inputs} ${program}
     COMMENT "${comment}"
     VERBATIM)
 endfunction()

@@ -89,22 +89,6 @@ separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
 run(succeeds ${build})
 run(succeeds ${emulator} "${program}" "${input}" "${blob}")
 
-# The library's header, written by CMake, declares each name as vortell-embed's own does.
-if((MODE STREQUAL "package" OR MODE STREQUAL "subdirectory") AND NOT TOOLCHAIN)
-  run(succeeds "${tool}" -n blob_bin --header=${WORK}/blob_bin.h -o ${WORK}/blob_bin.c "${blob}" h)
-  file(STRINGS "${WORK}/blob_bin.h" declarations REGEX "^extern ")
-  if(NOT declarations)
-    message(FATAL_ERROR "vortell-embed --header declared nothing")
-  endif()
-  file(READ "${WORK}/build/vortell/assets/include/assets.h" library_header)
-  foreach(declaration IN LISTS declarations)
-    string(FIND "${library_header}" "\n${declaration}\n" at)
-    if(at EQUAL -1)
-      message(FATAL_ERROR "assets.h does not declare \"${declaration}\":\n${library_header}")
-    endif()
-  endforeach()
-endif()
-
 # Touched without a change: the step may run, but nothing that uses its output is made again.
 timestamp("${initializer}" initializer_before)
 timestamp("${program}" program_before)

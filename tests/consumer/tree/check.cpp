@@ -1,0 +1,40 @@
+// The C checks, then the same through the views: std::string_view in C++17, std::span in C++20.
+#include "manifest.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+int main(int argc, char **argv)
+{
+    int bad = 0;
+    if (argc != 2)
+        return failed("usage", "tree_cpp MANIFEST");
+    const size_t count = check_table(argv[1], &bad);
+    FILE *manifest = std::fopen(argv[1], "rb");
+    expected e;
+    while (next_expected(manifest, &e)) {
+        const std::string_view want(reinterpret_cast<const char *>(e.bytes), e.size);
+        if (site_text(e.path) != want)
+            bad |= failed("other text through the view", e.path);
+#if __cplusplus >= 202002L
+        const std::span<const unsigned char> bytes = site_bytes(std::string(e.path));
+        if (bytes.size() != e.size || !std::equal(bytes.begin(), bytes.end(), e.bytes))
+            bad |= failed("other bytes through the view", e.path);
+#endif
+        std::free(e.bytes);
+    }
+    std::fclose(manifest);
+    if (!site_text("web/no such file").empty() || one_txt_text() != "one\n" ||
+        vortell::text(site_find("extra/one.txt")) != "one\n" || !vortell::text(nullptr).empty())
+        bad |= failed("a view other than it should be", "");
+#if __cplusplus >= 202002L
+    if (!site_bytes("web/no such file").empty() || two_bin_bytes().size() != 3 ||
+        vortell::bytes(site_find("extra/two.bin")).data() != two_bin)
+        bad |= failed("a span other than it should be", "");
+#endif
+    if (!bad)
+        std::printf("C++%ld: all %u files hold their bytes\n", __cplusplus / 100 % 100,
+                    static_cast<unsigned>(count));
+    return bad;
+}

@@ -1,0 +1,77 @@
+/* The manifest the test writes: a line for each file the table must hold, the name of a file
+   that holds the bytes it must have, a tab, and its path in the table. Shared by the C and the
+   C++ checks, which report what they find through `failed`. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "site.h"
+
+struct expected {
+    char path[1024];
+    unsigned char *bytes;
+    size_t size;
+};
+
+static int failed(const char *what, const char *path)
+{
+    printf("%s: %s\n", what, path);
+    return 1;
+}
+
+/* Reads the next line of the manifest into `e`, with the bytes it names; 0 at the end. */
+static int next_expected(FILE *manifest, struct expected *e)
+{
+    char line[2048], *tab;
+    FILE *in;
+    long size;
+    if (!fgets(line, sizeof line, manifest))
+        return 0;
+    line[strcspn(line, "\r\n")] = '\0';
+    tab = strchr(line, '\t');
+    if (!tab)
+        exit(failed("a line without a tab in the manifest", line));
+    *tab = '\0';
+    strcpy(e->path, tab + 1);
+    in = fopen(line, "rb");
+    if (!in || fseek(in, 0, SEEK_END) != 0 || (size = ftell(in)) < 0 || fseek(in, 0, SEEK_SET) != 0)
+        exit(failed("cannot read", line));
+    e->size = (size_t)size;
+    e->bytes = (unsigned char *)malloc(e->size + 1);
+    if (!e->bytes || fread(e->bytes, 1, e->size, in) != e->size)
+        exit(failed("cannot read", line));
+    fclose(in);
+    return 1;
+}
+
+/* The checks of the table in C: each expected path found, with its bytes, the count right, the
+   table sorted, and a path that is not there not found. Returns the number of files. */
+static size_t check_table(const char *manifest_name, int *bad)
+{
+    FILE *manifest = fopen(manifest_name, "rb");
+    struct expected e;
+    size_t count = 0, i;
+    if (!manifest)
+        exit(failed("cannot read", manifest_name));
+    while (next_expected(manifest, &e)) {
+        const struct vortell_file *f = site_find(e.path);
+        ++count;
+        if (!f)
+            *bad |= failed("not found", e.path);
+        else if (f->size != e.size || memcmp(f->data, e.bytes, e.size) != 0)
+            *bad |= failed("other bytes", e.path);
+        free(e.bytes);
+    }
+    fclose(manifest);
+    if (site_file_count != count)
+        *bad |= failed("a count other than the manifest's", "");
+    for (i = 1; i < site_file_count; ++i)
+        if (strcmp(site_files[i - 1].path, site_files[i].path) >= 0)
+            *bad |= failed("out of order", site_files[i].path);
+    if (site_find("web/no such file") != NULL || site_find("") != NULL ||
+        site_find("web/.hidden") != NULL || site_find("web/link.txt") != NULL)
+        *bad |= failed("found what is not there", "");
+    if (one_txt_size != 4 || memcmp(one_txt, "one\n", 4) != 0 || site_find("extra/one.txt")->data != one_txt)
+        *bad |= failed("other bytes under its name", "extra/one.txt");
+    return count;
+}
