@@ -592,7 +592,8 @@ INSTANTIATE_TEST_SUITE_P(EmbedTable, Tool, testing::Values(
              .command = "mkdir -p base && vortell-embed -t t --base=base -o t.c fourteen 2>err; "
                         "s=$?; sed \"s|$PWD|.|\" err >&2; exit $s",
              .out = "", .status = 1,
-             .err = "vortell-embed: \"fourteen\" is not inside the base folder \"./base\"\n"},
+             .err = "vortell-embed: \"fourteen\" is not inside the base folder \"./base\"\n",
+             .posix_only = "names the folder by its POSIX path"},
     ToolCase{.name = "OnePathTwice", .command = "vortell-embed -t t -o t.c fourteen ./fourteen",
              .out = "", .status = 1,
              .err = "vortell-embed: \"fourteen\" and \"./fourteen\" both have the path fourteen "

@@ -28,6 +28,12 @@ int main(int argc, char **argv)
         fprintf(stderr, "an array is not followed by a 0 byte\n");
         return 1;
     }
+    /* Found by their paths too, in the table of the library: the same arrays. */
+    if (assets_file_count != 2 || assets_find("greeting.txt")->data != greeting_txt ||
+        assets_find("blob.bin")->size != blob_bin_size || assets_find("blob") != NULL) {
+        fprintf(stderr, "the table of assets does not hold the files under their paths\n");
+        return 1;
+    }
     /* One definition: C and C++ see the one array. */
     if (greeting_seen_from_cpp() != greeting_txt) {
         fprintf(stderr, "C and C++ see two copies of greeting_txt\n");
