@@ -148,14 +148,15 @@ int embed_table(const EmbedOptions& options)
 {
     const TableRequest request{options.table, options.base, options.list, options.files};
     LoadedTable loaded;
-    std::optional<std::string> refusal = load_table(request, loaded);
-    if (!refusal) {
-        std::vector<Named> inputs;
-        for (const std::string& input : loaded.inputs)
-            inputs.push_back({"an input", input.c_str()});
-        if (options.list != nullptr)
-            inputs.push_back({"the list", options.list});
-        refusal = one_file_named_twice(options, inputs);
+    const std::optional<std::string> refusal = load_table(request, loaded);
+    std::vector<Named> inputs;
+    for (const std::string& input : loaded.inputs)
+        inputs.push_back({"an input", input.c_str()});
+    if (options.list != nullptr)
+        inputs.push_back({"the list", options.list});
+    if (const std::optional<std::string> clash = one_file_named_twice(options, inputs)) {
+        report(program, *clash);
+        return 1;
     }
     const TableForm form{options.table, options.align, options.nul,
                          options.type != nullptr && (options.type[0] == 'd' || options.type[0] == 'D')

@@ -75,9 +75,13 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
     std::vector<Named> named;
     for (const char* file : request.files)
         named.push_back({"", file});
+    std::optional<std::string> unread;
     if (request.list != nullptr)
-        if (std::optional<std::string> fault = read_list(request.list, named))
-            return fault;
+        unread = read_list(request.list, named);
+    for (const Named& entry : named)
+        loaded.inputs.push_back(entry.file);
+    if (unread)
+        return unread;
     const fs::path base = fs::absolute(request.base != nullptr ? request.base : ".")
                               .lexically_normal();
 
@@ -106,7 +110,6 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
 
     loaded.files.resize(named.size());
     for (std::size_t i = 0; i < named.size(); ++i) {
-        loaded.inputs.push_back(named[i].file);
         const Request as_file{named[i].file.c_str(), nullptr};
         switch (load_file_bytes(as_file.infile, loaded.files[i])) {
         case LoadOutcome::loaded:

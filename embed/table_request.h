@@ -27,5 +27,5 @@ struct LoadedTable {
 
 // Loads every file of the request into `loaded`, or says why not: a list or file that cannot be
 // read, a file outside the base folder, two files with one path, a name that generated C cannot
-// take or that two files give.
+// take or that two files give. The inputs it names are in `loaded` even then.
 std::optional<std::string> load_table(const TableRequest& request, LoadedTable& loaded);

@@ -633,6 +633,11 @@ INSTANTIATE_TEST_SUITE_P(EmbedTable, Tool, testing::Values(
              .command = "cp fourteen x14; vortell-embed -t t -o x14 all x14; s=$?; "
                         "cmp -s x14 fourteen && exit $s",
              .out = "", .status = 1, .err = "vortell-embed: OUTPUT and an input are one file: x14\n"},
+    // Even an input that vortell-embed once wrote is kept when another input is missing.
+    ToolCase{.name = "OutputIsAnInputItWrote",
+             .command = "vortell-embed -t g -o g.c fourteen && cp g.c g.keep && "
+                        "vortell-embed -t g -o g.c g.c missing; s=$?; cmp -s g.c g.keep && exit $s",
+             .out = "", .status = 1, .err = "vortell-embed: OUTPUT and an input are one file: g.c\n"},
     ToolCase{.name = "HeaderIsTheList",
              .command = "printf 'fourteen\\n' >h.list && vortell-embed -t t --list=h.list --header=h.list "
                         "-o t.c; s=$?; cat h.list; exit $s",
