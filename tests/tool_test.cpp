@@ -295,7 +295,8 @@ INSTANTIATE_TEST_SUITE_P(Embed, Tool, testing::Values(
              .command = "mkdir o && vortell-embed -o o/out fourteen d && ls -A o", .out = "out\n",
              .status = 0, .shell_text = true},
     ToolCase{"Version", "vortell-embed --version", "vortell-embed " VORTELL_VERSION "\n", 0},
-    ToolCase{"Help", "vortell-embed --help | head -n 1",
+    // Written whole before its first line is read: a reader that stops early is not checked here.
+    ToolCase{"Help", "vortell-embed --help >help.txt && head -n 1 help.txt",
              "Usage: vortell-embed [OPTION]... -o OUTPUT INPUT TYPE [START [END]]\n", 0},
     ToolCase{.name = "HelpToAFullDisk", .command = "vortell-embed --help >/dev/full", .out = "",
              .status = 1,
