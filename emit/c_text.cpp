@@ -40,18 +40,28 @@ void define_array(std::FILE* out, std::string_view name, std::span<const unsigne
 
 namespace {
 
-void put_octal(std::string& text, unsigned char byte)
-{
-    text += '\\';
-    text += static_cast<char>('0' + (byte >> 6));
-    text += static_cast<char>('0' + ((byte >> 3) & 7));
-    text += static_cast<char>('0' + (byte & 7));
-}
-
 bool plain(char c)
 {
     const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x20 && byte < 0x7f && c != '?';
+    return byte >= 0x20 && byte < 0x7f && c != '?' && c != '\\' && c != '"';
+}
+
+// `text` with every byte that is not plain as `escape` and the byte's three octal digits.
+std::string escaped(std::string_view text, std::string_view escape)
+{
+    std::string quoted;
+    for (const char c : text) {
+        if (plain(c)) {
+            quoted += c;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        quoted += escape;
+        quoted += static_cast<char>('0' + (byte >> 6));
+        quoted += static_cast<char>('0' + ((byte >> 3) & 7));
+        quoted += static_cast<char>('0' + (byte & 7));
+    }
+    return quoted;
 }
 
 }  // namespace
@@ -59,29 +69,15 @@ bool plain(char c)
 std::string c_string(std::string_view text)
 {
     std::string quoted = "\"";
-    for (const char c : text) {
-        if (plain(c) && c != '\\' && c != '"')
-            quoted += c;
-        else
-            put_octal(quoted, static_cast<unsigned char>(c));
-    }
-    return quoted + "\"";
+    quoted += escaped(text, "\\");
+    quoted += '"';
+    return quoted;
 }
 
+// The assembler reads its own escape: a backslash, written for C as two.
 std::string quoted_twice(std::string_view text)
 {
-    std::string quoted;
-    for (const char c : text) {
-        if (c == '\\' || c == '"') {
-            quoted += "\\\\\\";  // the assembler's backslash, escaped for C, then the escape of c
-            quoted += c;
-        } else if (plain(c)) {
-            quoted += c;
-        } else {
-            put_octal(quoted, static_cast<unsigned char>(c));
-        }
-    }
-    return quoted;
+    return escaped(text, "\\\\");
 }
 
 // __USER_LABEL_PREFIX__ is _ on Mach-O and 32-bit Windows; shared libraries on ELF need the

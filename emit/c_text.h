@@ -36,7 +36,9 @@ void define_array(std::FILE* out, std::string_view name, std::span<const unsigne
 // \, " and ?, as octal escapes, so no trigraph, line end or other meaning can form.
 std::string c_string(std::string_view text);
 
-// `text` as it must stand inside the assembler's string inside a C string literal.
+// `text` as it must stand inside the assembler's string inside a C string literal: bytes that
+// are not plain printable ASCII, and \\, " and ?, as the assembler's octal escapes, so that no
+// line end or other meaning can form in either.
 std::string quoted_twice(std::string_view text);
 
 // The object-format differences, settled by the compiler that compiles the source: sections,

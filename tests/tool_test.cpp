@@ -474,7 +474,8 @@ INSTANTIATE_TEST_SUITE_P(EmbedLinkable, Tool, testing::Values(
     case_name);
 
 // A program that holds `name` and `name`_size from the sources given and checks them against
-// the file `expected`, compiled and run by the machine's cc.
+// the file `expected`, compiled and run by the machine's cc, to which a warning of its assembler
+// is an error too.
 std::string compiled_check(const std::string& name, const std::string& sources,
                            const std::string& expected, bool nul = false)
 {
@@ -482,7 +483,8 @@ std::string compiled_check(const std::string& name, const std::string& sources,
            "int main(void) { unsigned char b[100000]; FILE *f = fopen(\"" + expected + "\", \"rb\");\n"
            "size_t n = fread(b, 1, sizeof b, f); return n == " + name + "_size && "
            "memcmp(b, " + name + ", n) == 0" + (nul ? " && " + name + "[n] == 0" : "") +
-           " ? 0 : 1; }\n' >check.c && cc -Wall -Wextra -Werror -o check check.c " + sources +
+           " ? 0 : 1; }\n' >check.c && cc -Wall -Wextra -Werror -Wa,--fatal-warnings -o check check.c " +
+           sources +
            " && ./check && echo same";
 }
 
@@ -499,8 +501,8 @@ INSTANTIATE_TEST_SUITE_P(EmbedLinkableAnySize, Tool, testing::Values(
                         compiled_check("part", "part.c", "expected_part"),
              .out = "same\n", .status = 0, .posix_only = "compiles with the machine's cc"},
     ToolCase{.name = "PathThatMustBeQuoted",
-             .command = "mkdir -p 'q \"a\\b?? \xc3\xa9' && vortell-embed -n odd --nul "
-                        "--bytes='q \"a\\b?? \xc3\xa9/odd.bin' --header=odd.h -o odd.c fourteen && " +
+             .command = "mkdir -p 'q \"a\\b?? \xc3\xa9\n\tx' && vortell-embed -n odd --nul "
+                        "--bytes='q \"a\\b?? \xc3\xa9\n\tx/odd.bin' --header=odd.h -o odd.c fourteen && " +
                         compiled_check("odd", "odd.c", "fourteen", true),
              .out = "same\n", .status = 0, .posix_only = "compiles with the machine's cc"},
     ToolCase{.name = "PortableOverTheLimit",
