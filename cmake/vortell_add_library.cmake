@@ -10,15 +10,16 @@
 # out hidden files and folders (a name that starts with .), which are a system's or a tool's
 # (.git, .DS_Store, an editor's swap file), not the program's, and symbolic links, which may
 # lead outside the folder or round in a loop. A file added to a folder or removed from it is in
-# or out after the next build, which runs CMake again to look.
+# or out after the next build, which runs CMake again to look. A file named more than once, with
+# FILES and under a folder or under two folders, is in the table once, with its id from FILES.
 #
 # The table gives every file under its path relative to BASE (the current source folder by
 # default), with / between its parts:
 #   const struct vortell_file <target>_files[];  const size_t <target>_file_count;
 #   const struct vortell_file *<target>_find(const char *path);
 # and, in C++17, <target>_text(path) and <id>_text() as std::string_view, in C++20
-# <target>_bytes(path) and <id>_bytes() as std::span<const unsigned char>. A file outside BASE,
-# and two files with one path, stop the configuration.
+# <target>_bytes(path) and <id>_bytes() as std::span<const unsigned char>. A file outside BASE
+# stops the configuration.
 #
 # One header, <target>.h, declares them all; it is reached by linking <target> and sits in a
 # folder of its own. With ALIGN, each array starts at a multiple of that many bytes; with NUL, a
@@ -144,10 +145,13 @@ function(vortell_add_library target)
   # named with FILES.
   set(files "")
   set(lines "")
-  set(paths "")
   set(ids "")
+  # A file named again, with FILES or under another folder, is the one it was.
   foreach(file IN LISTS arg_FILES)
     cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
+    if(file IN_LIST files)
+      continue()
+    endif()
     cmake_path(GET file FILENAME name)
     string(MAKE_C_IDENTIFIER "${arg_PREFIX}${name}" id)
     _vortell_name_fault("${id}" fault)
@@ -165,8 +169,10 @@ function(vortell_add_library target)
     cmake_path(ABSOLUTE_PATH folder BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
     _vortell_files_under(${caller} "${folder}" found)
     foreach(file IN LISTS found)
-      list(APPEND files "${file}")
-      string(APPEND lines "${file}\n")
+      if(NOT file IN_LIST files)
+        list(APPEND files "${file}")
+        string(APPEND lines "${file}\n")
+      endif()
     endforeach()
   endforeach()
   foreach(file IN LISTS files)
@@ -178,14 +184,6 @@ function(vortell_add_library target)
     if(file MATCHES "\n")
       message(FATAL_ERROR "${caller}: \"${file}\" has a line end in its name")
     endif()
-    cmake_path(RELATIVE_PATH file BASE_DIRECTORY "${base}" OUTPUT_VARIABLE path)
-    list(FIND paths "${path}" other)
-    if(NOT other EQUAL -1)
-      list(GET files ${other} other)
-      message(FATAL_ERROR "${caller}: \"${other}\" and \"${file}\" both have the path ${path} "
-                          "in the table of ${target}")
-    endif()
-    list(APPEND paths "${path}")
   endforeach()
 
   set(folder "${CMAKE_CURRENT_BINARY_DIR}/vortell/${target}")
