@@ -12,6 +12,8 @@
 # lead outside the folder or round in a loop. A file added to a folder or removed from it is in
 # or out after the next build, which runs CMake again to look. A file named more than once, with
 # FILES and under a folder or under two folders, is in the table once, with its id from FILES.
+# A name under a folder with a \, ", ; or ${ in it stops the configuration: CMake's look at the
+# folder before each build cannot hold it.
 #
 # The table gives every file under its path relative to BASE (the current source folder by
 # default), with / between its parts:
@@ -69,8 +71,21 @@ function(_vortell_files_under caller folder out)
     message(FATAL_ERROR "${caller}: DIRECTORY \"${folder}\" is not a folder")
   endif()
   file(GLOB_RECURSE found LIST_DIRECTORIES false CONFIGURE_DEPENDS "${folder}/*")
+  # CMake looks again before each build through a script that holds every name found as it is,
+  # so a \, a " or a ${ in one makes each build configure again for good; and a list cuts a name
+  # at a ;, leaving a piece that is no path of its own.
   set(files "")
+  set(previous "")
   foreach(file IN LISTS found)
+    set(name "${file}")
+    if(NOT IS_ABSOLUTE "${file}")
+      set(name "${previous};${file}")
+    endif()
+    if(NOT IS_ABSOLUTE "${file}" OR file MATCHES "[\\\"]|[$](ENV|CACHE)?{")
+      message(FATAL_ERROR "${caller}: \"${name}\" has a \\, \", ; or \${ in its name, which CMake "
+                          "cannot watch for changes in a folder; rename it")
+    endif()
+    set(previous "${file}")
     cmake_path(RELATIVE_PATH file BASE_DIRECTORY "${folder}" OUTPUT_VARIABLE inside)
     if(NOT IS_SYMLINK "${file}" AND NOT inside MATCHES "(^|/)\\.")
       list(APPEND files "${file}")
