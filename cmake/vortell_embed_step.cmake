@@ -54,6 +54,19 @@ endfunction()
 # program changes, and leaves each output untouched when its content is the same, so nothing
 # that uses it is rebuilt.
 function(_vortell_add_embed_step caller outputs inputs comment)
+  # Names a build step can hold: outside Windows a \ is a letter of a name, which CMake takes for
+  # a folder's separator, and Makefiles end a target at a :.
+  foreach(file IN LISTS inputs outputs)
+    if(NOT CMAKE_HOST_WIN32 AND file MATCHES "\\\\")
+      message(FATAL_ERROR "${caller}: \"${file}\" has a \\ in its name, which CMake takes for a "
+                          "folder's separator in a build step; rename it")
+    endif()
+    string(REGEX REPLACE "^[A-Za-z]:" "" beyond_the_drive "${file}")
+    if(CMAKE_GENERATOR MATCHES "Makefiles" AND beyond_the_drive MATCHES ":")
+      message(FATAL_ERROR "${caller}: \"${file}\" has a : in its name, which ${CMAKE_GENERATOR} "
+                          "cannot take in a build step; rename it, or generate for Ninja")
+    endif()
+  endforeach()
   _vortell_embed_command(${caller} command program)
   list(GET outputs 0 output)
   # Not every generator makes the folder of a step's output.
