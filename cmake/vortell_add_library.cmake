@@ -4,8 +4,8 @@
 # Makes a static library <target> that holds the bytes of files of any size, for C and C++, and a
 # table of them by path. Each file named with FILES gives
 #   const unsigned char <id>[];  const size_t <id>_size;
-# where <id> is the file's name made a C identifier (logo.png -> logo_png, 2d font.bin ->
-# _2d_font_bin); PREFIX puts text before every id (PREFIX web_: web_logo_png). DIRECTORY adds
+# where <id> is the file's name made a C identifier, one _ for each run of other characters
+# (logo.png -> logo_png, 2d font.bin -> _2d_font_bin, image (1).png -> image_1_png); PREFIX puts text before every id (PREFIX web_: web_logo_png). DIRECTORY adds
 # every regular file under each folder, at any depth, reached through the table alone; it leaves
 # out hidden files and folders (a name that starts with .), which are a system's or a tool's
 # (.git, .DS_Store, an editor's swap file), not the program's, and symbolic links, which may
@@ -170,6 +170,8 @@ function(vortell_add_library target)
     set("_vortell_named ${file}" ON)
     cmake_path(GET file FILENAME name)
     string(MAKE_C_IDENTIFIER "${arg_PREFIX}${name}" id)
+    # One _ for a run, which C++ would reserve: image (1).png is image_1_png.
+    string(REGEX REPLACE "__+" "_" id "${id}")
     _vortell_name_fault("${id}" fault)
     if(fault)
       message(FATAL_ERROR "${caller}: \"${file}\" gives the name ${id}, which is ${fault}; "

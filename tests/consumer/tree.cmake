@@ -1,4 +1,4 @@
-# Makes a folder tree of 60 files in nested folders (two of one name in different folders, one
+# Makes a folder tree of 61 files in nested folders (two of one name in different folders, one
 # over 1 MiB, one empty, names with spaces and non-ASCII bytes, and a hidden file, a hidden
 # folder and a symbolic link that are left out), builds the project in tree/ on it and runs its
 # checks; then adds a file, changes one and removes one, and checks again after a plain build.
@@ -38,6 +38,7 @@ foreach(i RANGE 50)
 endforeach()
 put("extra/one.txt" "one\n")
 put("extra/two.bin" "2\n\n")
+put("extra/image (1).png" "png\n")
 get_property(lines GLOBAL PROPERTY entries)
 list(LENGTH lines count)
 if(count LESS 50)

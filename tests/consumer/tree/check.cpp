@@ -27,7 +27,7 @@ int main(int argc, char **argv)
     std::fclose(manifest);
     if (!site_text("web/no such file").empty() || one_txt_text() != "one\n" ||
         vortell::text(site_find("extra/one.txt")) != "one\n" || !vortell::text(nullptr).empty() ||
-        site_find("web/index.html")->data != index_html)
+        site_find("web/index.html")->data != index_html || image_1_png_text() != "png\n")
         bad |= failed("a view other than it should be", "");
 #if __cplusplus >= 202002L
     if (!site_bytes("web/no such file").empty() || two_bin_bytes().size() != 3 ||
