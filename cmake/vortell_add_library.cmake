@@ -200,8 +200,9 @@ function(vortell_add_library target)
       message(FATAL_ERROR "${caller}: \"${file}\" is outside BASE \"${base}\", so it has no "
                           "path in the table of ${target}; give a BASE that holds it")
     endif()
-    if(file MATCHES "\n")
-      message(FATAL_ERROR "${caller}: \"${file}\" has a line end in its name")
+    if(file MATCHES "[\t\r\n]")
+      message(FATAL_ERROR "${caller}: \"${file}\" has a tab or a line end in its name, which the "
+                          "list of a table's files cannot hold; rename it")
     endif()
   endforeach()
 
