@@ -151,6 +151,9 @@ function(vortell_add_library target)
     set(fast ON)
   endif()
   # The target's name names its header, the header's guard and the table.
+  if(TARGET ${target})
+    message(FATAL_ERROR "${caller}: a target named ${target} exists already; choose another name")
+  endif()
   _vortell_check_identifier(${caller} "the target's name" "${target}")
   _vortell_refuse_system_header(${caller} "the target" "${target}")
   _vortell_claim_names(${caller} ${target} "its table" ${target}_files ${target}_file_count
