@@ -5,15 +5,15 @@
 # table of them by path. Each file named with FILES gives
 #   const unsigned char <id>[];  const size_t <id>_size;
 # where <id> is the file's name made a C identifier, one _ for each run of other characters
-# (logo.png -> logo_png, 2d font.bin -> _2d_font_bin, image (1).png -> image_1_png); PREFIX puts text before every id (PREFIX web_: web_logo_png). DIRECTORY adds
-# every regular file under each folder, at any depth, reached through the table alone; it leaves
-# out hidden files and folders (a name that starts with .), which are a system's or a tool's
-# (.git, .DS_Store, an editor's swap file), not the program's, and symbolic links, which may
-# lead outside the folder or round in a loop. A file added to a folder or removed from it is in
-# or out after the next build, which runs CMake again to look. A file named more than once, with
-# FILES and under a folder or under two folders, is in the table once, with its id from FILES.
-# A name under a folder with a \, ", ; or ${ in it stops the configuration: CMake's look at the
-# folder before each build cannot hold it.
+# (logo.png -> logo_png, 2d font.bin -> _2d_font_bin, image (1).png -> image_1_png); PREFIX puts
+# text before every id (PREFIX web_: web_logo_png). DIRECTORY adds every regular file under each
+# folder, at any depth, reached through the table alone; it leaves out hidden files and folders (a
+# name that starts with .), which are a system's or a tool's (.git, .DS_Store, an editor's swap
+# file), not the program's, and symbolic links, which may lead outside the folder or round in a
+# loop. A file added to a folder or removed from it is in or out after the next build, which runs
+# CMake again to look. A file named more than once, with FILES and under a folder or under two
+# folders, is in the table once, with its id from FILES. A name under a folder with a \, ", ; or
+# ${ in it stops the configuration: CMake's look at the folder before each build cannot hold it.
 #
 # The table gives every file under its path relative to BASE (the current source folder by
 # default), with / between its parts:
