@@ -77,11 +77,15 @@ int write(const EmbedOptions& options, std::span<const OutputFile> outputs)
     return 0;
 }
 
-// The absolute path of the copy of the bytes, so that the assembler finds it wherever it runs.
+// The path of the copy of the bytes from the root, so that the assembler finds it wherever it
+// runs. One that starts at a root already stays as given: on Windows /build/x.bin has no drive,
+// and this program run under Wine would add its own to what a Linux assembler then reads.
 std::string absolute_bytes_path(const EmbedOptions& options)
 {
-    return options.bytes != nullptr ? std::filesystem::absolute(options.bytes).generic_string()
-                                    : "";
+    if (options.bytes == nullptr)
+        return "";
+    const std::filesystem::path bytes(options.bytes);
+    return (bytes.has_root_directory() ? bytes : std::filesystem::absolute(bytes)).generic_string();
 }
 
 // What the run writes, each through the writer of its format.
