@@ -1,9 +1,9 @@
 #!/bin/sh
-# The cost of embedding a large file with vortell-embed's linkable form, in one run, for gcc and
-# clang: the embed step against cp of the file, then the compile of each form against the floor,
-# an assembler file that brings in the same bytes with .incbin (seconds, and the compiler's peak
-# memory in MiB). The portable C form is compiled only up to PORTABLE_MIB (8 by default): beyond
-# it gcc needs minutes and gigabytes.
+# The cost of embedding a large file with vortell-embed, in one run, for gcc and clang: the embed
+# step of the table form (what vortell_add_library runs) and of the linkable form against cp of
+# the file, then the compile of each form against the floor, an assembler file that brings in the
+# same bytes with .incbin (seconds, and the compiler's peak memory in MiB). The portable C form
+# is compiled only up to PORTABLE_MIB (8 by default): beyond it gcc needs minutes and gigabytes.
 #   bench/linkable_form.sh [vortell-embed]     defaults to build/vortell-embed, a Release build
 # Needs GNU time and bc (Debian: apt-get install time bc); clang is measured where it is installed.
 set -eu
@@ -36,13 +36,13 @@ measure() {
     echo "$best"
 }
 
-printf '| MiB | compiler | embed step | cp | .incbin form: s / MiB | floor: s / MiB | portable form: s / MiB |\n'
-printf '|---|---|---|---|---|---|---|\n'
+printf '| MiB | compiler | step: table | step: -n | cp | table form: s / MiB | -n form: s / MiB | floor: s / MiB | portable form: s / MiB |\n'
+printf '|---|---|---|---|---|---|---|---|---|\n'
 for mib in 1 8 64; do
     head -c $((mib * 1024 * 1024)) /dev/urandom >in.bin
+    table_step=$(measure "$embed" -t assets --bytes="$work/assets.bin" -o table.c in.bin)
     step=$(measure "$embed" -n blob --bytes="$work/blob.bin" -o fast.c in.bin)
     copy=$(measure cp in.bin copy.bin)
-    "$embed" -n blob --bytes="$work/blob.bin" -o fast.c in.bin
     printf '.section .rodata\n.globl blob\nblob:\n.incbin "%s"\n.section .note.GNU-stack,"",@progbits\n' \
         "$work/in.bin" >floor.s
     if [ "$mib" -le "$portable_mib" ]; then
@@ -50,14 +50,15 @@ for mib in 1 8 64; do
     fi
     for compiler in gcc clang; do
         command -v "$compiler" >/dev/null 2>&1 || continue
+        table=$(measure "$compiler" -O2 -c table.c -o table.o)
         fast=$(measure "$compiler" -O2 -c fast.c -o fast.o)
         floor=$(measure "$compiler" -c floor.s -o floor.o)
         portable="(not measured)"
         if [ "$mib" -le "$portable_mib" ]; then
             portable=$(measure "$compiler" -O2 -c portable.c -o portable.o | sed 's| | / |')
         fi
-        printf '| %s | %s | %s s | %s s | %s | %s | %s |\n' "$mib" "$compiler" "${step%% *}" \
-            "${copy%% *}" "$(echo "$fast" | sed 's| | / |')" "$(echo "$floor" | sed 's| | / |')" \
-            "$portable"
+        printf '| %s | %s | %s s | %s s | %s s | %s | %s | %s | %s |\n' "$mib" "$compiler" \
+            "${table_step%% *}" "${step%% *}" "${copy%% *}" "$(echo "$table" | sed 's| | / |')" \
+            "$(echo "$fast" | sed 's| | / |')" "$(echo "$floor" | sed 's| | / |')" "$portable"
     done
 done
