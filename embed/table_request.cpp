@@ -116,6 +116,8 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
             break;
         case LoadOutcome::not_opened:
             return refusal_message(Refusal::not_opened, as_file);
+        case LoadOutcome::stream_too_large:
+            return refusal_message(Refusal::stream_too_large, as_file);
         case LoadOutcome::too_large:
         case LoadOutcome::read_failed:
             return refusal_message(Refusal::read_failed, as_file);

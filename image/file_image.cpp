@@ -1,5 +1,6 @@
 #include "file_image.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -79,12 +80,16 @@ LoadOutcome read_file_bytes(std::FILE* file, long long measured_size, FileBytes&
             return LoadOutcome::read_failed;
         if (length < capacity || measured_size > 0)
             break;
-        // Unknown size and full: twice the room, the bytes so far kept.
-        std::unique_ptr<unsigned char[]> larger(new (std::nothrow) unsigned char[2 * capacity]);
+        if (capacity > max_stream_length)
+            return LoadOutcome::stream_too_large;
+        // Unknown size and full: twice the room, the bytes so far kept, up to one byte past the
+        // most a stream may give, so that a longer one shows.
+        const std::size_t room = std::min(2 * capacity, max_stream_length + 1);
+        std::unique_ptr<unsigned char[]> larger(new (std::nothrow) unsigned char[room]);
         if (larger)
             std::memcpy(larger.get(), bytes.get(), length);
         bytes = std::move(larger);
-        capacity *= 2;
+        capacity = room;
     }
     whole.bytes = std::move(bytes);
     whole.length = length;

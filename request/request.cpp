@@ -17,6 +17,8 @@ Refusal refusal_of(LoadOutcome outcome)
         return Refusal::not_opened;
     case LoadOutcome::too_large:
         return Refusal::too_large;
+    case LoadOutcome::stream_too_large:
+        return Refusal::stream_too_large;
     case LoadOutcome::read_failed:
         return Refusal::read_failed;
     }
@@ -92,6 +94,9 @@ std::string refusal_message(Refusal refusal, const Request& request)
     case Refusal::range_of_a_large_file:
         return "The requested file \"" + infile + "\" is larger than " +
                std::to_string(max_image_length) + " bytes, so it takes no START or END";
+    case Refusal::stream_too_large:
+        return "The requested file \"" + infile + "\" is a stream of more than " +
+               std::to_string(max_stream_length) + " bytes";
     }
     return "";
 }

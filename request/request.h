@@ -25,6 +25,7 @@ enum class Refusal {
     read_failed,
     unknown_type,
     range_of_a_large_file,  // the linkable form: positions are 16-bit, so it takes no range
+    stream_too_large,       // the linkable form: a pipe or device that gives too much, or no end
 };
 
 // What the writers write: positions start up to (not including) end of `bytes`, in `style`.

@@ -513,6 +513,26 @@ INSTANTIATE_TEST_SUITE_P(EmbedLinkableAnySize, Tool, testing::Values(
              .out = "", .status = 1,
              .err = "vortell-embed: The requested file \"over\" is larger than 65535 bytes, so it "
                     "takes no START or END\n"},
+    // A pipe or a device is read to its end, in growing pieces, but one that never ends is not
+    // read for ever: the most a stream may give is 1 GiB.
+    ToolCase{.name = "PipeOfTwoPieces",
+             .command = "cat over over | vortell-embed -n x --bytes=x.bin -o x.c /dev/stdin && "
+                        "cat over over | cmp - x.bin && echo same",
+             .out = "same\n", .status = 0, .posix_only = "reads /dev/stdin"},
+    ToolCase{.name = "EndlessStream",
+             .command = "vortell-embed -n x --bytes=x.bin -o x.c /dev/zero; s=$?; "
+                        "ls x.* 2>/dev/null; exit $s",
+             .out = "", .status = 1,
+             .err = "vortell-embed: The requested file \"/dev/zero\" is a stream of more than "
+                    "1073741824 bytes\n",
+             .posix_only = "reads /dev/zero"},
+    ToolCase{.name = "EndlessStreamInATable",
+             .command = "vortell-embed -t t --base=/ -o t.c /dev/zero; s=$?; ls t.* 2>/dev/null; "
+                        "exit $s",
+             .out = "", .status = 1,
+             .err = "vortell-embed: The requested file \"/dev/zero\" is a stream of more than "
+                    "1073741824 bytes\n",
+             .posix_only = "reads /dev/zero"},
     ToolCase{.name = "CopyIsTheInput",
              .command = "cp fourteen x; vortell-embed -n x --bytes=x -o x.c x; s=$?; "
                         "cmp -s x fourteen && exit $s",
