@@ -32,7 +32,7 @@ void declare_table(std::FILE* out, std::span<const TableEntry> entries, std::str
     put(out, "\n/* Sorted by path, byte by byte. */\n");
     put(out, "extern const struct vortell_file " + t + "_files[];\n");
     put(out, "extern const size_t " + t + "_file_count;\n");
-    put(out, "/* The file at path, or NULL where the table has none. */\n");
+    put(out, "/* The file at path, or NULL where the table has none or path is NULL. */\n");
     put(out, "const struct vortell_file *" + t + "_find(const char *path);\n");
     for (const TableEntry& entry : entries)
         if (!entry.name.empty())
@@ -55,6 +55,8 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, std::stri
     put(out, "\nconst struct vortell_file *" + t + "_find(const char *path)\n"
              "{\n"
              "    size_t low = 0, high = " + t + "_file_count;\n"
+             "    if (path == NULL)\n"
+             "        return NULL;\n"
              "    while (low < high) {\n"
              "        const size_t middle = low + (high - low) / 2;\n"
              "        const int order = strcmp(path, " + t + "_files[middle].path);\n"
