@@ -28,35 +28,17 @@ void write_c_source(std::FILE* out, std::span<const unsigned char> bytes, ValueS
 void write_assembler_source(std::FILE* out, std::size_t size, std::string_view bytes_path,
                             const LinkableForm& form)
 {
-    // No bytes still give one, as the portable form does: C takes no array of size 0.
-    const bool zero_after = form.nul || size == 0;
-    const std::string name(form.name);
     put(out, "/* Written by vortell-embed. */\n");
     put(out, c_opening);
-    declare_array(out, name);
+    declare_array(out, form.name);
     put(out, c_closing);
     put(out, "\n");
     put(out, assembler_macros);
-    put(out, "\n");
-    std::fprintf(out,
-                 "__asm__(\".section \" VORTELL_SECTION(%s) \"\\n\"\n"
-                 "        \".balign %zu\\n\"\n"
-                 "        \".globl \" VORTELL_SYMBOL(%s) \"\\n\"\n"
-                 "        VORTELL_OBJECT(VORTELL_SYMBOL(%s), \"%zu\")\n"
-                 "        VORTELL_SYMBOL(%s) \":\\n\"\n"
-                 "        \".incbin \\\"%s\\\"\\n\"\n"
-                 "%s"
-                 "        \".balign 8\\n\"\n"
-                 "        \".globl \" VORTELL_SYMBOL(%s_size) \"\\n\"\n"
-                 "        VORTELL_OBJECT(VORTELL_SYMBOL(%s_size), "
-                 "VORTELL_EXPANDED(__SIZEOF_SIZE_T__))\n"
-                 "        VORTELL_SYMBOL(%s_size) \":\\n\"\n"
-                 "        VORTELL_SIZE \"%zu\\n\"\n"
-                 "        \".text\\n\");\n",
-                 name.c_str(), form.align, name.c_str(), name.c_str(), size + zero_after,
-                 name.c_str(), quoted_twice(bytes_path).c_str(),
-                 zero_after ? "        \".byte 0\\n\"\n" : "", name.c_str(), name.c_str(),
-                 name.c_str(), size);
+    put(out, "\n__asm__(\n");
+    put_assembler_array(out, {.name = form.name, .copy = quoted_twice(bytes_path), .offset = 0,
+                              .size = size, .align = form.align, .nul = form.nul,
+                              .hidden = false, .with_size = true});
+    put(out, "        \".text\\n\");\n");
 }
 
 void write_c_header(std::FILE* out, std::string_view name)

@@ -80,6 +80,35 @@ std::string quoted_twice(std::string_view text)
     return escaped(text, "\\\\");
 }
 
+void put_assembler_array(std::FILE* out, const AssemblerArray& array)
+{
+    const std::string name(array.name);
+    const bool zero_after = array.nul || array.size == 0;
+    std::fprintf(out, "        \".section \" VORTELL_SECTION(%s) \"\\n\"\n"
+                      "        \".balign %zu\\n\"\n"
+                      "        \".globl \" VORTELL_SYMBOL(%s) \"\\n\"\n",
+                 name.c_str(), array.align, name.c_str());
+    if (array.hidden)
+        std::fprintf(out, "        VORTELL_HIDDEN(VORTELL_SYMBOL(%s))\n", name.c_str());
+    std::fprintf(out, "        VORTELL_OBJECT(VORTELL_SYMBOL(%s), \"%zu\")\n"
+                      "        VORTELL_SYMBOL(%s) \":\\n\"\n",
+                 name.c_str(), array.size + zero_after, name.c_str());
+    if (array.size != 0)
+        std::fprintf(out, "        \".incbin \\\"%.*s\\\",%zu,%zu\\n\"\n",
+                     static_cast<int>(array.copy.size()), array.copy.data(), array.offset,
+                     array.size);
+    if (zero_after)
+        put(out, "        \".byte 0\\n\"\n");
+    if (array.with_size)
+        std::fprintf(out, "        \".balign 8\\n\"\n"
+                          "        \".globl \" VORTELL_SYMBOL(%s_size) \"\\n\"\n"
+                          "        VORTELL_OBJECT(VORTELL_SYMBOL(%s_size), "
+                          "VORTELL_EXPANDED(__SIZEOF_SIZE_T__))\n"
+                          "        VORTELL_SYMBOL(%s_size) \":\\n\"\n"
+                          "        VORTELL_SIZE \"%zu\\n\"\n",
+                     name.c_str(), name.c_str(), name.c_str(), array.size);
+}
+
 // __USER_LABEL_PREFIX__ is _ on Mach-O and 32-bit Windows; shared libraries on ELF need the
 // symbol's type and size; a hidden symbol is one the program's own objects alone may use.
 const std::string_view assembler_macros =

@@ -45,3 +45,19 @@ std::string quoted_twice(std::string_view text);
 // the symbol's prefix and the ELF symbol type and size. Stops a compiler that does not take
 // GNU assembler syntax.
 extern const std::string_view assembler_macros;
+
+// One array of the assembler's block, after assembler_macros: the `size` bytes at `offset` of
+// the copy (named as quoted_twice gives it), starting at a multiple of `align`, then a 0 with
+// `nul` or where there are no bytes, since C takes no array of size 0, and, with `with_size`,
+// <name>_size. A `hidden` symbol is one that a shared library does not offer.
+struct AssemblerArray {
+    std::string_view name;
+    std::string_view copy;
+    std::size_t offset;
+    std::size_t size;
+    std::size_t align;
+    bool nul;
+    bool hidden;
+    bool with_size;
+};
+void put_assembler_array(std::FILE* out, const AssemblerArray& array);

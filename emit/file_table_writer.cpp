@@ -108,34 +108,12 @@ void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> en
     const std::string copy = quoted_twice(bytes_path);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const TableEntry& entry = entries[i];
-        const std::string array = array_of(entry, i, form.table);
-        const std::size_t size = entry.bytes.size();
-        // No bytes still give one, as the portable form does: C takes no array of size 0.
-        const bool zero_after = form.nul || size == 0;
-        std::fprintf(out, "        \".section \" VORTELL_SECTION(%s) \"\\n\"\n"
-                          "        \".balign %zu\\n\"\n",
-                     array.c_str(), form.align);
-        std::fprintf(out, "        \".globl \" VORTELL_SYMBOL(%s) \"\\n\"\n", array.c_str());
-        // Global, so that link-time optimisation may put the table and its bytes apart, yet
-        // hidden: a shared library does not offer it.
-        if (entry.name.empty())
-            std::fprintf(out, "        VORTELL_HIDDEN(VORTELL_SYMBOL(%s))\n", array.c_str());
-        std::fprintf(out, "        VORTELL_OBJECT(VORTELL_SYMBOL(%s), \"%zu\")\n"
-                          "        VORTELL_SYMBOL(%s) \":\\n\"\n",
-                     array.c_str(), size + zero_after, array.c_str());
-        if (size != 0)
-            std::fprintf(out, "        \".incbin \\\"%s\\\",%zu,%zu\\n\"\n", copy.c_str(),
-                         entry.offset, size);
-        if (zero_after)
-            put(out, "        \".byte 0\\n\"\n");
-        if (!entry.name.empty())
-            std::fprintf(out, "        \".balign 8\\n\"\n"
-                              "        \".globl \" VORTELL_SYMBOL(%s_size) \"\\n\"\n"
-                              "        VORTELL_OBJECT(VORTELL_SYMBOL(%s_size), "
-                              "VORTELL_EXPANDED(__SIZEOF_SIZE_T__))\n"
-                              "        VORTELL_SYMBOL(%s_size) \":\\n\"\n"
-                              "        VORTELL_SIZE \"%zu\\n\"\n",
-                         array.c_str(), array.c_str(), array.c_str(), size);
+        // An array without a name of its own is global, so that link-time optimisation may put
+        // the table and its bytes apart, yet hidden.
+        put_assembler_array(out, {.name = array_of(entry, i, form.table), .copy = copy,
+                                  .offset = entry.offset, .size = entry.bytes.size(),
+                                  .align = form.align, .nul = form.nul,
+                                  .hidden = entry.name.empty(), .with_size = !entry.name.empty()});
     }
     put(out, "        \".text\\n\");\n");
 }

@@ -488,6 +488,10 @@ std::string compiled_check(const std::string& name, const std::string& sources,
            " && ./check && echo same";
 }
 
+// What vortell-embed says of /dev/zero, which never ends.
+const std::string endless_stream =
+    "vortell-embed: The requested file \"/dev/zero\" is a stream of more than 1073741824 bytes\n";
+
 // The linkable form at any size: the bytes copied beside the source, which brings them in with
 // the assembler's .incbin; the source names the copy by an absolute path, whatever it holds.
 INSTANTIATE_TEST_SUITE_P(EmbedLinkableAnySize, Tool, testing::Values(
@@ -523,15 +527,13 @@ INSTANTIATE_TEST_SUITE_P(EmbedLinkableAnySize, Tool, testing::Values(
              .command = "vortell-embed -n x --bytes=x.bin -o x.c /dev/zero; s=$?; "
                         "ls x.* 2>/dev/null; exit $s",
              .out = "", .status = 1,
-             .err = "vortell-embed: The requested file \"/dev/zero\" is a stream of more than "
-                    "1073741824 bytes\n",
+             .err = endless_stream,
              .posix_only = "reads /dev/zero"},
     ToolCase{.name = "EndlessStreamInATable",
              .command = "vortell-embed -t t --base=/ -o t.c /dev/zero; s=$?; ls t.* 2>/dev/null; "
                         "exit $s",
              .out = "", .status = 1,
-             .err = "vortell-embed: The requested file \"/dev/zero\" is a stream of more than "
-                    "1073741824 bytes\n",
+             .err = endless_stream,
              .posix_only = "reads /dev/zero"},
     ToolCase{.name = "CopyIsTheInput",
              .command = "cp fourteen x; vortell-embed -n x --bytes=x -o x.c x; s=$?; "
