@@ -163,7 +163,6 @@ function(vortell_add_library target)
   # named with FILES.
   set(files "")
   set(lines "")
-  set(ids "")
   # A file named again, with FILES or under another folder, is the one it was.
   foreach(file IN LISTS arg_FILES)
     cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
@@ -182,7 +181,6 @@ function(vortell_add_library target)
     endif()
     _vortell_claim_names(${caller} ${target} "\"${file}\"" ${id} ${id}_size ${id}_text
                          ${id}_bytes)
-    list(APPEND ids "${id}")
     list(APPEND files "${file}")
     string(APPEND lines "${id}\t${file}\n")
   endforeach()
