@@ -80,7 +80,7 @@ function(vortell_add_initializer)
                           "writes ${arg_NAME}.h there, so each needs a NAME of its own")
     endif()
     set_property(GLOBAL APPEND PROPERTY _vortell_named_headers "${header}")
-    set(guard "VORTELL_${arg_NAME}_H")
+    set(guard "VORTELL_INITIALIZER_${arg_NAME}_H")
     file(CONFIGURE OUTPUT "${header}" @ONLY CONTENT [[
 /* Written by vortell_add_initializer: @initializer@ under the name @arg_NAME@. */
 #ifndef @guard@

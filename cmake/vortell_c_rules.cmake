@@ -20,6 +20,8 @@ set(_vortell_reserved_names
   virtual void volatile wchar_t while xor xor_eq
   # what <stddef.h> and the generated C name
   NULL max_align_t nullptr_t offsetof ptrdiff_t size_t unreachable vortell vortell_file
+  # C++'s own namespace, which a name of C linkage at file scope would clash with
+  std
   # the C library's objects, macros and functions
   main errno stdin stdout stderr environ assert
   abort abs aligned_alloc at_quick_exit atexit atof atoi atol atoll bsearch btowc calloc clock
@@ -79,12 +81,15 @@ endfunction()
 # Sets `out` to why `name`, a C identifier, cannot name an array of generated C, or to "" where
 # it can: it must be no keyword or name above, nor reserved to the compiler and its library (a
 # leading underscore alone or before a letter or another underscore, or two underscores
-# anywhere; an underscore before a digit is how a file name that starts with a digit begins).
+# anywhere; an underscore before a digit is how a file name that starts with a digit begins), nor
+# begin with vortell_ or VORTELL_, as the generated C's own names do.
 function(_vortell_name_fault name out)
   if(name IN_LIST _vortell_reserved_names)
     set(${out} "a keyword or a name of the C library" PARENT_SCOPE)
   elseif(name MATCHES "^_([A-Za-z_]|$)" OR name MATCHES "__")
     set(${out} "reserved to the compiler and its library" PARENT_SCOPE)
+  elseif(name MATCHES "^(vortell|VORTELL)_")
+    set(${out} "one that begins as the generated C's own names do (vortell_ or VORTELL_)" PARENT_SCOPE)
   else()
     set(${out} "" PARENT_SCOPE)
   endif()

@@ -1,7 +1,9 @@
 // vortell-embed: writes what vortell prints into a file, or C source and a header that define
 // and declare the bytes under a name, as a build step needs: whole, only when changed, never
 // over its own input, and with the reason on standard error when it cannot.
+#include <csignal>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include "c_source_writer.h"
+#include "c_text.h"
+#include "digest.h"
 #include "file_table_writer.h"
 #include "initializer_writer.h"
 #include "options.h"
@@ -17,6 +21,7 @@
 #include "report.h"
 #include "request.h"
 #include "table_request.h"
+#include "where.h"
 
 #ifndef VORTELL_VERSION
 #define VORTELL_VERSION "unknown"
@@ -29,8 +34,8 @@ struct Named {
     const char* path;
 };
 
-// Two of the files the command line names that are one, or null: nothing may be written then,
-// since one of them is the user's own. The inputs come first.
+// Two of the files the command line names that are one, or that may be, or null: nothing may be
+// written then, since one of them is the user's own. The inputs come first.
 std::optional<std::string> one_file_named_twice(const EmbedOptions& options,
                                                 std::vector<Named> files)
 {
@@ -41,36 +46,36 @@ std::optional<std::string> one_file_named_twice(const EmbedOptions& options,
     if (options.bytes != nullptr)
         files.push_back({"the copy of the bytes", options.bytes});
     // Each file written against each named before it, its inputs first.
-    for (std::size_t later = inputs; later < files.size(); ++later)
-        for (std::size_t earlier = 0; earlier < later; ++earlier)
-            if (same_file(files[earlier].path, files[later].path))
-                return std::string(files[later].role) + " and " + files[earlier].role +
-                       " are one file: " + files[later].path;
+    for (std::size_t later = inputs; later < files.size(); ++later) {
+        for (std::size_t earlier = 0; earlier < later; ++earlier) {
+            std::string why;
+            const std::optional<bool> same = same_file(files[earlier].path, files[later].path, why);
+            const std::string pair = std::string(files[later].role) + " and " + files[earlier].role;
+            if (!same)
+                return "could not tell whether " + pair + " are one file: " + why;
+            if (*same)
+                return pair + " are one file: " + files[later].path;
+        }
+    }
     return std::nullopt;
 }
 
-// A failed step leaves no stale output that a build could take for a result; a stale copy of
-// the bytes goes with the stale source that includes it. Returns the status of a failure.
-int fail(const EmbedOptions& options, std::span<const OutputFile> outputs, Problems& problems)
+// A failed step leaves no stale output that a build could take for a result, and removes
+// nothing else. Returns the status of a failure.
+int fail(std::span<const OutputFile> outputs, std::span<const Found> found, Problems& problems)
 {
-    if (options.bytes != nullptr && holds_our_output(options.output))
-        remove_file(options.bytes, problems);
-    std::vector<const char*> texts;
-    for (const OutputFile& output : outputs)
-        if (!output.binary)
-            texts.push_back(output.path);
-    remove_stale(texts, problems);
+    remove_stale(outputs, found, problems);
     for (const std::string& line : problems)
         report(program, line);
     return 1;
 }
 
 // Writes the outputs; returns the exit status, having said whatever went wrong.
-int write(const EmbedOptions& options, std::span<const OutputFile> outputs)
+int write(std::span<const OutputFile> outputs, std::span<const Found> found)
 {
     Problems problems;
     if (!write_outputs(outputs, problems))
-        return fail(options, outputs, problems);
+        return fail(outputs, found, problems);
     // Leftovers that could not be removed, after a result that stands.
     for (const std::string& line : problems)
         report(program, line);
@@ -80,25 +85,44 @@ int write(const EmbedOptions& options, std::span<const OutputFile> outputs)
 // The path of the copy of the bytes from the root, so that the assembler finds it wherever it
 // runs. One that starts at a root already stays as given: on Windows /build/x.bin has no drive,
 // and this program run under Wine would add its own to what a Linux assembler then reads.
-std::string absolute_bytes_path(const EmbedOptions& options)
+std::optional<std::string> absolute_bytes_path(const EmbedOptions& options, std::string& why)
 {
     if (options.bytes == nullptr)
         return "";
     const std::filesystem::path bytes(options.bytes);
-    return (bytes.has_root_directory() ? bytes : std::filesystem::absolute(bytes)).generic_string();
+    if (bytes.has_root_directory())
+        return bytes.generic_string();
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(bytes, error);
+    if (!error)
+        return absolute.generic_string();
+    why = "could not find the current folder: " + error.message();
+    return std::nullopt;
 }
 
-// What the run writes, each through the writer of its format.
+// The copy of the bytes, which the source, the first output, brings in from `bytes_path`.
+OutputFile copy_output(const EmbedOptions& options, std::function<void(std::FILE*)> write,
+                       std::vector<OutputFile>& outputs, const std::string& bytes_path)
+{
+    outputs[0].brings_in = outputs.size();
+    outputs[0].copy_as_named = quoted_twice(bytes_path);
+    return {options.bytes, std::move(write), Content::copy};
+}
+
+// What the run writes, each through the writer of its format. The writers run only once the
+// request is loaded.
 std::vector<OutputFile> outputs_of(const EmbedOptions& options, const Excerpt& excerpt,
                                    const std::string& bytes_path)
 {
     std::vector<OutputFile> outputs;
     if (options.name == nullptr) {
         // Exactly what the tool prints, its closing line feed included.
-        outputs.push_back({options.output, [&](std::FILE* out) {
+        outputs.push_back({options.output,
+                           [&](std::FILE* out) {
                                write_initializer(out, excerpt.range(), excerpt.style);
                                std::fputs("\n", out);
-                           }});
+                           },
+                           Content::initializer});
         return outputs;
     }
     const LinkableForm form{options.name, options.align, options.nul};
@@ -109,15 +133,11 @@ std::vector<OutputFile> outputs_of(const EmbedOptions& options, const Excerpt& e
     } else {
         outputs.push_back({options.output, [&excerpt, &bytes_path, form](std::FILE* out) {
                                write_assembler_source(out, excerpt.range().size(), bytes_path,
-                                                      form);
+                                                      digest_text(excerpt.range()), form);
                            }});
-        // New bytes of the same size give the same source: it is put in place anew with them,
-        // so that every build system compiles it again.
-        outputs.push_back({options.bytes,
-                           [&excerpt](std::FILE* out) {
-                               std::fwrite(excerpt.range().data(), 1, excerpt.range().size(), out);
-                           },
-                           true, 0});
+        outputs.push_back(copy_output(options, [&excerpt](std::FILE* out) {
+            std::fwrite(excerpt.range().data(), 1, excerpt.range().size(), out);
+        }, outputs, bytes_path));
     }
     if (options.header != nullptr)
         outputs.push_back({options.header, [&options](std::FILE* out) {
@@ -134,17 +154,23 @@ int embed(const EmbedOptions& options)
         report(program, *clash);
         return 1;
     }
+    std::string why;
+    const std::optional<std::string> bytes_path = absolute_bytes_path(options, why);
+    if (!bytes_path) {
+        report(program, why);
+        return 1;
+    }
     Excerpt excerpt;
+    const std::vector<OutputFile> outputs = outputs_of(options, excerpt, *bytes_path);
+    const std::vector<Found> found = look_at(outputs);
     const Refusal refusal = options.name == nullptr
                                 ? load_request(options.request, excerpt)
                                 : load_linkable_request(options.request, excerpt);
-    const std::string bytes_path = absolute_bytes_path(options);
-    const std::vector<OutputFile> outputs = outputs_of(options, excerpt, bytes_path);
     if (refusal != Refusal::none) {
         Problems problems{refusal_message(refusal, options.request)};
-        return fail(options, outputs, problems);
+        return fail(outputs, found, problems);
     }
-    return write(options, outputs);
+    return write(outputs, found);
 }
 
 // The table form of the files; returns the exit status as embed does.
@@ -152,7 +178,38 @@ int embed_table(const EmbedOptions& options)
 {
     const TableRequest request{options.table, options.base, options.list, options.files};
     LoadedTable loaded;
-    const std::optional<std::string> refusal = load_table(request, loaded);
+    std::string why;
+    const std::optional<std::string> bytes_path = absolute_bytes_path(options, why);
+    const TableForm form{options.table, options.align, options.nul,
+                         options.type != nullptr && (options.type[0] == 'd' || options.type[0] == 'D')
+                             ? ValueStyle::decimal
+                             : ValueStyle::hexadecimal};
+    std::vector<OutputFile> outputs;
+    if (options.bytes == nullptr) {
+        outputs.push_back({options.output, [&](std::FILE* out) {
+                               write_table_source(out, loaded.entries, form);
+                           }});
+    } else {
+        outputs.push_back({options.output, [&](std::FILE* out) {
+                               Digest digest = new_digest();
+                               for (const TableEntry& entry : loaded.entries)
+                                   add_bytes(digest, entry.bytes);
+                               write_table_assembler_source(out, loaded.entries, *bytes_path,
+                                                            digest_text(digest), form);
+                           }});
+        // The bytes of every entry, one after another, as their offsets say.
+        outputs.push_back(copy_output(options, [&](std::FILE* out) {
+            for (const TableEntry& entry : loaded.entries)
+                std::fwrite(entry.bytes.data(), 1, entry.bytes.size(), out);
+        }, outputs, bytes_path.value_or("")));
+    }
+    if (options.header != nullptr)
+        outputs.push_back({options.header, [&](std::FILE* out) {
+                               write_table_header(out, loaded.entries, options.table);
+                           }});
+    const std::vector<Found> found = look_at(outputs);
+    const std::optional<std::string> refusal =
+        bytes_path ? load_table(request, loaded) : std::optional(why);
     std::vector<Named> inputs;
     for (const std::string& input : loaded.inputs)
         inputs.push_back({"an input", input.c_str()});
@@ -162,43 +219,21 @@ int embed_table(const EmbedOptions& options)
         report(program, *clash);
         return 1;
     }
-    const TableForm form{options.table, options.align, options.nul,
-                         options.type != nullptr && (options.type[0] == 'd' || options.type[0] == 'D')
-                             ? ValueStyle::decimal
-                             : ValueStyle::hexadecimal};
-    const std::string bytes_path = absolute_bytes_path(options);
-    std::vector<OutputFile> outputs;
-    if (options.bytes == nullptr) {
-        outputs.push_back({options.output, [&](std::FILE* out) {
-                               write_table_source(out, loaded.entries, form);
-                           }});
-    } else {
-        outputs.push_back({options.output, [&](std::FILE* out) {
-                               write_table_assembler_source(out, loaded.entries, bytes_path, form);
-                           }});
-        // The bytes of every entry, one after another, as their offsets say.
-        outputs.push_back({options.bytes,
-                           [&](std::FILE* out) {
-                               for (const TableEntry& entry : loaded.entries)
-                                   std::fwrite(entry.bytes.data(), 1, entry.bytes.size(), out);
-                           },
-                           true, 0});
-    }
-    if (options.header != nullptr)
-        outputs.push_back({options.header, [&](std::FILE* out) {
-                               write_table_header(out, loaded.entries, options.table);
-                           }});
     if (refusal) {
         Problems problems{*refusal};
-        return fail(options, outputs, problems);
+        return fail(outputs, found, problems);
     }
-    return write(options, outputs);
+    return write(outputs, found);
 }
 
 }  // namespace
 
 int main(int argc, char* argv[])
 {
+#ifdef SIGPIPE
+    // A reader that stops early is a failure to write, said as one, not a silent end.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     EmbedOptions options;
     switch (parse_embed_options(argc, argv, options)) {
     case Parsed::bad:
@@ -218,6 +253,10 @@ int main(int argc, char* argv[])
     } catch (const std::bad_alloc&) {
         // Paths and file contents are held in memory; without it nothing is written.
         report(program, "out of memory");
+        return 1;
+    } catch (const std::exception& error) {
+        // What the system refused on a path not foreseen: said, never an abort.
+        report(program, error.what());
         return 1;
     }
 }

@@ -44,6 +44,9 @@ Parsed name_fault(const char* option, const char* name)
     case NameFault::reserved_to_the_implementation:
         return bad(std::string(option) + " \"" + name +
                    "\" is reserved to the compiler and its library; choose another");
+    case NameFault::kept_for_generated_code:
+        return bad(std::string(option) + " \"" + name +
+                   "\" begins as the generated C's own names do (vortell_ or VORTELL_); choose another");
     }
     return Parsed::run;
 }

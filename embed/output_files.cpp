@@ -1,62 +1,147 @@
 #include "output_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <optional>
-#include <string_view>
 #include <system_error>
 
+#include <sys/stat.h>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include "c_text.h"
+#include "digest.h"
+#include "hold.h"
+#include "ownership.h"
 #include "temporary_file.h"
+#include "where.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-enum class Kind { replaced, through, folder };
+enum class Kind {
+    replaced,    // a regular file, or none yet: written beside and put in its place
+    through,     // a FIFO or a device, written through
+    descriptor,  // an open descriptor of this process, written through at its place
+};
 
 struct Planned {
     const OutputFile* output;
-    Kind kind;
-    fs::path file;                  // where a replaced output goes: its path, or what its link names
-    std::optional<fs::perms> mode;  // of the file it replaces
+    Kind kind = Kind::replaced;
+    fs::path file;  // where it goes, links followed
+    int descriptor = -1;
+    std::optional<fs::perms> mode;  // of the file it replaces, where there is one
     Temporary temporary;
+    Temporary interim;  // a source's text while its set is put in place
+    bool changed = true;
 };
-
-Planned plan(const OutputFile& output)
-{
-    Planned planned{&output, Kind::replaced, output.path, std::nullopt, {}};
-    std::error_code error;
-    const fs::file_status status = fs::status(output.path, error);
-    switch (status.type()) {
-    case fs::file_type::regular:
-        planned.mode = status.permissions();
-        if (fs::is_symlink(fs::symlink_status(output.path, error)))
-            planned.file = fs::canonical(output.path, error);
-        if (error)
-            planned.file = output.path;
-        break;
-    case fs::file_type::directory:
-        planned.kind = Kind::folder;
-        break;
-    case fs::file_type::not_found:
-        // A link to nothing is written through, as a shell writes it, making the file it names.
-        if (fs::is_symlink(fs::symlink_status(output.path, error)))
-            planned.kind = Kind::through;
-        break;
-    case fs::file_type::none:  // not even looked at: the write says why
-        break;
-    default:
-        planned.kind = Kind::through;
-        break;
-    }
-    return planned;
-}
 
 std::string problem(const char* doing, const fs::path& path, const std::string& why)
 {
     return std::string("could not ") + doing + " " + path.string() + ": " + why;
+}
+
+bool missing(const std::error_code& error)
+{
+    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
+}
+
+// How the output is to be written, from what its path leads to now.
+bool plan(const OutputFile& output, Planned& planned, Problems& problems)
+{
+    planned.output = &output;
+    Destination destination;
+    std::error_code error = follow(output.path, destination);
+    if (error) {
+        problems.push_back(problem("write", output.path, error.message()));
+        return false;
+    }
+    planned.file = destination.file;
+    if (destination.descriptor >= 0) {
+        planned.kind = Kind::descriptor;
+        planned.descriptor = destination.descriptor;
+        return true;
+    }
+    const fs::file_status status = fs::status(destination.file, error);
+    if (error && !missing(error)) {
+        problems.push_back(problem("write", output.path, error.message()));
+        return false;
+    }
+    switch (status.type()) {
+    case fs::file_type::regular:
+        planned.mode = status.permissions();
+        break;
+    case fs::file_type::not_found:
+        break;
+    case fs::file_type::directory:
+        problems.push_back(problem("replace", output.path, std::strerror(EISDIR)));
+        return false;
+    default:
+        planned.kind = Kind::through;
+        break;
+    }
+    return true;
+}
+
+// Ends a C text with the seal of all that it holds, as stored.
+bool seal(Temporary& temporary)
+{
+    constexpr std::size_t block = 65536;
+    std::FILE* written = read_back(temporary);
+    if (written == nullptr)
+        return false;
+    const std::unique_ptr<unsigned char[]> buffer(new unsigned char[block]);
+    Digest digest = new_digest();
+    std::size_t got;
+    while ((got = std::fread(buffer.get(), 1, block, written)) > 0)
+        add_bytes(digest, {buffer.get(), got});
+    const bool read = !std::ferror(written);
+    close_read_back(temporary, written);
+    return read && std::fseek(temporary.file, 0, SEEK_END) == 0 &&
+           std::fputs(seal_line(digest_text(digest)).c_str(), temporary.file) >= 0 &&
+           std::fflush(temporary.file) == 0;
+}
+
+// Writes `write` into a new temporary file in `folder`, sealed where it is a C text.
+bool write_temporary(const fs::path& folder, const OutputFile& output,
+                     const std::function<void(std::FILE*)>& write, Temporary& temporary,
+                     Problems& problems)
+{
+    if (const std::error_code error =
+            open_temporary(folder, output.content == Content::copy, temporary)) {
+        problems.push_back(problem("write", output.path, error.message()));
+        return false;
+    }
+    write(temporary.file);
+    if (std::fflush(temporary.file) != 0 || std::ferror(temporary.file) ||
+        (output.content == Content::c_text && !seal(temporary))) {
+        problems.push_back(problem("write", output.path, std::strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
+// Writes the new content: beside its place where it is replaced, else in the system's folder
+// for temporary files, to be written through once every output is complete.
+bool write_new(Planned& planned, Problems& problems)
+{
+    std::error_code error;
+    const fs::path folder = planned.kind == Kind::replaced ? planned.file.parent_path()
+                                                           : fs::temp_directory_path(error);
+    if (error) {
+        problems.push_back(problem("write", planned.output->path, error.message()));
+        return false;
+    }
+    const OutputFile& output = *planned.output;
+    return write_temporary(folder, output, output.write, planned.temporary, problems) &&
+           (!output.brings_in || planned.kind != Kind::replaced ||
+            write_temporary(folder, output, [](std::FILE* out) { put(out, interrupted_source); },
+                            planned.interim, problems));
 }
 
 // Whether what `temporary` holds is, byte for byte, what `existing` holds. Anything that cannot
@@ -85,146 +170,245 @@ bool same_content(Temporary& temporary, const fs::path& existing)
     return same;
 }
 
-bool write_through(const OutputFile& output, Problems& problems)
+// Copies what `planned` wrote to where it is written through.
+bool write_through(Planned& planned, Problems& problems)
 {
-    std::FILE* out = std::fopen(output.path, output.binary ? "wb" : "w");
-    if (out == nullptr) {
-        problems.push_back(problem("write", output.path, std::strerror(errno)));
-        return false;
-    }
-    output.write(out);
-    const bool written = std::fflush(out) == 0 && !std::ferror(out);
+    std::FILE* out = nullptr;
+#ifndef _WIN32
+    if (planned.kind == Kind::descriptor) {
+        // Its own copy of the descriptor, so that its place and its appending stay as they are.
+        const int copy = ::dup(planned.descriptor);
+        out = copy < 0 ? nullptr : fdopen(copy, "wb");
+        if (copy >= 0 && out == nullptr)
+            ::close(copy);
+    } else
+#endif
+        out = std::fopen(planned.file.string().c_str(), "wb");
+    std::FILE* written = out == nullptr ? nullptr : read_back(planned.temporary);
+    bool complete = written != nullptr;
+    char buffer[65536];
+    std::size_t got;
+    while (complete && (got = std::fread(buffer, 1, sizeof buffer, written)) > 0)
+        complete = std::fwrite(buffer, 1, got, out) == got;
+    complete = complete && !std::ferror(written) && std::fflush(out) == 0;
     const int error = errno;
-    if (std::fclose(out) != 0 || !written) {
-        problems.push_back(problem("write", output.path, std::strerror(written ? errno : error)));
+    close_read_back(planned.temporary, written);
+    if (out == nullptr || std::fclose(out) != 0 || !complete) {
+        problems.push_back(problem("write", planned.output->path,
+                                   std::strerror(out == nullptr || complete ? errno : error)));
         return false;
     }
     return true;
 }
 
-// Writes the new content of a replaced output beside its place.
-bool write_beside(Planned& planned, Problems& problems)
+// One file put in place, and what puts it back.
+struct Placed {
+    const Planned* planned;
+    fs::path backup;  // the file as it was, where there was one
+    bool first;       // the first placement at its path, which alone is undone
+};
+
+// Keeps the file that `planned` replaces under a name of its own, to be put back.
+std::error_code keep(const Planned& planned, fs::path& backup)
 {
+    backup = fresh_name(planned.file.parent_path(), backup_suffix);
     std::error_code error;
-    const fs::path folder = fs::absolute(planned.file, error).parent_path();
-    if (!error)
-        error = open_temporary(folder, planned.output->binary, planned.temporary);
-    if (error) {
-        problems.push_back(problem("write", planned.output->path, error.message()));
+    fs::create_hard_link(planned.file, backup, error);
+    if (error) {  // a file system without links: a copy serves
+        std::error_code copied;
+        fs::copy_file(planned.file, backup, copied);
+        if (!copied)
+            error.clear();
+    }
+    return error;
+}
+
+bool place(std::vector<Placed>& placed, const Planned& planned, Temporary& temporary,
+           Problems& problems)
+{
+    const bool first = std::none_of(placed.begin(), placed.end(), [&](const Placed& p) {
+        return p.planned->file == planned.file;
+    });
+    fs::path backup;
+    if (first && planned.mode) {
+        if (const std::error_code error = keep(planned, backup)) {
+            problems.push_back(problem("replace", planned.output->path, error.message()));
+            return false;
+        }
+    }
+    if (const std::error_code error = put_in_place(temporary, planned.file, planned.mode)) {
+        problems.push_back(problem("replace", planned.output->path, error.message()));
+        std::error_code ignored;
+        if (!backup.empty())
+            fs::remove(backup, ignored);
         return false;
     }
-    planned.output->write(planned.temporary.file);
-    if (std::fflush(planned.temporary.file) != 0 || std::ferror(planned.temporary.file)) {
-        problems.push_back(problem("write", planned.output->path, std::strerror(errno)));
-        return false;
-    }
+    placed.push_back({&planned, backup, first});
     return true;
 }
 
-// Puts every written output that changed in its place, in one hold, and with it the output it
-// renews.
+// Puts every file placed back as it was, the last first.
+void undo(const std::vector<Placed>& placed, Problems& problems)
+{
+    for (auto p = placed.rbegin(); p != placed.rend(); ++p) {
+        if (!p->first)
+            continue;
+        std::error_code error;
+        if (!p->backup.empty())
+            fs::rename(p->backup, p->planned->file, error);
+        else
+            fs::remove(p->planned->file, error);
+        if (error)
+            problems.push_back(problem("put back", p->planned->output->path, error.message()));
+    }
+}
+
+// Puts the set in place: every changed file (a source that brings in a changed copy first
+// as its interim text, and last as itself), then what is written through; all or nothing.
 bool put_all_in_place(std::vector<Planned>& planned, Problems& problems)
 {
-    Hold hold;
-    bool holding = false;
-    std::vector<bool> changed(planned.size(), false);
-    for (std::size_t i = 0; i < planned.size(); ++i) {
-        Planned& p = planned[i];
-        if (p.kind != Kind::replaced)
-            continue;
-        if (!holding) {
-            std::error_code ignored;
-            hold = hold_still(fs::absolute(p.file, ignored).parent_path());
-            holding = true;
-        }
-        changed[i] = changed[i] || !p.mode || !same_content(p.temporary, p.file);
-        if (changed[i] && p.output->renews)
-            changed[*p.output->renews] = true;
-    }
+    for (Planned& p : planned)
+        if (p.kind == Kind::replaced && p.mode)
+            p.changed = !same_content(p.temporary, p.file);
+    for (Planned& p : planned)
+        if (p.output->brings_in && planned[*p.output->brings_in].changed)
+            p.changed = true;
+    const auto interim = [&](const Planned& p) {
+        return p.kind == Kind::replaced && p.changed && p.output->brings_in &&
+               planned[*p.output->brings_in].changed;
+    };
+    std::vector<Planned*> order;
+    for (Planned& p : planned)
+        if (interim(p))
+            order.push_back(&p);
+    for (Planned& p : planned)
+        if (p.kind == Kind::replaced && p.changed && !interim(p))
+            order.push_back(&p);
+    for (Planned& p : planned)
+        if (interim(p))
+            order.push_back(&p);
+
+    std::vector<fs::path> folders;
+    for (const Planned& p : planned)
+        if (p.kind == Kind::replaced)
+            folders.push_back(p.file.parent_path());
+    Hold hold = hold_still(folders);
+    for (const fs::path& folder : folders)
+        clear_leftovers(folder);
+    std::vector<Placed> placed;
     bool complete = true;
-    for (std::size_t i = 0; i < planned.size() && complete; ++i) {
-        Planned& p = planned[i];
-        if (!changed[i] || p.kind != Kind::replaced)
-            continue;
-        if (const std::error_code error = put_in_place(p.temporary, p.file, p.mode)) {
-            problems.push_back(problem("replace", p.output->path, error.message()));
-            complete = false;
-        }
+    std::vector<bool> interim_placed(planned.size(), false);
+    for (Planned* p : order) {
+        const std::size_t i = static_cast<std::size_t>(p - planned.data());
+        Temporary& next = interim(*p) && !interim_placed[i] ? p->interim : p->temporary;
+        interim_placed[i] = true;
+        complete = place(placed, *p, next, problems);
+        if (!complete)
+            break;
     }
-    if (holding)
-        let_go(hold);
+    for (Planned& p : planned)
+        if (complete && p.kind != Kind::replaced)
+            complete = write_through(p, problems);
+    if (!complete)
+        undo(placed, problems);
+    for (const Placed& p : placed) {
+        std::error_code error;
+        if (complete && !p.backup.empty() && !fs::remove(p.backup, error) && error)
+            problems.push_back(problem("remove", p.backup, error.message()));
+    }
+    let_go(hold);
     return complete;
+}
+
+Found found_at(const char* path)
+{
+#ifdef _WIN32
+    struct _stat64 info;
+    if (_stat64(path, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG)
+        return {};
+    const long long modified = info.st_mtime;
+#else
+    struct stat info;
+    if (::lstat(path, &info) != 0 || !S_ISREG(info.st_mode))
+        return {};
+    const long long modified = info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec;
+#endif
+    return {true, static_cast<unsigned long long>(info.st_dev),
+            static_cast<unsigned long long>(info.st_ino),
+            static_cast<unsigned long long>(info.st_size), modified};
+}
+
+bool still(const Found& before, const Found& now)
+{
+    return before.regular && now.regular && before.device == now.device &&
+           before.node == now.node && before.size == now.size && before.modified == now.modified;
+}
+
+// Whether the output at `i` holds what vortell-embed wrote there.
+bool proven_ours(std::span<const OutputFile> outputs, std::size_t i)
+{
+    const OutputFile& output = outputs[i];
+    switch (output.content) {
+    case Content::initializer:
+    case Content::c_text:  // either, as an earlier run of another form may have left it
+        return holds_an_initializer(output.path) || holds_a_sealed_text(output.path);
+    case Content::copy:
+        for (const OutputFile& source : outputs)
+            if (source.brings_in == i &&
+                holds_the_copy_of(output.path, source.path, source.copy_as_named))
+                return true;
+        return false;
+    }
+    return false;
 }
 
 }  // namespace
 
+std::vector<Found> look_at(std::span<const OutputFile> outputs)
+{
+    std::vector<Found> found;
+    for (const OutputFile& output : outputs)
+        found.push_back(found_at(output.path));
+    return found;
+}
+
 bool write_outputs(std::span<const OutputFile> outputs, Problems& problems)
 {
-    std::vector<Planned> planned;
-    for (const OutputFile& output : outputs)
-        planned.push_back(plan(output));
+    std::vector<Planned> planned(outputs.size());
     bool complete = true;
-    for (Planned& p : planned) {
-        if (p.kind == Kind::folder) {
-            problems.push_back(problem("replace", p.output->path, std::strerror(EISDIR)));
-            complete = false;
-        }
-    }
+    for (std::size_t i = 0; i < outputs.size() && complete; ++i)
+        complete = plan(outputs[i], planned[i], problems);
     for (Planned& p : planned)
-        if (complete && p.kind == Kind::replaced)
-            complete = write_beside(p, problems);
-    for (Planned& p : planned)
-        if (complete && p.kind == Kind::through)
-            complete = write_through(*p.output, problems);
+        if (complete)
+            complete = write_new(p, problems);
     if (complete)
         complete = put_all_in_place(planned, problems);
     for (Planned& p : planned) {
-        const fs::path name = p.temporary.name;
-        if (const std::error_code error = discard(p.temporary))
-            problems.push_back(problem("remove", name, error.message()));
+        for (Temporary* temporary : {&p.temporary, &p.interim}) {
+            const fs::path name = temporary->name;
+            if (const std::error_code error = discard(*temporary))
+                problems.push_back(problem("remove", name, error.message()));
+        }
     }
     return complete;
 }
 
-// A regular file, not a link, that begins as vortell-embed's outputs begin.
-bool holds_our_output(const char* path)
+void remove_stale(std::span<const OutputFile> outputs, std::span<const Found> found,
+                  Problems& problems)
 {
-    std::error_code error;
-    if (fs::symlink_status(path, error).type() != fs::file_type::regular)
-        return false;
-    std::FILE* in = std::fopen(path, "rb");
-    if (in == nullptr)
-        return false;
-    char start[32];
-    const std::string_view begun(start, std::fread(start, 1, sizeof start, in));
-    std::fclose(in);
-    return begun.starts_with("\n{\n") || begun.starts_with("\r\n{\r\n") ||
-           begun.starts_with("/* Written by vortell-embed");
-}
-
-void remove_file(const char* path, Problems& problems)
-{
-    std::error_code error;
-    if (fs::symlink_status(path, error).type() == fs::file_type::regular &&
-        !fs::remove(path, error) && error)
-        problems.push_back(problem("remove", path, error.message()));
-}
-
-void remove_stale(std::span<const char* const> paths, Problems& problems)
-{
-    for (const char* path : paths)
-        if (holds_our_output(path))
-            remove_file(path, problems);
-}
-
-bool same_file(const char* a, const char* b)
-{
-    std::error_code error;
-    if (fs::is_regular_file(a, error))
-        return fs::equivalent(a, b, error);
-    if (fs::exists(fs::symlink_status(a, error)) || fs::exists(fs::symlink_status(b, error)))
-        return false;
-    const fs::path one = fs::weakly_canonical(fs::absolute(a, error), error);
-    const fs::path other = fs::weakly_canonical(fs::absolute(b, error), error);
-    return !error && one == other;
+    std::vector<fs::path> folders;
+    for (const OutputFile& output : outputs) {
+        std::error_code error;
+        folders.push_back(fs::absolute(output.path, error).parent_path());
+    }
+    Hold hold = hold_still(folders);
+    std::vector<bool> stale(outputs.size());
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        stale[i] = still(found[i], found_at(outputs[i].path)) && proven_ours(outputs, i);
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        std::error_code error;
+        if (stale[i] && !fs::remove(outputs[i].path, error) && error)
+            problems.push_back(problem("remove", outputs[i].path, error.message()));
+    }
+    let_go(hold);
 }

@@ -1,5 +1,5 @@
-// Files as a build wants them: whole or not at all, written together, untouched when nothing
-// changed, and nothing harmed that was not asked for.
+// Files as a build wants them: whole or not at all, a set put in place together or not at all,
+// untouched when nothing changed, and nothing harmed that was not asked for.
 #pragma once
 
 #include <cstdio>
@@ -9,39 +9,47 @@
 #include <string>
 #include <vector>
 
+// What an output holds, which decides how it is written and what proves it vortell-embed's.
+enum class Content {
+    initializer,  // exactly what vortell prints
+    c_text,       // C source or a header, sealed on its last line
+    copy,         // the bytes as they are, which a source brings in
+};
+
 struct OutputFile {
     const char* path;
     std::function<void(std::FILE*)> write;
-    bool binary = false;  // bytes as they are, not text
-    // An earlier output, by its index, that is put in place anew whenever this one changes,
-    // so that what is made from both is made again: the source that includes a copy of bytes.
-    std::optional<std::size_t> renews = std::nullopt;
+    Content content = Content::c_text;
+    // A source that brings in a copy: the copy's index, and how the source names it. Whenever
+    // the copy changes, the source is put in place anew, so that every build compiles it again,
+    // and while the set is put in place, it holds a text that stops any compiler.
+    std::optional<std::size_t> brings_in = std::nullopt;
+    std::string copy_as_named = "";
 };
+
+// What was at each path when the run began, so that a failed run removes only what an earlier
+// run left there, never what a run at the same time has just put in place.
+struct Found {
+    bool regular = false;  // a regular file, not a link
+    unsigned long long device = 0, node = 0, size = 0;
+    long long modified = 0;
+};
+std::vector<Found> look_at(std::span<const OutputFile> outputs);
 
 // What went wrong, a line each, without the program's name.
 using Problems = std::vector<std::string>;
 
-// Writes each output through its `write`. A regular file, or a path where there is none yet, is
-// written beside its place first and put there only when every output is complete, all in one
-// hold, so that concurrent runs never leave a mix; where the new content equals the old, the
-// file keeps its time. A symbolic link to a regular file keeps its link, and the file it names
-// is replaced, with its permissions. Anything else that is not a folder (a device, a FIFO) is
-// written straight through, as a shell redirection writes it, and never replaced or removed.
-// Returns whether every output holds its result; each problem, a leftover that could not be
-// removed among them, is added to `problems`.
+// Writes each output through its `write`, into a temporary file first, then puts it in place
+// once every output is complete, each whose content changed, in one hold: when one cannot be
+// placed, those placed before it are put back as they were. A file, or a path where there is
+// none yet, is replaced, and a symbolic link to one keeps its link and replaces what it names,
+// with its permissions; a FIFO or a device is written through, as a shell redirection writes
+// it, and so is an open descriptor of this process that the path names (/dev/stdout), at its
+// place and as it appends. Returns whether every output holds its result; each problem, a
+// leftover that could not be removed among them, is added to `problems`.
 bool write_outputs(std::span<const OutputFile> outputs, Problems& problems);
 
-// Removes what an earlier run left at each path, so that a failed step leaves no stale output:
-// only a regular file, and only one that holds what vortell-embed writes, so that no input
-// named as an output by mistake is lost.
-void remove_stale(std::span<const char* const> paths, Problems& problems);
-
-// Whether `path` is a regular file, not a link, that begins as vortell-embed's text outputs do.
-bool holds_our_output(const char* path);
-
-// Removes the regular file at `path`, if there is one, saying so where it cannot.
-void remove_file(const char* path, Problems& problems);
-
-// Whether `a` and `b` name one regular file, whatever the spelling or link, or one path where
-// there is no file yet.
-bool same_file(const char* a, const char* b);
+// After a failure: removes, in one hold, each output that is still as `found` saw it and is
+// proven vortell-embed's own (see ownership.h), so that a failed step leaves no stale output.
+void remove_stale(std::span<const OutputFile> outputs, std::span<const Found> found,
+                  Problems& problems);

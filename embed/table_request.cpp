@@ -54,15 +54,20 @@ std::optional<std::string> name_fault(const std::string& name, const std::string
         return of + "is a keyword or a name of the C library; choose another";
     case NameFault::reserved_to_the_implementation:
         return of + "is reserved to the compiler and its library; choose another";
+    case NameFault::kept_for_generated_code:
+        return of + "begins as the generated C's own names do (vortell_ or VORTELL_); choose another";
     }
     return std::nullopt;
 }
 
 // The path of `file` in the table: relative to `base`, / between its parts; empty where the
-// file is not inside it.
+// file is not inside it. `base` is from the root, so only a relative `file` needs the current
+// folder, which the caller has found.
 std::string path_in_table(const std::string& file, const fs::path& base)
 {
-    const fs::path relative = fs::absolute(file).lexically_normal().lexically_relative(base);
+    std::error_code ignored;
+    const fs::path relative =
+        fs::absolute(file, ignored).lexically_normal().lexically_relative(base);
     if (relative.empty() || *relative.begin() == ".." || *relative.begin() == ".")
         return "";
     return relative.generic_string();
@@ -82,8 +87,11 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
         loaded.inputs.push_back(entry.file);
     if (unread)
         return unread;
-    const fs::path base = fs::absolute(request.base != nullptr ? request.base : ".")
-                              .lexically_normal();
+    std::error_code error;
+    const fs::path base =
+        fs::absolute(request.base != nullptr ? request.base : ".", error).lexically_normal();
+    if (error)
+        return "could not find the current folder: " + error.message();
 
     // Every name generated C defines, with the file that gives it.
     std::map<std::string, std::string> owners;
@@ -109,6 +117,7 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
     }
 
     loaded.files.resize(named.size());
+    std::size_t total = 0;
     for (std::size_t i = 0; i < named.size(); ++i) {
         const Request as_file{named[i].file.c_str(), nullptr};
         switch (load_file_bytes(as_file.infile, loaded.files[i])) {
@@ -118,11 +127,18 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
             return refusal_message(Refusal::not_opened, as_file);
         case LoadOutcome::stream_too_large:
             return refusal_message(Refusal::stream_too_large, as_file);
+        case LoadOutcome::too_large_to_link:
+            return refusal_message(Refusal::too_large_to_link, as_file);
         case LoadOutcome::too_large:
         case LoadOutcome::read_failed:
             return refusal_message(Refusal::read_failed, as_file);
         }
         const FileBytes& file = loaded.files[i];
+        total += file.length;
+        if (total > max_bytes_length)
+            return "the files of the table hold more than " + std::to_string(max_bytes_length) +
+                   " bytes together, the most a program is sure to link, from \"" +
+                   named[i].file + "\" on";
         loaded.entries.push_back({path_in_table(named[i].file, base), named[i].name,
                                   {file.bytes.get(), file.length}});
     }

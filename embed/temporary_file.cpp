@@ -1,5 +1,7 @@
 #include "temporary_file.h"
 
+#include "hold.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -25,19 +27,8 @@ std::error_code system_error(int code)
     return {code, std::generic_category()};
 }
 
-// Short, so that it fits wherever the file it stands beside fits.
-fs::path fresh_name(const fs::path& folder)
-{
-    static constexpr char digits[] = "0123456789abcdef";
-    std::random_device random;
-    std::string name = ".vortell-";
-    for (unsigned bits = random(), i = 0; i < 8; ++i, bits >>= 4)
-        name += digits[bits & 15];
-    return folder / (name + ".tmp");
-}
-
 // The named temporary files of this run, for the signal handler to remove. A handler may touch
-// nothing but fixed storage, so this is the program's one state beyond the standard streams.
+// nothing but fixed storage, so this is kept beyond the standard streams, with the flag below.
 constexpr std::size_t most_named = 4;
 char named[most_named][4096];
 volatile std::sig_atomic_t named_in_use[most_named];
@@ -50,12 +41,6 @@ extern "C" void remove_named_and_end(int signal)
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
-
-constexpr int ending_signals[] = {SIGINT, SIGTERM,
-#ifdef SIGHUP
-                                  SIGHUP
-#endif
-};
 
 void remember(const fs::path& name)
 {
@@ -98,7 +83,58 @@ int open_new(const fs::path& name, bool)
 }
 #endif
 
+// A named temporary file is locked while its run lives, so that a later run can tell one that a
+// killed run left behind.
+void mark_alive(int descriptor)
+{
+#ifdef _WIN32
+    (void)descriptor;  // an open file cannot be removed there
+#else
+    ::flock(descriptor, LOCK_EX | LOCK_NB);
+#endif
+}
+
 }  // namespace
+
+// Short, so that it fits wherever the file it stands beside fits.
+fs::path fresh_name(const fs::path& folder, std::string_view suffix)
+{
+    static constexpr char digits[] = "0123456789abcdef";
+    std::random_device random;
+    std::string name(leftover_prefix);
+    for (unsigned bits = random(), i = 0; i < 8; ++i, bits >>= 4)
+        name += digits[bits & 15];
+    return folder / (name + std::string(suffix));
+}
+
+void clear_leftovers(const fs::path& folder)
+{
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (!name.starts_with(leftover_prefix) ||
+            !fs::is_regular_file(entry->symlink_status(error)))
+            continue;
+        std::error_code ignored;
+#ifdef _WIN32
+        if (name.ends_with(temporary_suffix))
+            fs::remove(entry->path(), ignored);
+#else
+        // A backup is made and taken back inside the hold alone; a temporary file is its run's
+        // while that run holds its lock.
+        bool left = name.ends_with(backup_suffix);
+        if (name.ends_with(temporary_suffix)) {
+            const int descriptor = ::open(entry->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            left = descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+            if (descriptor >= 0)
+                ::close(descriptor);
+        }
+        if (left)
+            fs::remove(entry->path(), ignored);
+#endif
+    }
+}
 
 std::error_code open_temporary(const fs::path& folder, bool binary, Temporary& temporary)
 {
@@ -111,7 +147,7 @@ std::error_code open_temporary(const fs::path& folder, bool binary, Temporary& t
         return system_error(errno);
 #endif
     for (int attempt = 0; descriptor < 0; ++attempt) {
-        const fs::path name = fresh_name(folder);
+        const fs::path name = fresh_name(folder, temporary_suffix);
         descriptor = open_new(name, binary);
         if (descriptor >= 0) {
             temporary.name = name;
@@ -120,6 +156,7 @@ std::error_code open_temporary(const fs::path& folder, bool binary, Temporary& t
             return system_error(errno);
         }
     }
+    mark_alive(descriptor);
 #ifdef _WIN32
     temporary.file = _fdopen(descriptor, binary ? "w+b" : "w+");
 #else
@@ -181,7 +218,7 @@ std::error_code put_in_place(Temporary& temporary, const fs::path& target,
         return system_error(errno);
     // An unnamed file gets a name only now, while the caller holds the signals back.
     for (int attempt = 0; temporary.name.empty(); ++attempt) {
-        const fs::path name = fresh_name(temporary.folder);
+        const fs::path name = fresh_name(temporary.folder, temporary_suffix);
         const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
         int linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
         if (linked != 0 && errno == ENOENT)  // no /proc
@@ -214,37 +251,3 @@ std::error_code discard(Temporary& temporary)
     temporary.name.clear();
     return error;
 }
-
-#ifdef _WIN32
-Hold hold_still(const fs::path&)
-{
-    return {};
-}
-
-void let_go(Hold&) {}
-#else
-Hold hold_still(const fs::path& folder)
-{
-    Hold hold;
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (const int signal : ending_signals)
-        sigaddset(&ending, signal);
-    hold.signals_blocked = sigprocmask(SIG_BLOCK, &ending, &hold.previous_signals) == 0;
-    // Where the folder cannot be locked, runs are not kept apart, as before there was a lock.
-    hold.folder = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (hold.folder >= 0)
-        ::flock(hold.folder, LOCK_EX);
-    return hold;
-}
-
-void let_go(Hold& hold)
-{
-    if (hold.folder >= 0)
-        ::close(hold.folder);  // and with it the lock
-    hold.folder = -1;
-    if (hold.signals_blocked)
-        sigprocmask(SIG_SETMASK, &hold.previous_signals, nullptr);
-    hold.signals_blocked = false;
-}
-#endif

@@ -3,11 +3,11 @@
 // otherwise under a short name of its own, removed when the run is interrupted.
 #pragma once
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 struct Temporary {
@@ -33,14 +33,15 @@ std::error_code put_in_place(Temporary& temporary, const std::filesystem::path& 
 // Closes the temporary file and removes what of it has a name.
 std::error_code discard(Temporary& temporary);
 
-// While it is held, no other run puts files in `folder` through this hold, and the signals that
-// end a run wait, so that files put in place together stay together.
-struct Hold {
-    int folder = -1;  // the locked folder's descriptor, where there is one
-    bool signals_blocked = false;
-#ifndef _WIN32
-    sigset_t previous_signals;
-#endif
-};
-Hold hold_still(const std::filesystem::path& folder);
-void let_go(Hold& hold);
+// What a run leaves in a folder only while it runs: a temporary file's name starts so, and a
+// backup of a file that a set of outputs replaces.
+inline constexpr std::string_view leftover_prefix = ".vortell-";
+inline constexpr std::string_view temporary_suffix = ".tmp";
+inline constexpr std::string_view backup_suffix = ".old";
+
+// A new name in `folder` that starts with leftover_prefix and ends with `suffix`.
+std::filesystem::path fresh_name(const std::filesystem::path& folder, std::string_view suffix);
+
+// Removes what killed runs left in `folder`: their temporary files, and their backups, which
+// only a run that holds the folder (see hold.h) may call.
+void clear_leftovers(const std::filesystem::path& folder);

@@ -20,5 +20,8 @@ NameFault c_name_fault(std::string_view name)
     if ((name[0] == '_' && (name.size() == 1 || letter(name[1]))) ||
         name.find("__") != std::string_view::npos)
         return NameFault::reserved_to_the_implementation;
+    for (const std::string_view prefix : generated_prefixes)
+        if (name.starts_with(prefix))
+            return NameFault::kept_for_generated_code;
     return NameFault::none;
 }

@@ -8,7 +8,11 @@ enum class NameFault {
     not_an_identifier,
     reserved_name,      // a keyword, or a name of <stddef.h> or of the C library
     reserved_to_the_implementation,  // _ before a letter or _, or __ anywhere
+    kept_for_generated_code,         // begins with vortell_ or VORTELL_
 };
+
+// What the generated C's own names begin with, which no name given to it may.
+inline constexpr std::string_view generated_prefixes[] = {"vortell_", "VORTELL_"};
 
 // Whether `name`, and so `<name>_size`, may name an array of generated C.
 NameFault c_name_fault(std::string_view name);

@@ -12,6 +12,8 @@ void write_c_source(std::FILE* out, std::span<const unsigned char> bytes, ValueS
     // Declared first: in C++ a const definition has external linkage only so.
     declare_array(out, form.name);
     put(out, "\n");
+    if (form.align > 1)
+        define_alignment(out);
     define_array(out, form.name, bytes, style, form.align, form.nul, false);
     put(out, "const size_t ");
     put(out, form.name);
@@ -26,25 +28,23 @@ void write_c_source(std::FILE* out, std::span<const unsigned char> bytes, ValueS
 }
 
 void write_assembler_source(std::FILE* out, std::size_t size, std::string_view bytes_path,
-                            const LinkableForm& form)
+                            std::string_view copy_digest, const LinkableForm& form)
 {
     put(out, "/* Written by vortell-embed. */\n");
+    put(out, copy_digest_comment(copy_digest));
     put(out, c_opening);
     declare_array(out, form.name);
     put(out, c_closing);
     put(out, "\n");
     put(out, assembler_macros);
-    put(out, "\n__asm__(\n");
     put_assembler_array(out, {.name = form.name, .copy = quoted_twice(bytes_path), .offset = 0,
                               .size = size, .align = form.align, .nul = form.nul,
                               .hidden = false, .with_size = true});
-    put(out, "        \".text\\n\");\n");
 }
 
 void write_c_header(std::FILE* out, std::string_view name)
 {
-    // The name's own case: names that differ only in case need guards that differ too.
-    const std::string guard = "VORTELL_" + std::string(name) + "_H";
+    const std::string guard = header_guard("ARRAY", name);
     put(out, "/* Written by vortell-embed. */\n#ifndef ");
     put(out, guard);
     put(out, "\n#define ");

@@ -31,9 +31,10 @@ void write_c_source(std::FILE* out, std::span<const unsigned char> bytes, ValueS
 // path, brought in by the assembler's .incbin as they are: the form GCC and Clang compile at the
 // speed of a copy, for ELF, COFF (MinGW) and Mach-O alike. The file must hold exactly the bytes
 // that `size` counts, so both come from one read.
+// A line gives `copy_digest`, the digest of the copy's bytes, so that new bytes give a new text.
 void write_assembler_source(std::FILE* out, std::size_t size, std::string_view bytes_path,
-                            const LinkableForm& form);
+                            std::string_view copy_digest, const LinkableForm& form);
 
 // Writes the header that declares what the sources define under `name`, guarded by
-// VORTELL_<name>_H, the name in its own case.
+// VORTELL_ARRAY_<name>_H (see header_guard).
 void write_c_header(std::FILE* out, std::string_view name);

@@ -7,6 +7,34 @@ void put(std::FILE* out, std::string_view text)
     std::fwrite(text.data(), 1, text.size(), out);
 }
 
+std::string copy_digest_comment(std::string_view digest)
+{
+    return "/* The copy of the bytes has the digest " + std::string(digest) + ". */\n";
+}
+
+std::string header_guard(std::string_view kind, std::string_view name)
+{
+    return "VORTELL_" + std::string(kind) + "_" + std::string(name) + "_H";
+}
+
+void define_alignment(std::FILE* out)
+{
+    put(out, "#if defined(__cplusplus) && (__cplusplus >= 201103L || \\\n"
+             "                              (defined(_MSVC_LANG) && _MSVC_LANG >= 201103L))\n"
+             "#define VORTELL_ALIGNED(n) alignas(n)\n"
+             "#elif !defined(__cplusplus) && defined(__STDC_VERSION__) && "
+             "__STDC_VERSION__ >= 201112L\n"
+             "#define VORTELL_ALIGNED(n) _Alignas(n)\n"
+             "#elif defined(__GNUC__)\n"
+             "#define VORTELL_ALIGNED(n) __attribute__((aligned(n)))\n"
+             "#elif defined(_MSC_VER)\n"
+             "#define VORTELL_ALIGNED(n) __declspec(align(n))\n"
+             "#else\n"
+             "#error \"no way to align an array is known for this compiler: ask vortell-embed for "
+             "no --align\"\n"
+             "#endif\n");
+}
+
 void declare_array(std::FILE* out, std::string_view name)
 {
     put(out, "extern const unsigned char ");
@@ -20,8 +48,7 @@ void define_array(std::FILE* out, std::string_view name, std::span<const unsigne
                   ValueStyle style, std::size_t align, bool nul, bool is_static)
 {
     if (align > 1)
-        std::fprintf(out, "#ifdef __cplusplus\nalignas(%zu)\n#else\n_Alignas(%zu)\n#endif\n",
-                     align, align);
+        std::fprintf(out, "VORTELL_ALIGNED(%zu)\n", align);
     put(out, is_static ? "static const unsigned char " : "const unsigned char ");
     put(out, name);
     if (bytes.empty()) {
@@ -84,7 +111,7 @@ void put_assembler_array(std::FILE* out, const AssemblerArray& array)
 {
     const std::string name(array.name);
     const bool zero_after = array.nul || array.size == 0;
-    std::fprintf(out, "        \".section \" VORTELL_SECTION(%s) \"\\n\"\n"
+    std::fprintf(out, "__asm__(\".section \" VORTELL_SECTION(%s) \"\\n\"\n"
                       "        \".balign %zu\\n\"\n"
                       "        \".globl \" VORTELL_SYMBOL(%s) \"\\n\"\n",
                  name.c_str(), array.align, name.c_str());
@@ -99,14 +126,18 @@ void put_assembler_array(std::FILE* out, const AssemblerArray& array)
                      array.size);
     if (zero_after)
         put(out, "        \".byte 0\\n\"\n");
+    put(out, "        \".text\\n\");\n");
+    // Its own statement, so that each string stays short enough for every standard's compiler.
     if (array.with_size)
-        std::fprintf(out, "        \".balign 8\\n\"\n"
+        std::fprintf(out, "__asm__(\".section \" VORTELL_SECTION(%s_size) \"\\n\"\n"
+                          "        \".balign 8\\n\"\n"
                           "        \".globl \" VORTELL_SYMBOL(%s_size) \"\\n\"\n"
                           "        VORTELL_OBJECT(VORTELL_SYMBOL(%s_size), "
                           "VORTELL_EXPANDED(__SIZEOF_SIZE_T__))\n"
                           "        VORTELL_SYMBOL(%s_size) \":\\n\"\n"
-                          "        VORTELL_SIZE \"%zu\\n\"\n",
-                     name.c_str(), name.c_str(), name.c_str(), array.size);
+                          "        VORTELL_SIZE \"%zu\\n\"\n"
+                          "        \".text\\n\");\n",
+                     name.c_str(), name.c_str(), name.c_str(), name.c_str(), array.size);
 }
 
 // __USER_LABEL_PREFIX__ is _ on Mach-O and 32-bit Windows; shared libraries on ELF need the

@@ -23,11 +23,30 @@ inline constexpr std::string_view c_closing = "#ifdef __cplusplus\n"
 
 void put(std::FILE* out, std::string_view text);
 
+// What a source that brings in a copy of bytes holds while the two are put in place: a run
+// stopped then leaves a source that no compiler takes, never one that takes the wrong bytes.
+inline constexpr std::string_view interrupted_source =
+    "/* Written by vortell-embed. */\n"
+    "#error \"vortell-embed was stopped while it wrote this source and its copy of the bytes: "
+    "build again\"\n";
+
+// The line of an assembler source that gives the digest of its copy of the bytes, so that the
+// source's text changes whenever the bytes do, for any cache that keys on it.
+std::string copy_digest_comment(std::string_view digest);
+
+// Defines VORTELL_ALIGNED(n) for the language and compiler at hand, for an array's alignment.
+void define_alignment(std::FILE* out);
+
+// The guard of a header of `kind` (ARRAY, TABLE) for `name`, VORTELL_<kind>_<name>_H: the
+// name in its own case, since names that differ only in case need guards that differ too, and
+// each kind its own, so that a table and an array of one name can be included together.
+std::string header_guard(std::string_view kind, std::string_view name);
+
 // extern const unsigned char <name>[]; and extern const size_t <name>_size;
 void declare_array(std::FILE* out, std::string_view name);
 
 // `name` defined as an array of `bytes`, a 0 after them with `nul`, starting at a multiple of
-// `align`; `is_static` gives it internal linkage. No bytes and no 0 give a one-byte array
+// `align` (after define_alignment); `is_static` gives it internal linkage. No bytes and no 0 give a one-byte array
 // holding 0, since C takes no array of size 0. Ends with the line end after its semicolon.
 void define_array(std::FILE* out, std::string_view name, std::span<const unsigned char> bytes,
                   ValueStyle style, std::size_t align, bool nul, bool is_static);
@@ -46,7 +65,7 @@ std::string quoted_twice(std::string_view text);
 // GNU assembler syntax.
 extern const std::string_view assembler_macros;
 
-// One array of the assembler's block, after assembler_macros: the `size` bytes at `offset` of
+// One array as a statement of the assembler's, after assembler_macros: the `size` bytes at `offset` of
 // the copy (named as quoted_twice gives it), starting at a multiple of `align`, then a 0 with
 // `nul` or where there are no bytes, since C takes no array of size 0, and, with `with_size`,
 // <name>_size. A `hidden` symbol is one that a shared library does not offer.

@@ -79,6 +79,8 @@ void write_table_source(std::FILE* out, std::span<const TableEntry> entries,
     put(out, "/* Written by vortell-embed. */\n#include <string.h>\n");
     declare_table(out, entries, form.table);
     put(out, "\n");
+    if (form.align > 1)
+        define_alignment(out);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const TableEntry& entry = entries[i];
         define_array(out, array_of(entry, i, form.table), entry.bytes, form.style, form.align,
@@ -92,9 +94,12 @@ void write_table_source(std::FILE* out, std::span<const TableEntry> entries,
 }
 
 void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> entries,
-                                  std::string_view bytes_path, const TableForm& form)
+                                  std::string_view bytes_path, std::string_view copy_digest,
+                                  const TableForm& form)
 {
-    put(out, "/* Written by vortell-embed. */\n#include <string.h>\n");
+    put(out, "/* Written by vortell-embed. */\n");
+    put(out, copy_digest_comment(copy_digest));
+    put(out, "#include <string.h>\n");
     declare_table(out, entries, form.table);
     // The arrays without names of their own, which only the table reaches.
     for (std::size_t i = 0; i < entries.size(); ++i)
@@ -104,7 +109,6 @@ void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> en
     put(out, c_closing);
     put(out, "\n");
     put(out, assembler_macros);
-    put(out, "\n__asm__(\n");
     const std::string copy = quoted_twice(bytes_path);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const TableEntry& entry = entries[i];
@@ -115,15 +119,13 @@ void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> en
                                   .align = form.align, .nul = form.nul,
                                   .hidden = entry.name.empty(), .with_size = !entry.name.empty()});
     }
-    put(out, "        \".text\\n\");\n");
 }
 
 void write_table_header(std::FILE* out, std::span<const TableEntry> entries,
                         std::string_view table)
 {
     const std::string t(table);
-    // The table's own case: tables that differ only in case need guards that differ too.
-    const std::string guard = "VORTELL_" + t + "_H";
+    const std::string guard = header_guard("TABLE", table);
     put(out, "/* Written by vortell-embed. */\n#ifndef " + guard + "\n#define " + guard + "\n\n");
     declare_table(out, entries, table);
     put(out, c_closing);

@@ -37,11 +37,13 @@ void write_table_source(std::FILE* out, std::span<const TableEntry> entries,
                         const TableForm& form);
 
 // The same, with the bytes brought in from the copy at `bytes_path`, an absolute path, by the
-// assembler's .incbin: each entry's `offset` and size locate its bytes there.
+// assembler's .incbin: each entry's `offset` and size locate its bytes there; a line gives
+// `copy_digest`, the digest of the copy's bytes.
 void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> entries,
-                                  std::string_view bytes_path, const TableForm& form);
+                                  std::string_view bytes_path, std::string_view copy_digest,
+                                  const TableForm& form);
 
-// Writes the header that declares what the sources define, guarded by VORTELL_<table>_H.
+// Writes the header that declares what the sources define, guarded by VORTELL_TABLE_<table>_H.
 void write_table_header(std::FILE* out, std::span<const TableEntry> entries,
                         std::string_view table);
 

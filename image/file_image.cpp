@@ -69,6 +69,8 @@ namespace {
 // growing pieces to its end.
 LoadOutcome read_file_bytes(std::FILE* file, long long measured_size, FileBytes& whole)
 {
+    if (measured_size > static_cast<long long>(max_bytes_length))
+        return LoadOutcome::too_large_to_link;
     std::size_t capacity = measured_size > 0 ? static_cast<std::size_t>(measured_size) : 65536;
     std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[capacity]);
     std::size_t length = 0;
@@ -80,11 +82,11 @@ LoadOutcome read_file_bytes(std::FILE* file, long long measured_size, FileBytes&
             return LoadOutcome::read_failed;
         if (length < capacity || measured_size > 0)
             break;
-        if (capacity > max_stream_length)
+        if (capacity > max_bytes_length)
             return LoadOutcome::stream_too_large;
         // Unknown size and full: twice the room, the bytes so far kept, up to one byte past the
         // most a stream may give, so that a longer one shows.
-        const std::size_t room = std::min(2 * capacity, max_stream_length + 1);
+        const std::size_t room = std::min(2 * capacity, max_bytes_length + 1);
         std::unique_ptr<unsigned char[]> larger(new (std::nothrow) unsigned char[room]);
         if (larger)
             std::memcpy(larger.get(), bytes.get(), length);

@@ -18,7 +18,8 @@ enum class LoadOutcome {
     loaded,
     not_opened,   // missing, no access, an empty path, a directory
     too_large,    // more than max_image_length bytes
-    stream_too_large,  // a file of unknown size that gives more than max_stream_length bytes
+    stream_too_large,  // a file of unknown size that gives more than max_bytes_length bytes
+    too_large_to_link,  // a file of known size over max_bytes_length bytes
     read_failed,  // the open file could not be examined or read, or no memory for it
 };
 
@@ -31,12 +32,14 @@ struct FileBytes {
     std::size_t length = 0;
 };
 
-// The most a file of unknown size (a pipe, a device) may give to load_file_bytes: one that never
-// ends, such as /dev/zero, is refused there instead of taking all memory.
-constexpr std::size_t max_stream_length = std::size_t{1} << 30;
+// The most load_file_bytes takes: what a program's data can hold wherever it links (a 64-bit
+// program's code and data must lie within 2 GiB of each other), and what keeps a file of unknown
+// size (a pipe, a device) that never ends, such as /dev/zero, from taking all memory.
+constexpr std::size_t max_bytes_length = std::size_t{1} << 30;
 
 // Loads the file at `path` whole into `file`, as load_file_image does but at any size: never
-// too_large, stream_too_large past max_stream_length, and read_failed where memory runs out.
+// too_large_to_link or stream_too_large past max_bytes_length, as its size is known before or
+// only by reading, and read_failed where memory runs out.
 LoadOutcome load_file_bytes(const char* path, FileBytes& file);
 
 // Reads an open file into `image`. `measured_size` is the size the open file reported, or 0

@@ -19,6 +19,8 @@ Refusal refusal_of(LoadOutcome outcome)
         return Refusal::too_large;
     case LoadOutcome::stream_too_large:
         return Refusal::stream_too_large;
+    case LoadOutcome::too_large_to_link:
+        return Refusal::too_large_to_link;
     case LoadOutcome::read_failed:
         return Refusal::read_failed;
     }
@@ -96,7 +98,10 @@ std::string refusal_message(Refusal refusal, const Request& request)
                std::to_string(max_image_length) + " bytes, so it takes no START or END";
     case Refusal::stream_too_large:
         return "The requested file \"" + infile + "\" is a stream of more than " +
-               std::to_string(max_stream_length) + " bytes";
+               std::to_string(max_bytes_length) + " bytes";
+    case Refusal::too_large_to_link:
+        return "The requested file \"" + infile + "\" is larger than " +
+               std::to_string(max_bytes_length) + " bytes, the most a program is sure to link";
     }
     return "";
 }

@@ -26,6 +26,7 @@ enum class Refusal {
     unknown_type,
     range_of_a_large_file,  // the linkable form: positions are 16-bit, so it takes no range
     stream_too_large,       // the linkable form: a pipe or device that gives too much, or no end
+    too_large_to_link,      // the linkable form: a file larger than a program is sure to hold
 };
 
 // What the writers write: positions start up to (not including) end of `bytes`, in `style`.

@@ -137,9 +137,14 @@ protected:
         fixtures = nullptr;
     }
 
+    // `unsealed FILE` shows a C text that vortell-embed wrote without its seal, the digest on
+    // its last line, and fails where that line is not a seal.
     static Outcome run(const std::string& command)
     {
-        return run_in(fixtures->path, "PATH='" VORTELL_BIN_DIR "':\"$PATH\" && " + command);
+        return run_in(fixtures->path,
+                      "PATH='" VORTELL_BIN_DIR "':\"$PATH\" && unsealed() { tail -n 1 \"$1\" | "
+                      "grep -q '^/[*] vortell-embed seal [0-9a-f]\\{16\\} [*]/' && sed '$d' \"$1\"; } && " +
+                          command);
     }
 
     static TempDir* fixtures;
@@ -433,21 +438,35 @@ const std::string source_opening =
     "extern const size_t logo_size;\n"
     "\n";
 const std::string source_closing = "#ifdef __cplusplus\n}\n#endif\n";
+const std::string aligned_as_the_language_can =
+    "#if defined(__cplusplus) && (__cplusplus >= 201103L || \\\n"
+    "                              (defined(_MSVC_LANG) && _MSVC_LANG >= 201103L))\n"
+    "#define VORTELL_ALIGNED(n) alignas(n)\n"
+    "#elif !defined(__cplusplus) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L\n"
+    "#define VORTELL_ALIGNED(n) _Alignas(n)\n"
+    "#elif defined(__GNUC__)\n"
+    "#define VORTELL_ALIGNED(n) __attribute__((aligned(n)))\n"
+    "#elif defined(_MSC_VER)\n"
+    "#define VORTELL_ALIGNED(n) __declspec(align(n))\n"
+    "#else\n"
+    "#error \"no way to align an array is known for this compiler: ask vortell-embed for no "
+    "--align\"\n"
+    "#endif\n";
 
 // The linkable form: a definition for C and C++ alike, and a header that declares it.
 INSTANTIATE_TEST_SUITE_P(EmbedLinkable, Tool, testing::Values(
-    ToolCase{"Source", "vortell-embed -n logo -o logo.c fourteen d 12 && cat logo.c",
+    ToolCase{"Source", "vortell-embed -n logo -o logo.c fourteen d 12 && unsealed logo.c",
              source_opening + "const unsigned char logo[] =\n{\n      12,  13\n};\n"
                               "const size_t logo_size = sizeof logo;\n" + source_closing, 0},
-    ToolCase{"Aligned", "vortell-embed -n logo --align 64 -o logo.c fourteen h 0 1 && cat logo.c",
-             source_opening + "#ifdef __cplusplus\nalignas(64)\n#else\n_Alignas(64)\n#endif\n"
+    ToolCase{"Aligned", "vortell-embed -n logo --align 64 -o logo.c fourteen h 0 1 && unsealed logo.c",
+             source_opening + aligned_as_the_language_can + "VORTELL_ALIGNED(64)\n"
                               "const unsigned char logo[] =\n{\n       0\n};\n"
                               "const size_t logo_size = sizeof logo;\n" + source_closing, 0},
-    ToolCase{"EmptyFile", "vortell-embed -n logo -o logo.c empty d && cat logo.c",
+    ToolCase{"EmptyFile", "vortell-embed -n logo -o logo.c empty d && unsealed logo.c",
              source_opening + "const unsigned char logo[1] = {0};\n"
                               "const size_t logo_size = 0;\n" + source_closing, 0},
-    ToolCase{"Header", "vortell-embed -n logo --header=logo.h -o logo.c fourteen d && cat logo.h",
-             "/* Written by vortell-embed. */\n#ifndef VORTELL_logo_H\n#define VORTELL_logo_H\n\n"
+    ToolCase{"Header", "vortell-embed -n logo --header=logo.h -o logo.c fourteen d && unsealed logo.h",
+             "/* Written by vortell-embed. */\n#ifndef VORTELL_ARRAY_logo_H\n#define VORTELL_ARRAY_logo_H\n\n"
              "#include <stddef.h>\n\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n"
              "extern const unsigned char logo[];\nextern const size_t logo_size;\n" +
                  source_closing + "\n#endif\n", 0},

@@ -1,0 +1,23 @@
+// A 64-bit digest of bytes, fed in pieces: what a seal and a source's record of its copy hold.
+// Fast, to keep a large copy at the speed of a copy; it finds accidents, not forgeries.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+struct Digest {
+    std::uint64_t lanes[4];
+    unsigned char pending[32];
+    std::size_t pending_size = 0;
+    std::uint64_t total = 0;
+};
+
+Digest new_digest();
+void add_bytes(Digest& digest, std::span<const unsigned char> bytes);
+std::uint64_t digest_value(const Digest& digest);
+
+// The digest of `bytes` as sixteen lowercase hexadecimal digits.
+std::string digest_text(std::span<const unsigned char> bytes);
+std::string digest_text(const Digest& digest);

@@ -1,0 +1,199 @@
+#include "ownership.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "digest.h"
+#include "initializer_writer.h"
+
+namespace {
+
+constexpr std::string_view seal_start = "/* vortell-embed seal ";
+constexpr std::string_view seal_end = " */";
+constexpr std::size_t block = 65536;
+
+// The digest of the first `length` bytes of `in`, from where it stands, or nullopt.
+std::optional<std::string> digest_of(std::FILE* in, long long length)
+{
+    const std::unique_ptr<unsigned char[]> buffer(new unsigned char[block]);
+    Digest digest = new_digest();
+    while (length > 0) {
+        const std::size_t want = length < static_cast<long long>(block)
+                                     ? static_cast<std::size_t>(length)
+                                     : block;
+        const std::size_t got = std::fread(buffer.get(), 1, want, in);
+        if (got != want)
+            return std::nullopt;
+        add_bytes(digest, {buffer.get(), got});
+        length -= static_cast<long long>(got);
+    }
+    return digest_text(digest);
+}
+
+bool seek(std::FILE* in, long long offset)
+{
+#ifdef _WIN32
+    return _fseeki64(in, offset, SEEK_SET) == 0;
+#else
+    return fseeko(in, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+}
+
+// The whole of a file of at most `most` bytes, or nullopt.
+std::optional<std::string> contents(const char* path, std::size_t most)
+{
+    std::FILE* in = std::fopen(path, "rb");
+    if (in == nullptr)
+        return std::nullopt;
+    std::string text;
+    std::vector<char> buffer(block);
+    std::size_t got;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0 && text.size() <= most)
+        text.append(buffer.data(), got);
+    const bool whole = !std::ferror(in) && std::feof(in) && text.size() <= most;
+    std::fclose(in);
+    return whole ? std::optional(text) : std::nullopt;
+}
+
+// Each line end as C's text streams write it here, read back as bytes, made a line feed.
+std::string with_line_feeds(const std::string& text)
+{
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            plain += text[i];
+    return plain;
+}
+
+std::string_view line_without_its_end(std::string_view line)
+{
+    return line.substr(0, line.size() - 1);
+}
+
+// The size of the file at `path`, or -1.
+long long size_of(const char* path)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? -1 : static_cast<long long>(size);
+}
+
+std::string rendered(std::span<const unsigned char> bytes, ValueStyle style)
+{
+    std::FILE* out = std::tmpfile();
+    if (out == nullptr)
+        return "";
+    write_initializer(out, bytes, style);
+    std::fputs("\n", out);
+    std::rewind(out);
+    std::string text;
+    char buffer[4096];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, out)) > 0)
+        text.append(buffer, got);
+    std::fclose(out);
+    return text;
+}
+
+}  // namespace
+
+std::string seal_line(std::string_view digest)
+{
+    return std::string(seal_start) + std::string(digest) + std::string(seal_end) + "\n";
+}
+
+std::string copy_digest_line(std::string_view digest)
+{
+    return "/* The copy of the bytes has the digest " + std::string(digest) + ". */\n";
+}
+
+bool holds_an_initializer(const char* path)
+{
+    // The initializer of the largest file the tool takes, in its widest values, fits.
+    const std::optional<std::string> read = contents(path, 1 << 20);
+    if (!read)
+        return false;
+    const std::string text = with_line_feeds(*read);
+    if (!text.starts_with("\n{\n") || !text.ends_with("\n};\n\n"))
+        return false;
+    // Every value, read back; then the bytes written anew in either style must be the text.
+    std::vector<unsigned char> bytes;
+    const std::string_view values(text.data() + 3, text.size() - 8);
+    for (std::size_t at = 0; at < values.size();) {
+        const std::size_t start = values.find_first_not_of(" ,\n", at);
+        if (start == std::string_view::npos)
+            break;
+        std::size_t end = values.find_first_of(" ,\n", start);
+        if (end == std::string_view::npos)
+            end = values.size();
+        const std::string_view token = values.substr(start, end - start);
+        const bool hexadecimal = token.starts_with("0x");
+        const std::string_view digits = hexadecimal ? token.substr(2) : token;
+        unsigned value = 0;
+        if (digits.empty() || digits.size() > 3)
+            return false;
+        for (const char c : digits) {
+            const int digit = c >= '0' && c <= '9'               ? c - '0'
+                              : hexadecimal && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                                   : -1;
+            if (digit < 0)
+                return false;
+            value = value * (hexadecimal ? 16 : 10) + static_cast<unsigned>(digit);
+        }
+        if (value > 255)
+            return false;
+        bytes.push_back(static_cast<unsigned char>(value));
+        at = end;
+    }
+    return rendered(bytes, ValueStyle::decimal) == text ||
+           rendered(bytes, ValueStyle::hexadecimal) == text;
+}
+
+bool holds_a_sealed_text(const char* path)
+{
+    std::FILE* in = std::fopen(path, "rb");
+    if (in == nullptr)
+        return false;
+    bool sealed = false;
+    // The seal's line: its start, sixteen digits, its end, and one line end or the other.
+    const std::size_t line = seal_start.size() + 16 + seal_end.size();
+    char tail[80];
+    const long long size = size_of(path);
+    for (const std::string_view line_end : {std::string_view("\n"), std::string_view("\r\n")}) {
+        const long long length = static_cast<long long>(line + line_end.size());
+        if (sealed || size < length || !seek(in, size - length) ||
+            std::fread(tail, 1, static_cast<std::size_t>(length), in) !=
+                static_cast<std::size_t>(length))
+            continue;
+        const std::string_view seen(tail, static_cast<std::size_t>(length));
+        if (!seen.starts_with(seal_start) || !seen.ends_with(std::string(seal_end) +
+                                                             std::string(line_end)))
+            continue;
+        const std::string_view digest = seen.substr(seal_start.size(), 16);
+        std::rewind(in);
+        const std::optional<std::string> actual = digest_of(in, size - length);
+        sealed = actual && *actual == digest;
+    }
+    std::fclose(in);
+    return sealed;
+}
+
+bool holds_the_copy_of(const char* copy, const char* source, std::string_view copy_in_source)
+{
+    if (!holds_a_sealed_text(source))
+        return false;
+    const std::optional<std::string> text = contents(source, std::size_t{1} << 30);
+    std::FILE* in = text ? std::fopen(copy, "rb") : nullptr;
+    if (in == nullptr)
+        return false;
+    const long long size = size_of(copy);
+    const std::optional<std::string> digest = size >= 0 ? digest_of(in, size) : std::nullopt;
+    std::fclose(in);
+    return digest &&
+           text->find(".incbin \\\"" + std::string(copy_in_source) + "\\\"") != std::string::npos &&
+           text->find(line_without_its_end(copy_digest_line(*digest))) != std::string::npos;
+}

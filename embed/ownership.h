@@ -1,0 +1,24 @@
+// What proves a file to be vortell-embed's own output, so that a failed run removes nothing
+// else: the initializer, wholly as written; a C text, by the seal on its last line, a digest of
+// all before it, which an edit breaks; a copy of the bytes, by the digest that its sealed
+// source gives of it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The last line of a C text whose bytes before it, as stored, have the digest `digest`.
+std::string seal_line(std::string_view digest);
+
+// The line of an assembler source that records the digest of its copy of the bytes.
+std::string copy_digest_line(std::string_view digest);
+
+// Whether the file at `path` holds, wholly, an initializer as vortell writes it.
+bool holds_an_initializer(const char* path);
+
+// Whether the file at `path` is a C text that vortell-embed wrote and nothing has changed since.
+bool holds_a_sealed_text(const char* path);
+
+// Whether the file at `copy` holds the bytes that the sealed source at `source` brings in from
+// `copy_in_source`, as that source names it.
+bool holds_the_copy_of(const char* copy, const char* source, std::string_view copy_in_source);
