@@ -60,6 +60,22 @@ std::optional<std::string> one_file_named_twice(const EmbedOptions& options,
     return std::nullopt;
 }
 
+// Why the current folder, which a relative path or a list's lines start from, cannot be found;
+// empty where it can or is not needed.
+std::string current_folder_problem(const EmbedOptions& options)
+{
+    bool needed = options.list != nullptr || (options.table != nullptr && options.base == nullptr);
+    for (const char* path : {options.output, options.header, options.bytes, options.base,
+                             options.request.infile})
+        needed = needed || (path != nullptr && std::filesystem::path(path).is_relative());
+    for (const char* file : options.files)
+        needed = needed || std::filesystem::path(file).is_relative();
+    std::error_code error;
+    if (!needed || !std::filesystem::current_path(error).empty())
+        return "";
+    return "could not find the current folder: " + error.message();
+}
+
 // A failed step leaves no stale output that a build could take for a result, and removes
 // nothing else. Returns the status of a failure.
 int fail(std::span<const OutputFile> outputs, std::span<const Found> found, Problems& problems)
@@ -70,34 +86,31 @@ int fail(std::span<const OutputFile> outputs, std::span<const Found> found, Prob
     return 1;
 }
 
-// Writes the outputs; returns the exit status, having said whatever went wrong.
+// Writes the outputs; returns the exit status, having said whatever went wrong. Where the set
+// could not be put in place, the earlier set stays whole, as it was.
 int write(std::span<const OutputFile> outputs, std::span<const Found> found)
 {
     Problems problems;
-    if (!write_outputs(outputs, problems))
+    const Written written = write_outputs(outputs, problems);
+    if (written == Written::not_written)
         return fail(outputs, found, problems);
-    // Leftovers that could not be removed, after a result that stands.
+    // What went wrong, or leftovers that could not be removed after a result that stands.
     for (const std::string& line : problems)
         report(program, line);
-    return 0;
+    return written == Written::complete ? 0 : 1;
 }
 
 // The path of the copy of the bytes from the root, so that the assembler finds it wherever it
 // runs. One that starts at a root already stays as given: on Windows /build/x.bin has no drive,
 // and this program run under Wine would add its own to what a Linux assembler then reads.
-std::optional<std::string> absolute_bytes_path(const EmbedOptions& options, std::string& why)
+std::string absolute_bytes_path(const EmbedOptions& options)
 {
     if (options.bytes == nullptr)
         return "";
     const std::filesystem::path bytes(options.bytes);
-    if (bytes.has_root_directory())
-        return bytes.generic_string();
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(bytes, error);
-    if (!error)
-        return absolute.generic_string();
-    why = "could not find the current folder: " + error.message();
-    return std::nullopt;
+    std::error_code ignored;  // the current folder was found
+    return (bytes.has_root_directory() ? bytes : std::filesystem::absolute(bytes, ignored))
+        .generic_string();
 }
 
 // The copy of the bytes, which the source, the first output, brings in from `bytes_path`.
@@ -154,14 +167,9 @@ int embed(const EmbedOptions& options)
         report(program, *clash);
         return 1;
     }
-    std::string why;
-    const std::optional<std::string> bytes_path = absolute_bytes_path(options, why);
-    if (!bytes_path) {
-        report(program, why);
-        return 1;
-    }
+    const std::string bytes_path = absolute_bytes_path(options);
     Excerpt excerpt;
-    const std::vector<OutputFile> outputs = outputs_of(options, excerpt, *bytes_path);
+    const std::vector<OutputFile> outputs = outputs_of(options, excerpt, bytes_path);
     const std::vector<Found> found = look_at(outputs);
     const Refusal refusal = options.name == nullptr
                                 ? load_request(options.request, excerpt)
@@ -178,8 +186,7 @@ int embed_table(const EmbedOptions& options)
 {
     const TableRequest request{options.table, options.base, options.list, options.files};
     LoadedTable loaded;
-    std::string why;
-    const std::optional<std::string> bytes_path = absolute_bytes_path(options, why);
+    const std::string bytes_path = absolute_bytes_path(options);
     const TableForm form{options.table, options.align, options.nul,
                          options.type != nullptr && (options.type[0] == 'd' || options.type[0] == 'D')
                              ? ValueStyle::decimal
@@ -194,22 +201,21 @@ int embed_table(const EmbedOptions& options)
                                Digest digest = new_digest();
                                for (const TableEntry& entry : loaded.entries)
                                    add_bytes(digest, entry.bytes);
-                               write_table_assembler_source(out, loaded.entries, *bytes_path,
+                               write_table_assembler_source(out, loaded.entries, bytes_path,
                                                             digest_text(digest), form);
                            }});
         // The bytes of every entry, one after another, as their offsets say.
         outputs.push_back(copy_output(options, [&](std::FILE* out) {
             for (const TableEntry& entry : loaded.entries)
                 std::fwrite(entry.bytes.data(), 1, entry.bytes.size(), out);
-        }, outputs, bytes_path.value_or("")));
+        }, outputs, bytes_path));
     }
     if (options.header != nullptr)
         outputs.push_back({options.header, [&](std::FILE* out) {
                                write_table_header(out, loaded.entries, options.table);
                            }});
     const std::vector<Found> found = look_at(outputs);
-    const std::optional<std::string> refusal =
-        bytes_path ? load_table(request, loaded) : std::optional(why);
+    const std::optional<std::string> refusal = load_table(request, loaded);
     std::vector<Named> inputs;
     for (const std::string& input : loaded.inputs)
         inputs.push_back({"an input", input.c_str()});
@@ -249,6 +255,10 @@ int main(int argc, char* argv[])
         break;
     }
     try {
+        if (const std::string problem = current_folder_problem(options); !problem.empty()) {
+            report(program, problem);
+            return 1;
+        }
         return options.table != nullptr ? embed_table(options) : embed(options);
     } catch (const std::bad_alloc&) {
         // Paths and file contents are held in memory; without it nothing is written.

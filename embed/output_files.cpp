@@ -73,9 +73,7 @@ bool plan(const OutputFile& output, Planned& planned, Problems& problems)
         return false;
     }
     switch (status.type()) {
-    case fs::file_type::regular:
-        planned.mode = status.permissions();
-        break;
+    case fs::file_type::regular:  // what it is when it is replaced is seen in the hold
     case fs::file_type::not_found:
         break;
     case fs::file_type::directory:
@@ -267,9 +265,22 @@ void undo(const std::vector<Placed>& placed, Problems& problems)
 // as its interim text, and last as itself), then what is written through; all or nothing.
 bool put_all_in_place(std::vector<Planned>& planned, Problems& problems)
 {
-    for (Planned& p : planned)
-        if (p.kind == Kind::replaced && p.mode)
+    std::vector<fs::path> folders;
+    for (const Planned& p : planned)
+        if (p.kind == Kind::replaced)
+            folders.push_back(p.file.parent_path());
+    Hold hold = hold_still(folders);
+    for (const fs::path& folder : folders)
+        clear_leftovers(folder);
+    // What each replaced file is now that no other run may change it.
+    for (Planned& p : planned) {
+        std::error_code error;
+        const fs::file_status status = fs::status(p.file, error);
+        if (p.kind == Kind::replaced && fs::is_regular_file(status)) {
+            p.mode = status.permissions();
             p.changed = !same_content(p.temporary, p.file);
+        }
+    }
     for (Planned& p : planned)
         if (p.output->brings_in && planned[*p.output->brings_in].changed)
             p.changed = true;
@@ -287,14 +298,6 @@ bool put_all_in_place(std::vector<Planned>& planned, Problems& problems)
     for (Planned& p : planned)
         if (interim(p))
             order.push_back(&p);
-
-    std::vector<fs::path> folders;
-    for (const Planned& p : planned)
-        if (p.kind == Kind::replaced)
-            folders.push_back(p.file.parent_path());
-    Hold hold = hold_still(folders);
-    for (const fs::path& folder : folders)
-        clear_leftovers(folder);
     std::vector<Placed> placed;
     bool complete = true;
     std::vector<bool> interim_placed(planned.size(), false);
@@ -340,7 +343,7 @@ Found found_at(const char* path)
 
 bool still(const Found& before, const Found& now)
 {
-    return before.regular && now.regular && before.device == now.device &&
+    return before.regular == now.regular && before.device == now.device &&
            before.node == now.node && before.size == now.size && before.modified == now.modified;
 }
 
@@ -372,7 +375,7 @@ std::vector<Found> look_at(std::span<const OutputFile> outputs)
     return found;
 }
 
-bool write_outputs(std::span<const OutputFile> outputs, Problems& problems)
+Written write_outputs(std::span<const OutputFile> outputs, Problems& problems)
 {
     std::vector<Planned> planned(outputs.size());
     bool complete = true;
@@ -381,8 +384,9 @@ bool write_outputs(std::span<const OutputFile> outputs, Problems& problems)
     for (Planned& p : planned)
         if (complete)
             complete = write_new(p, problems);
-    if (complete)
-        complete = put_all_in_place(planned, problems);
+    Written written = complete ? Written::complete : Written::not_written;
+    if (complete && !put_all_in_place(planned, problems))
+        written = Written::not_placed;
     for (Planned& p : planned) {
         for (Temporary* temporary : {&p.temporary, &p.interim}) {
             const fs::path name = temporary->name;
@@ -390,7 +394,7 @@ bool write_outputs(std::span<const OutputFile> outputs, Problems& problems)
                 problems.push_back(problem("remove", name, error.message()));
         }
     }
-    return complete;
+    return written;
 }
 
 void remove_stale(std::span<const OutputFile> outputs, std::span<const Found> found,
@@ -402,9 +406,13 @@ void remove_stale(std::span<const OutputFile> outputs, std::span<const Found> fo
         folders.push_back(fs::absolute(output.path, error).parent_path());
     }
     Hold hold = hold_still(folders);
+    // A set that another run has put in place since this one began is that run's, and stays.
+    bool as_found = true;
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        as_found = as_found && still(found[i], found_at(outputs[i].path));
     std::vector<bool> stale(outputs.size());
     for (std::size_t i = 0; i < outputs.size(); ++i)
-        stale[i] = still(found[i], found_at(outputs[i].path)) && proven_ours(outputs, i);
+        stale[i] = as_found && found[i].regular && proven_ours(outputs, i);
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         std::error_code error;
         if (stale[i] && !fs::remove(outputs[i].path, error) && error)

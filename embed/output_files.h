@@ -45,11 +45,17 @@ using Problems = std::vector<std::string>;
 // none yet, is replaced, and a symbolic link to one keeps its link and replaces what it names,
 // with its permissions; a FIFO or a device is written through, as a shell redirection writes
 // it, and so is an open descriptor of this process that the path names (/dev/stdout), at its
-// place and as it appends. Returns whether every output holds its result; each problem, a
-// leftover that could not be removed among them, is added to `problems`.
-bool write_outputs(std::span<const OutputFile> outputs, Problems& problems);
+// place and as it appends. Each problem, a leftover that could not be removed among them, is
+// added to `problems`.
+enum class Written {
+    complete,    // every output holds its result
+    not_written, // an output could not be written, so nothing was put in place
+    not_placed,  // an output could not be put in place, so every one is as it was
+};
+Written write_outputs(std::span<const OutputFile> outputs, Problems& problems);
 
-// After a failure: removes, in one hold, each output that is still as `found` saw it and is
-// proven vortell-embed's own (see ownership.h), so that a failed step leaves no stale output.
+// After a failure: where every output is still as `found` saw it, removes, in one hold, each
+// that is proven vortell-embed's own (see ownership.h), so that a failed step leaves no stale
+// output and never a part of a set that a run at the same time has put in place.
 void remove_stale(std::span<const OutputFile> outputs, std::span<const Found> found,
                   Problems& problems);

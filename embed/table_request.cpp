@@ -73,6 +73,13 @@ std::string path_in_table(const std::string& file, const fs::path& base)
     return relative.generic_string();
 }
 
+// Why the files of the table, up to `file`, are too many bytes for one program.
+std::string too_much(const std::string& file)
+{
+    return "the files of the table hold more than " + std::to_string(max_bytes_length) +
+           " bytes together, the most a program is sure to link, from \"" + file + "\" on";
+}
+
 }  // namespace
 
 std::optional<std::string> load_table(const TableRequest& request, LoadedTable& loaded)
@@ -116,6 +123,16 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
                 return other->second + " and \"" + entry.file + "\" both give the name " + name;
     }
 
+    // Refused before anything is read where the sizes the files tell come to too much.
+    std::uintmax_t told = 0;
+    for (const Named& entry : named) {
+        std::error_code unknown;  // a pipe or a device tells no size: counted as it is read
+        const std::uintmax_t size =
+            fs::is_regular_file(entry.file, unknown) ? fs::file_size(entry.file, unknown) : 0;
+        told += unknown ? 0 : size;
+        if (told > max_bytes_length)
+            return too_much(entry.file);
+    }
     loaded.files.resize(named.size());
     std::size_t total = 0;
     for (std::size_t i = 0; i < named.size(); ++i) {
@@ -136,9 +153,7 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
         const FileBytes& file = loaded.files[i];
         total += file.length;
         if (total > max_bytes_length)
-            return "the files of the table hold more than " + std::to_string(max_bytes_length) +
-                   " bytes together, the most a program is sure to link, from \"" +
-                   named[i].file + "\" on";
+            return too_much(named[i].file);
         loaded.entries.push_back({path_in_table(named[i].file, base), named[i].name,
                                   {file.bytes.get(), file.length}});
     }

@@ -118,6 +118,9 @@ std::optional<bool> same_file(const char* a, const char* b, std::string& why)
                 return x->device == y->device && x->node == y->node;
         }
 #endif
+        // Removed since it was followed: one place is one file still.
+        if (missing(error))
+            return one.file.lexically_normal() == other.file.lexically_normal();
     }
     if (!error)
         return !one.exists && !other.exists && one.descriptor < 0 && other.descriptor < 0 &&

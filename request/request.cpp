@@ -1,6 +1,7 @@
 #include "request.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "file_image.h"
@@ -78,30 +79,52 @@ Refusal load_linkable_request(const Request& request, Excerpt& excerpt)
     return settle_style(request, excerpt);
 }
 
-std::string refusal_message(Refusal refusal, const Request& request)
+namespace {
+
+// Each refusal's words, with %s for the file's name, or for the type where the type is refused.
+// They hold their numbers as text, so that saying them needs no memory.
+static_assert(max_image_length == 65535 && max_bytes_length == 1073741824);
+const char* refusal_format(Refusal refusal)
 {
-    const std::string infile = request.infile;
     switch (refusal) {
     case Refusal::none:
         break;
     case Refusal::not_opened:
-        return "Could not open the requested file \"" + infile + "\"";
+        return "Could not open the requested file \"%s\"";
     case Refusal::too_large:
-        return "The requested file \"" + infile + "\" is larger than " +
-               std::to_string(max_image_length) + " bytes";
+        return "The requested file \"%s\" is larger than 65535 bytes";
     case Refusal::read_failed:
-        return "Could not read the requested file \"" + infile + "\"";
+        return "Could not read the requested file \"%s\"";
     case Refusal::unknown_type:
-        return std::string("Unknown type \"") + request.type + "\": expected D or H";
+        return "Unknown type \"%s\": expected D or H";
     case Refusal::range_of_a_large_file:
-        return "The requested file \"" + infile + "\" is larger than " +
-               std::to_string(max_image_length) + " bytes, so it takes no START or END";
+        return "The requested file \"%s\" is larger than 65535 bytes, so it takes no START or END";
     case Refusal::stream_too_large:
-        return "The requested file \"" + infile + "\" is a stream of more than " +
-               std::to_string(max_bytes_length) + " bytes";
+        return "The requested file \"%s\" is a stream of more than 1073741824 bytes";
     case Refusal::too_large_to_link:
-        return "The requested file \"" + infile + "\" is larger than " +
-               std::to_string(max_bytes_length) + " bytes, the most a program is sure to link";
+        return "The requested file \"%s\" is larger than 1073741824 bytes, the most a program is "
+               "sure to link";
     }
-    return "";
+    return "%s";
+}
+
+const char* refused_text(Refusal refusal, const Request& request)
+{
+    return refusal == Refusal::unknown_type ? request.type : request.infile;
+}
+
+}  // namespace
+
+void write_refusal(std::FILE* out, Refusal refusal, const Request& request)
+{
+    std::fprintf(out, refusal_format(refusal), refused_text(refusal, request));
+}
+
+std::string refusal_message(Refusal refusal, const Request& request)
+{
+    const char* format = refusal_format(refusal);
+    const char* text = refused_text(refusal, request);
+    std::string message(static_cast<std::size_t>(std::snprintf(nullptr, 0, format, text)), '\0');
+    std::snprintf(message.data(), message.size() + 1, format, text);
+    return message;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
@@ -51,5 +52,7 @@ Refusal load_request(const Request& request, Excerpt& excerpt);
 // no type letter the bytes are written in hexadecimal.
 Refusal load_linkable_request(const Request& request, Excerpt& excerpt);
 
-// The one line that says why, without its line end.
+// The one line that says why, without its line end: written where it goes, as the tool says it
+// even when no memory is left, or as a string.
+void write_refusal(std::FILE* out, Refusal refusal, const Request& request);
 std::string refusal_message(Refusal refusal, const Request& request);

@@ -1,31 +1,76 @@
 #include "failing_allocation.h"
 
+#include <cstdlib>
 #include <new>
 
 namespace {
 
-bool failing = false;
+bool image_failing = false;
+bool all_failing = false;
 
 }  // namespace
 
 FailingImageAllocation::FailingImageAllocation()
 {
-    failing = true;
+    image_failing = true;
 }
 
 FailingImageAllocation::~FailingImageAllocation()
 {
-    failing = false;
+    image_failing = false;
 }
 
-// Replaces the library's own; otherwise allocates as it would, so that delete[] still matches.
+FailingAllocation::FailingAllocation()
+{
+    all_failing = true;
+}
+
+FailingAllocation::~FailingAllocation()
+{
+    all_failing = false;
+}
+
+// These replace the library's own; otherwise they allocate as it would, so that delete and
+// delete[] still match.
+void* operator new(std::size_t size)
+{
+    void* memory = all_failing ? nullptr : std::malloc(size == 0 ? 1 : size);
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    return memory;
+}
+
+void* operator new[](std::size_t size)
+{
+    return ::operator new(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return all_failing ? nullptr : std::malloc(size == 0 ? 1 : size);
+}
+
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
-    if (failing)
-        return nullptr;
-    try {
-        return ::operator new[](size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return image_failing || all_failing ? nullptr : std::malloc(size == 0 ? 1 : size);
+}
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
 }

@@ -1,5 +1,6 @@
-// Makes the loader's allocation fail: while a FailingImageAllocation lives, every nothrow
-// new[] (the form the image's buffer is allocated with) returns null.
+// Makes allocation fail. While a FailingImageAllocation lives, every nothrow new[] (the form the
+// image's buffer is allocated with) returns null; while a FailingAllocation lives, every new
+// fails, as when no memory is left at all.
 #pragma once
 
 struct FailingImageAllocation {
@@ -7,4 +8,11 @@ struct FailingImageAllocation {
     ~FailingImageAllocation();
     FailingImageAllocation(const FailingImageAllocation&) = delete;
     FailingImageAllocation& operator=(const FailingImageAllocation&) = delete;
+};
+
+struct FailingAllocation {
+    FailingAllocation();
+    ~FailingAllocation();
+    FailingAllocation(const FailingAllocation&) = delete;
+    FailingAllocation& operator=(const FailingAllocation&) = delete;
 };

@@ -24,4 +24,19 @@ TEST(Run, NoMemoryForTheImageGivesTheReadFailure)
     EXPECT_EQ(status, 1);
 }
 
+// No memory at all, from the first allocation on: the message is said all the same.
+TEST(Run, NoMemoryAtAllGivesTheReadFailure)
+{
+    TempDir dir;
+    const std::string path = write_file(dir, "file", "abc");
+    const char* argv[] = {"vortell", path.c_str(), "h"};
+    int status = 0;
+    const std::string text = captured([&](std::FILE* out) {
+        const FailingAllocation failing;
+        status = run(3, argv, out);
+    });
+    EXPECT_EQ(text, "Could not read the requested file \"" + path + "\"\n\n");
+    EXPECT_EQ(status, 1);
+}
+
 }  // namespace

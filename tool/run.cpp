@@ -17,7 +17,8 @@ int run(int argc, const char* const argv[], std::FILE* out)
     const Refusal refusal = load_request(request, excerpt);
     if (refusal != Refusal::none) {
         // A message ends its line and then, like the initializer, gets the closing line feed.
-        std::fputs((refusal_message(refusal, request) + "\n\n").c_str(), out);
+        write_refusal(out, refusal, request);
+        std::fputs("\n\n", out);
         return 1;
     }
     // The request is checked: the writer has nothing left to refuse.
