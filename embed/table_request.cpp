@@ -129,7 +129,11 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
         std::error_code unknown;  // a pipe or a device tells no size: counted as it is read
         const std::uintmax_t size =
             fs::is_regular_file(entry.file, unknown) ? fs::file_size(entry.file, unknown) : 0;
-        told += unknown ? 0 : size;
+        if (unknown)
+            continue;
+        if (size > max_bytes_length)
+            return refusal_message(Refusal::too_large_to_link, {entry.file.c_str(), nullptr});
+        told += size;
         if (told > max_bytes_length)
             return too_much(entry.file);
     }

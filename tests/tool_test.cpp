@@ -23,7 +23,8 @@ struct ToolCase {
     std::string err = "";
     bool shell_text = false;  // `out` comes from the shell, not the tool, so keeps its line ends
     const char* posix_only = nullptr;  // why the case is left out of the Windows table
-    bool device_nodes = false;  // runs on the device nodes `full` and `null`, made only as root
+    bool as_root = false;  // runs on the device nodes `full` and `null`, or mounts: root only
+    const char* unsanitized_only = nullptr;  // why the case is left out of a sanitizer build
 };
 
 struct Outcome {
@@ -54,6 +55,12 @@ const std::string usage =
 constexpr bool windows_tool = true;
 #else
 constexpr bool windows_tool = false;
+#endif
+
+#ifdef VORTELL_SANITIZED
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
 #endif
 
 std::string with_line_ends_of_the_tool(const std::string& text)
@@ -156,8 +163,10 @@ TEST_P(Tool, GivesExactOutputAndStatus)
 {
     if (windows_tool && GetParam().posix_only != nullptr)
         GTEST_SKIP() << "left out of the Windows table: " << GetParam().posix_only;
-    if (GetParam().device_nodes && !std::filesystem::exists(fixtures->path / "null"))
-        GTEST_SKIP() << "SKIPPED: device nodes are made only as root";
+    if (GetParam().as_root && !std::filesystem::exists(fixtures->path / "null"))
+        GTEST_SKIP() << "SKIPPED: device nodes and mounts are made only as root";
+    if (sanitized && GetParam().unsanitized_only != nullptr)
+        GTEST_SKIP() << "left out of a sanitizer build: " << GetParam().unsanitized_only;
     const Outcome outcome = run(GetParam().command);
     EXPECT_EQ(outcome.out,
               GetParam().shell_text ? GetParam().out : with_line_ends_of_the_tool(GetParam().out));
@@ -320,6 +329,10 @@ std::string bad_usage(const std::string& why)
 #define LEAVES_NOTHING(command) \
     "vortell-embed -o out fourteen h; " command "; s=$?; [ -e out ] && echo left; exit $s"
 
+// `command` leaves `file`, as `setup` made it, as it was.
+#define FILE_KEPT(file, setup, command) \
+    setup " && cp " file " kept && " command "; s=$?; cmp -s " file " kept && exit $s"
+
 INSTANTIATE_TEST_SUITE_P(EmbedFails, Tool, testing::Values(
     ToolCase{"MissingInput", LEAVES_NOTHING("vortell-embed -o out missing d"), "", 1,
              "vortell-embed: Could not open the requested file \"missing\"\n"},
@@ -333,6 +346,31 @@ INSTANTIATE_TEST_SUITE_P(EmbedFails, Tool, testing::Values(
     ToolCase{"KeepsAFileItDidNotWrite",
              "printf png >logo.png; vortell-embed -o logo.png logo.inc h; s=$?; cat logo.png; exit $s",
              "png", 1, "vortell-embed: Could not open the requested file \"logo.inc\"\n"},
+    ToolCase{"KeepsAFileThatBeginsAsAnInitializer",
+             FILE_KEPT("settings.json", "printf '\\n{\\n  \"volume\": 11\\n}\\n' >settings.json",
+                       "vortell-embed -o settings.json missing h"),
+             "", 1, "vortell-embed: Could not open the requested file \"missing\"\n"},
+    ToolCase{"KeepsAHandWrittenInitializer",
+             FILE_KEPT("palette.inc", "printf '\\n{\\n 255, 0, 0, /* red */\\n};\\n\\n' >palette.inc",
+                       "vortell-embed -o palette.inc missing h"),
+             "", 1, "vortell-embed: Could not open the requested file \"missing\"\n"},
+    ToolCase{"KeepsAnEditedSource",
+             FILE_KEPT("gen.c", "vortell-embed -n x -o gen.c fourteen && echo '/* mine */' >>gen.c",
+                       "vortell-embed -n x -o gen.c missing"),
+             "", 1, "vortell-embed: Could not open the requested file \"missing\"\n"},
+    // A copy of the bytes is proven by the source that brings it in: one that the stale source
+    // does not name, or whose bytes are not the ones that source records, stays.
+    // The stale source goes all the same.
+    ToolCase{"KeepsACopyNamedByMistake",
+             "vortell-embed -n logo --bytes=logo.bytes -o logo.c fourteen && "
+             "printf 'int main(void);\\n' >main.c && cp main.c kept && "
+             "vortell-embed -n logo --bytes=main.c -o logo.c missing; s=$?; "
+             "ls logo.c 2>/dev/null; cmp -s main.c kept && exit $s",
+             "", 1, "vortell-embed: Could not open the requested file \"missing\"\n"},
+    ToolCase{"KeepsACopyChangedSince",
+             "vortell-embed -n x --bytes=x.bin -o x.c fourteen && printf mine >x.bin && "
+             "vortell-embed -n x --bytes=x.bin -o x.c missing; s=$?; ls x.*; exit $s",
+             "x.bin\n", 1, "vortell-embed: Could not open the requested file \"missing\"\n", true},
     ToolCase{"OutputIsAFolder", "mkdir folder_out && vortell-embed -o folder_out fourteen d; "
              "s=$?; [ -d folder_out ] && exit $s", "", 1,
              "vortell-embed: could not replace folder_out: Is a directory\n"},
@@ -341,6 +379,57 @@ INSTANTIATE_TEST_SUITE_P(EmbedFails, Tool, testing::Values(
              "vortell-embed: could not replace l: Is a directory\n"},
     ToolCase{"OutputFolderMissing", "vortell-embed -o nowhere/out fourteen d", "", 1,
              "vortell-embed: could not write nowhere/out: No such file or directory\n"},
+    ToolCase{.name = "CurrentFolderRemoved",
+             .command = "mkdir gone && cd gone && rmdir ../gone && "
+                        "vortell-embed -n x --bytes=x.bin -o ../x.c ../fourteen; s=$?; cd .. && "
+                        "ls x.* 2>/dev/null; exit $s",
+             .out = "", .status = 1,
+             .err = "vortell-embed: could not find the current folder: No such file or directory\n",
+             .posix_only = "removes the current folder"},
+    ToolCase{.name = "CurrentFolderRemovedBeforeATable",
+             .command = "mkdir gone && cd gone && rmdir ../gone && vortell-embed -t t -o ../t.c "
+                        "../fourteen",
+             .out = "", .status = 1,
+             .err = "vortell-embed: could not find the current folder: No such file or directory\n",
+             .posix_only = "removes the current folder"},
+    // A reader that stops early: the rest cannot be written, which is said, not a silent end.
+    ToolCase{.name = "FifoReaderStopsEarly",
+             .command = "mkfifo early && { head -c 10 early >/dev/null & } && "
+                        "vortell-embed -o early max h; s=$?; wait; [ -p early ] && exit $s",
+             .out = "", .status = 1, .err = "vortell-embed: could not write early: Broken pipe\n",
+             .posix_only = "makes a FIFO"},
+    // What no program is sure to link is refused before it is read, whole or in a table.
+    ToolCase{.name = "FileTooLargeToLink",
+             .command = "truncate -s 3G huge && vortell-embed -n x --bytes=x.bin -o x.c huge; s=$?; "
+                        "rm -f huge; ls x.* 2>/dev/null; exit $s",
+             .out = "", .status = 1,
+             .err = "vortell-embed: The requested file \"huge\" is larger than 1073741824 bytes, "
+                    "the most a program is sure to link\n",
+             .posix_only = "makes a sparse file"},
+    ToolCase{.name = "FileTooLargeToLinkInATable",
+             .command = "truncate -s 5G huge && vortell-embed -t t --bytes=t.bin -o t.c huge; s=$?; "
+                        "rm -f huge; ls t.* 2>/dev/null; exit $s",
+             .out = "", .status = 1,
+             .err = "vortell-embed: The requested file \"huge\" is larger than 1073741824 bytes, "
+                    "the most a program is sure to link\n",
+             .posix_only = "makes a sparse file"},
+    ToolCase{.name = "TableTooLargeToLink",
+             .command = "truncate -s 600M h1 && truncate -s 600M h2 && "
+                        "vortell-embed -t t --bytes=t.bin -o t.c h1 h2; s=$?; rm -f h1 h2; "
+                        "ls t.* 2>/dev/null; exit $s",
+             .out = "", .status = 1,
+             .err = "vortell-embed: the files of the table hold more than 1073741824 bytes "
+                    "together, the most a program is sure to link, from \"h2\" on\n",
+             .posix_only = "makes sparse files"},
+    // Memory that runs out while the input is read is a read that failed.
+    ToolCase{.name = "NoMemoryForTheInput",
+             .command = "head -c 64000000 /dev/zero >big64 && "
+                        "(ulimit -v 40000 && vortell-embed -n x --bytes=x.bin -o x.c big64); s=$?; "
+                        "rm -f big64; ls x.* 2>/dev/null; exit $s",
+             .out = "", .status = 1,
+             .err = "vortell-embed: Could not read the requested file \"big64\"\n",
+             .posix_only = "limits memory with ulimit",
+             .unsanitized_only = "a sanitizer needs far more address space than the limit"},
     ToolCase{"NoOutput", "vortell-embed fourteen d", "", 1,
              bad_usage("-o OUTPUT is required")},
     ToolCase{"NoType", "vortell-embed -o out fourteen", "", 1,
@@ -398,6 +487,18 @@ INSTANTIATE_TEST_SUITE_P(EmbedOneFileNamedTwice, Tool, testing::Values(
     ToolCase{"HeaderIsTheOutput",
              "vortell-embed -n blob --header=same.c -o same.c fourteen h; s=$?; [ ! -e same.c ] && exit $s",
              "", 1, "vortell-embed: the header and OUTPUT are one file: same.c\n"},
+    // A link to nothing is one file with what it names, which another output may be.
+    ToolCase{.name = "OutputIsALinkToTheHeaderToBe",
+             .command = "ln -s x.h lh.c && vortell-embed -n x --header=x.h -o lh.c fourteen; s=$?; "
+                        "ls x.h 2>/dev/null; exit $s",
+             .out = "", .status = 1, .err = "vortell-embed: the header and OUTPUT are one file: x.h\n",
+             .posix_only = "makes a symbolic link"},
+    ToolCase{.name = "OutputIsALinkToTheCopyToBe",
+             .command = "ln -s x.bin lb.c && vortell-embed -n x --bytes=x.bin -o lb.c fourteen; s=$?; "
+                        "ls x.bin 2>/dev/null; exit $s",
+             .out = "", .status = 1,
+             .err = "vortell-embed: the copy of the bytes and OUTPUT are one file: x.bin\n",
+             .posix_only = "makes a symbolic link"},
     ToolCase{"HeaderIsTheOutputSpelledOtherwise",
              "vortell-embed -n blob --header=./same.c -o same.c fourteen h", "", 1,
              "vortell-embed: the header and OUTPUT are one file: ./same.c\n"}),
@@ -422,6 +523,15 @@ INSTANTIATE_TEST_SUITE_P(EmbedName, Tool, testing::Values(
              bad_usage("--name \"__x\" is reserved to the compiler and its library; choose another")},
     ToolCase{"UnderscoreAndCapital", "vortell-embed -n _Reserved -o out fourteen d", "", 1,
              bad_usage("--name \"_Reserved\" is reserved to the compiler and its library; choose another")},
+    ToolCase{"PrefixOfTheGeneratedMacros", "vortell-embed -n VORTELL_FILE_DECLARED -o out fourteen d",
+             "", 1,
+             bad_usage("--name \"VORTELL_FILE_DECLARED\" begins as the generated C's own names do "
+                       "(vortell_ or VORTELL_); choose another")},
+    ToolCase{"PrefixOfTheGeneratedArrays", "vortell-embed -n vortell_t_1 -o out fourteen d", "", 1,
+             bad_usage("--name \"vortell_t_1\" begins as the generated C's own names do "
+                       "(vortell_ or VORTELL_); choose another")},
+    ToolCase{"NamespaceOfCpp", "vortell-embed -n std -o out fourteen d", "", 1,
+             bad_usage("--name \"std\" is a keyword or a name of the C library; choose another")},
     ToolCase{"UnderscoreAndDigitIsTaken",
              "vortell-embed -n _2d_font -o out fourteen d && grep -c _2d_font out", "4\n", 0, "",
              true}),
@@ -489,6 +599,14 @@ INSTANTIATE_TEST_SUITE_P(EmbedLinkable, Tool, testing::Values(
              "printf '#include \"ha.h\"\\n#include \"hA.h\"\\n"
              "int main(void) { return a_size == 14 && A_size == 3 ? 0 : 1; }\\n' >m.c && "
              "cc -Wall -Werror -o m m.c a.c A.c && ./m && echo both",
+             "both\n", 0, "", true, "compiles with the machine's cc"},
+    // An array and a table of one name have headers of their own, which go together.
+    ToolCase{"ArrayAndTableOfOneName",
+             "vortell-embed -n logo --header=logo.h -o logo.c fourteen d && "
+             "vortell-embed -t logo --header=logo_table.h -o logo_table.c all && "
+             "printf '#include \"logo.h\"\\n#include \"logo_table.h\"\\n"
+             "int main(void) { return logo_size == 14 && logo_find(\"all\") ? 0 : 1; }\\n' >m.c && "
+             "cc -Wall -Werror -o m m.c logo.c logo_table.c && ./m && echo both",
              "both\n", 0, "", true, "compiles with the machine's cc"}),
     case_name);
 
@@ -657,6 +775,12 @@ INSTANTIATE_TEST_SUITE_P(EmbedTable, Tool, testing::Values(
                         "vortell-embed -t t --list=view.list -o t.c",
              .out = "", .status = 1,
              .err = "vortell-embed: \"fourteen\" and \"all\" both give the name a_text\n"},
+    ToolCase{.name = "NameOfAnArrayOfTheTable",
+             .command = "printf 'vortell_t_1\\tfourteen\\n' >own.list && "
+                        "vortell-embed -t t --list=own.list --bytes=t.bin -o t.c all",
+             .out = "", .status = 1,
+             .err = "vortell-embed: the name \"vortell_t_1\" of \"fourteen\" begins as the generated "
+                    "C's own names do (vortell_ or VORTELL_); choose another\n"},
     ToolCase{.name = "NameReserved",
              .command = "printf 'int\\tfourteen\\n' >int.list && vortell-embed -t t --list=int.list -o t.c",
              .out = "", .status = 1,
@@ -701,6 +825,42 @@ INSTANTIATE_TEST_SUITE_P(EmbedTable, Tool, testing::Values(
              .out = "", .status = 1, .err = bad_usage("--type takes d or h, not q")}),
     case_name);
 
+// What any compiler takes in its strictest mode: each array its own short statement of the
+// assembler's, and an alignment spelled as the language and compiler at hand can.
+std::string strict(const std::string& compilers, const std::string& standards,
+                   const std::string& sources)
+{
+    return "for std in " + standards + "; do for cc in " + compilers + "; do "
+           "command -v $cc >/dev/null || continue; for f in " + sources + "; do "
+           "$cc -x $lang -std=$std -pedantic-errors -Wall -Wextra -Werror -c $f -o /dev/null "
+           "2>strict.err || echo \"$cc -std=$std $f: $(grep -m 1 error strict.err)\"; "
+           "done; done; done; echo done";
+}
+const std::string many_files = "mkdir -p many && for i in $(seq 400); do printf \"file $i\" "
+                               ">many/f$i.txt; done && ls many/* | head -n 25 >l25 && ls many/* >l400 && ";
+
+INSTANTIATE_TEST_SUITE_P(EmbedStrictStandards, Tool, testing::Values(
+    ToolCase{.name = "FastTableInC",
+             .command = many_files + "vortell-embed -t t --list=l25 --bytes=t25.bin --header=t.h "
+                        "-o t25.c && lang=c && " + strict("cc clang", "c89 c99 c11 c17", "t25.c"),
+             .out = "done\n", .status = 0, .posix_only = "compiles with the machine's cc"},
+    ToolCase{.name = "FastTableInCpp",
+             .command = many_files + "vortell-embed -t t --list=l400 --bytes=t400.bin --header=t.h "
+                        "-o t400.c && lang=c++ && " +
+                        strict("c++ clang++", "c++98 c++11 c++17 c++20", "t400.c"),
+             .out = "done\n", .status = 0, .posix_only = "compiles with the machine's c++"},
+    ToolCase{.name = "AlignedPortableInC",
+             .command = "vortell-embed -n logo --align=64 -o logo.c fourteen && "
+                        "vortell-embed -t p --align=16 -o p.c fourteen all && lang=c && " +
+                        strict("cc clang", "c89 c99 c11 c17", "logo.c p.c"),
+             .out = "done\n", .status = 0, .posix_only = "compiles with the machine's cc"},
+    ToolCase{.name = "AlignedPortableInCpp",
+             .command = "vortell-embed -n logo --align=64 -o logo.c fourteen && "
+                        "vortell-embed -t p --align=16 -o p.c fourteen all && lang=c++ && " +
+                        strict("c++ clang++", "c++98 c++11 c++17 c++20", "logo.c p.c"),
+             .out = "done\n", .status = 0, .posix_only = "compiles with the machine's c++"}),
+    case_name);
+
 // What OUTPUT already is decides how it is written: a regular file is replaced, keeping its
 // permissions, and a link to one keeps its link; a device or a FIFO is written through and never
 // replaced or removed.
@@ -725,17 +885,55 @@ INSTANTIATE_TEST_SUITE_P(EmbedOutputKinds, Tool, testing::Values(
     ToolCase{.name = "NullDeviceIsWrittenThrough",
              .command = "vortell-embed -o null fourteen d && [ -c null ] && echo kept",
              .out = "kept\n", .status = 0, .shell_text = true,
-             .posix_only = "makes a device node", .device_nodes = true},
+             .posix_only = "makes a device node", .as_root = true},
     ToolCase{.name = "FullDeviceFailsAndStays",
              .command = "vortell-embed -o full fourteen d; s=$?; [ -c full ] && exit $s",
              .out = "", .status = 1,
              .err = "vortell-embed: could not write full: No space left on device\n",
-             .posix_only = "makes a device node", .device_nodes = true},
+             .posix_only = "makes a device node", .as_root = true},
     ToolCase{.name = "LongestNameOfAFile",
              .command = "n=$(printf '%0255d' 0) && vortell-embed -o $n fourteen d && "
                         "vortell-embed -o $n fourteen h && cat $n && ls -A | grep vortell | wc -l",
              .out = worked_hexadecimal + "0\n", .status = 0, .shell_text = true,
              .posix_only = "counts on a name of 255 bytes"},
+    // A path that names an open descriptor of the run is written through it, where it stands and
+    // as it appends: what the caller wrote there before stays.
+    ToolCase{.name = "LinkToStandardOutputAppends",
+             .command = "printf 'step 1\\n' >log && ln -s /proc/self/fd/1 so && "
+                        "{ vortell-embed -o so fourteen d && echo step 3; } >>log && [ -L so ] && cat log",
+             .out = "step 1\n" + worked_decimal + "step 3\n", .status = 0,
+             .posix_only = "names /proc/self/fd"},
+    ToolCase{.name = "StandardOutputWrittenWhereItStands",
+             .command = "{ echo step 1; vortell-embed -o /dev/stdout fourteen d; echo step 3; } >log2 && "
+                        "cat log2",
+             .out = "step 1\n" + worked_decimal + "step 3\n", .status = 0,
+             .posix_only = "names /dev/stdout"},
+    ToolCase{.name = "DescriptorOfTheCaller",
+             .command = "echo before >log3 && vortell-embed -n x --header=/dev/fd/3 -o x.c fourteen "
+                        "3>>log3 && head -n 3 log3",
+             .out = "before\n/* Written by vortell-embed. */\n#ifndef VORTELL_ARRAY_x_H\n",
+             .status = 0, .posix_only = "names /dev/fd"},
+    ToolCase{.name = "DeletedStandardOutputIsNoPath",
+             .command = "exec 4>gone.log && rm gone.log && vortell-embed -o /proc/self/fd/4 fourteen d && "
+                        "[ ! -e gone.log ] && ls -A | grep -c '^[.]vortell-'; true",
+             .out = "0\n", .status = 0, .shell_text = true, .posix_only = "names /proc/self/fd"},
+    // A link to nothing makes the file it names, written whole beside it first.
+    ToolCase{.name = "LinkToNothingIntoAFullFileSystem",
+             .command = "mkdir small && unshare --mount sh -c 'mount -t tmpfs -o size=64k tmpfs small && "
+                        "ln -s small/out.c into_small && vortell-embed -n x -o into_small max h; s=$?; "
+                        "ls -A small; exit $s'",
+             .out = "", .status = 1,
+             .err = "vortell-embed: could not write into_small: No space left on device\n",
+             .posix_only = "mounts a file system", .as_root = true},
+    // A run refused while another puts the set in place removes none of the set it placed.
+    ToolCase{.name = "ConcurrentSuccessAndRefusalLeaveAWholeSet",
+             .command = "partial=0; for i in $(seq 100); do printf $i >in && "
+                        "{ vortell-embed -n x --bytes=x.bin --header=x.h -o x.c in & } && a=$! && "
+                        "{ vortell-embed -n x --bytes=x.bin --header=x.h -o x.c missing 2>/dev/null & } && "
+                        "wait $a && n=$(ls x.c x.bin x.h 2>/dev/null | wc -l) && wait && "
+                        "{ [ $n -eq 3 ] || [ $n -eq 0 ] || partial=$((partial + 1)); }; done; echo $partial",
+             .out = "0\n", .status = 0, .shell_text = true,
+             .posix_only = "runs the programs at once through the shell"},
     // Runs that write one pair at once leave the pair of one of them, never a mix.
     ToolCase{.name = "ConcurrentRunsLeaveOnePair",
              .command = "for i in $(seq 20); do vortell-embed -n n$i --header=p.h -o p.c fourteen d & "
@@ -836,6 +1034,81 @@ INSTANTIATE_TEST_SUITE_P(EmbedOutput, Fault, testing::Values(
              "vortell-embed: could not remove out: Input/output error\n"}),
     case_name);
 
+// A set is put in place whole or not at all: where the Nth rename of the run fails, every file
+// is as it was, and nothing of the run is left beside them. The run puts the source in place
+// first as a text that stops any compiler, then the copy, the header and the source itself.
+std::string set_as_it_was(const std::string& fault)
+{
+    return "vortell-embed -n logo --bytes=logo.bytes --header=logo.h -o logo.c fourteen && "
+           "mkdir was && cp logo.* was/ && "
+           "strace -f -o strace.out -e trace=rename -e inject=rename:" + fault +
+           " vortell-embed -n other --bytes=logo.bytes --header=logo.h -o logo.c all; s=$?; "
+           "for f in logo.c logo.bytes logo.h; do cmp -s $f was/$f || echo $f changed; done; "
+           "ls -A | grep -c '^[.]vortell-'; exit $s";
+}
+
+INSTANTIATE_TEST_SUITE_P(EmbedSet, Fault, testing::Values(
+    ToolCase{"CopyCannotBePlaced", set_as_it_was("error=EIO:when=2"), "0\n", 1,
+             "vortell-embed: could not replace logo.bytes: Input/output error\n"},
+    ToolCase{"HeaderCannotBePlaced", set_as_it_was("error=ENOSPC:when=3"), "0\n", 1,
+             "vortell-embed: could not replace logo.h: No space left on device\n"},
+    ToolCase{"SourceCannotBePlaced", set_as_it_was("error=EPERM:when=4"), "0\n", 1,
+             "vortell-embed: could not replace logo.c: Operation not permitted\n"},
+    // A file of the user's named as OUTPUT by mistake is as it was, not removed.
+    ToolCase{"OutputNamedByMistake",
+             "printf 'int main(void);\\n' >main.c && cp main.c kept && "
+             "strace -f -o strace.out -e trace=rename -e inject=rename:error=EIO:when=2 "
+             "vortell-embed -n logo --bytes=logo.bytes --header=logo.h -o main.c fourteen; s=$?; "
+             "cmp -s main.c kept && ls logo.* 2>/dev/null; exit $s",
+             "", 1, "vortell-embed: could not replace logo.bytes: Input/output error\n"}),
+    case_name);
+
+// Whether OUTPUT is INPUT must be told before anything is written: a look that fails refuses the
+// run, and is never taken for two files.
+INSTANTIATE_TEST_SUITE_P(EmbedIdentity, Fault, testing::Values(
+    ToolCase{"LookAtTheInputFails",
+             "cp fourteen x && ln -s x y && " INJECT("x", "newfstatat:error=EIO:when=1")
+             "vortell-embed -o y x h; s=$?; cmp -s x fourteen && exit $s", "", 1,
+             "vortell-embed: could not tell whether OUTPUT and INPUT are one file: x: "
+             "Input/output error\n"},
+    ToolCase{"SecondLookFails",
+             "cp fourteen x && ln -s x y && " INJECT("x", "newfstatat:error=EIO:when=2")
+             "vortell-embed -o y x h; s=$?; cmp -s x fourteen && exit $s", "", 1,
+             "vortell-embed: could not tell whether OUTPUT and INPUT are one file: y: "
+             "Input/output error\n"}),
+    case_name);
+
+// Kills the run while its Nth rename is held back, of three: the source as a text that stops
+// any compiler, the copy, the source itself (the header stays as it was). The set that it
+// leaves either is the earlier one whole or does not compile, and the next run in the folder clears what the killed one
+// left. Prints which ("old", "new" or "stopped") before and after that next run, and how many
+// of the killed run's files are left after it.
+std::string killed_while_placing(int rename)
+{
+    const std::string run = "vortell-embed -t t --bytes=t.bin --header=t.h -o t.c a";
+    const std::string which =
+        "if cc -o check check.c t.c 2>cc.err; then ./check; "
+        "else grep -q 'vortell-embed was stopped' cc.err && echo stopped; fi; ";
+    return "printf old >a && " + run + " && cp a a.old && printf newer >a && "
+           "printf '#include <stdio.h>\\n#include <string.h>\\n#include \"t.h\"\\n"
+           "int main(void) { const struct vortell_file *f = t_find(\"a\");\\n"
+           "puts(f->size == 5 && !memcmp(f->data, \"newer\", 5) ? \"new\" : "
+           "f->size == 3 && !memcmp(f->data, \"old\", 3) ? \"old\" : \"mixed\"); return 0; }\\n' "
+           ">check.c && { strace -f -o strace.out -e trace=rename "
+           "-e inject=rename:delay_enter=5000000:when=" + std::to_string(rename) + " " + run +
+           " 2>traced & } && p=$! && i=0 && "
+           "until [ \"$(cat strace.out 2>/dev/null | grep -c 'rename(')\" -ge " + std::to_string(rename) +
+           " ] || [ $i -ge 200 ]; do sleep 0.05; i=$((i + 1)); done; "
+           "kill -KILL $(pgrep -P $p); wait $p 2>/dev/null; " + which + run + " && " + which +
+           "ls -A | grep -c '^[.]vortell-'; true";
+}
+
+INSTANTIATE_TEST_SUITE_P(EmbedKilledWhilePlacing, Fault, testing::Values(
+    ToolCase{"BeforeAnyFile", killed_while_placing(1), "old\nnew\n0\n", 0},
+    ToolCase{"AfterTheInterimSource", killed_while_placing(2), "stopped\nnew\n0\n", 0},
+    ToolCase{"AfterTheCopy", killed_while_placing(3), "stopped\nnew\n0\n", 0}),
+    case_name);
+
 // Runs vortell-embed with its first write held back for 5 s and sends it `signal` meanwhile. With
 // `named`, the unnamed temporary file is refused it, as on a file system without one, so that it
 // writes a named one, which must not outlive the run. Prints how many temporary files are left,
@@ -865,7 +1138,26 @@ std::string interrupted(const std::string& signal, bool named)
            "[ $s -gt 128 ] && echo signalled";
 }
 
+// Sends `signal` to a run that waits for another's hold on the folder: it ends at once, while
+// the other still holds it, leaving nothing of its own and OUTPUT as it was.
+std::string interrupted_while_waiting(const std::string& signal)
+{
+    return "vortell-embed -o out fourteen h && cp out before && "
+           "{ flock . -c 'touch held; sleep 30' & } && h=$! && i=0 && "
+           "until [ -e held ] || [ $i -ge 200 ]; do sleep 0.05; i=$((i + 1)); done; "
+           "{ env --default-signal=INT vortell-embed -o out fourteen d & } && e=$! && i=0 && "
+           "until ls -l /proc/$e/fd 2>/dev/null | grep -q deleted || [ $i -ge 200 ]; do "
+           "sleep 0.05; i=$((i + 1)); done; sleep 0.2; kill -" + signal + " $e; wait $e 2>/dev/null; s=$?; "
+           "kill -0 $h && echo held; { pkill -P $h; kill $h; wait $h; } 2>/dev/null; "
+           "ls -A | grep -c '^[.]vortell-'; cmp -s out before && echo kept; "
+           "[ $s -gt 128 ] && echo signalled";
+}
+
 INSTANTIATE_TEST_SUITE_P(EmbedInterrupted, Fault, testing::Values(
+    ToolCase{"TerminatedWhileWaiting", interrupted_while_waiting("TERM"),
+             "held\n0\nkept\nsignalled\n", 0},
+    ToolCase{"InterruptedWhileWaiting", interrupted_while_waiting("INT"),
+             "held\n0\nkept\nsignalled\n", 0},
     ToolCase{"Terminated", interrupted("TERM", true), "0\nkept\nsignalled\n", 0},
     ToolCase{"Interrupted", interrupted("INT", true), "0\nkept\nsignalled\n", 0},
     ToolCase{"HungUp", interrupted("HUP", true), "0\nkept\nsignalled\n", 0},
