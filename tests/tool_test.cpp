@@ -930,7 +930,7 @@ INSTANTIATE_TEST_SUITE_P(EmbedOutputKinds, Tool, testing::Values(
              .command = "partial=0; for i in $(seq 100); do printf $i >in && "
                         "{ vortell-embed -n x --bytes=x.bin --header=x.h -o x.c in & } && a=$! && "
                         "{ vortell-embed -n x --bytes=x.bin --header=x.h -o x.c missing 2>/dev/null & } && "
-                        "wait $a && n=$(ls x.c x.bin x.h 2>/dev/null | wc -l) && wait && "
+                        "wait $a && wait && n=$(ls x.c x.bin x.h 2>/dev/null | wc -l) && "
                         "{ [ $n -eq 3 ] || [ $n -eq 0 ] || partial=$((partial + 1)); }; done; echo $partial",
              .out = "0\n", .status = 0, .shell_text = true,
              .posix_only = "runs the programs at once through the shell"},
