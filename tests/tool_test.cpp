@@ -325,13 +325,14 @@ std::string bad_usage(const std::string& why)
 }
 
 // A failed run says why on standard error, exits 1 and leaves no output, not even a stale one
-// from an earlier run.
+// from an earlier run. A command that checks what is left ends with "&& exit $s; exit 99", so
+// that a failed check shows as a status of its own.
 #define LEAVES_NOTHING(command) \
     "vortell-embed -o out fourteen h; " command "; s=$?; [ -e out ] && echo left; exit $s"
 
 // `command` leaves `file`, as `setup` made it, as it was.
 #define FILE_KEPT(file, setup, command) \
-    setup " && cp " file " kept && " command "; s=$?; cmp -s " file " kept && exit $s"
+    setup " && cp " file " kept && " command "; s=$?; cmp -s " file " kept && exit $s; exit 99"
 
 INSTANTIATE_TEST_SUITE_P(EmbedFails, Tool, testing::Values(
     ToolCase{"MissingInput", LEAVES_NOTHING("vortell-embed -o out missing d"), "", 1,
@@ -365,17 +366,17 @@ INSTANTIATE_TEST_SUITE_P(EmbedFails, Tool, testing::Values(
              "vortell-embed -n logo --bytes=logo.bytes -o logo.c fourteen && "
              "printf 'int main(void);\\n' >main.c && cp main.c kept && "
              "vortell-embed -n logo --bytes=main.c -o logo.c missing; s=$?; "
-             "ls logo.c 2>/dev/null; cmp -s main.c kept && exit $s",
+             "ls logo.c 2>/dev/null; cmp -s main.c kept && exit $s; exit 99",
              "", 1, "vortell-embed: Could not open the requested file \"missing\"\n"},
     ToolCase{"KeepsACopyChangedSince",
              "vortell-embed -n x --bytes=x.bin -o x.c fourteen && printf mine >x.bin && "
              "vortell-embed -n x --bytes=x.bin -o x.c missing; s=$?; ls x.*; exit $s",
              "x.bin\n", 1, "vortell-embed: Could not open the requested file \"missing\"\n", true},
     ToolCase{"OutputIsAFolder", "mkdir folder_out && vortell-embed -o folder_out fourteen d; "
-             "s=$?; [ -d folder_out ] && exit $s", "", 1,
+             "s=$?; [ -d folder_out ] && exit $s; exit 99", "", 1,
              "vortell-embed: could not replace folder_out: Is a directory\n"},
     ToolCase{"OutputIsALinkToAFolder", "mkdir f && ln -s f l && vortell-embed -o l fourteen d; "
-             "s=$?; [ -L l ] && [ -d f ] && exit $s", "", 1,
+             "s=$?; [ -L l ] && [ -d f ] && exit $s; exit 99", "", 1,
              "vortell-embed: could not replace l: Is a directory\n"},
     ToolCase{"OutputFolderMissing", "vortell-embed -o nowhere/out fourteen d", "", 1,
              "vortell-embed: could not write nowhere/out: No such file or directory\n"},
@@ -395,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(EmbedFails, Tool, testing::Values(
     // A reader that stops early: the rest cannot be written, which is said, not a silent end.
     ToolCase{.name = "FifoReaderStopsEarly",
              .command = "mkfifo early && { head -c 10 early >/dev/null & } && "
-                        "vortell-embed -o early max h; s=$?; wait; [ -p early ] && exit $s",
+                        "vortell-embed -o early max h; s=$?; wait; [ -p early ] && exit $s; exit 99",
              .out = "", .status = 1, .err = "vortell-embed: could not write early: Broken pipe\n",
              .posix_only = "makes a FIFO"},
     // What no program is sure to link is refused before it is read, whole or in a table.
@@ -464,7 +465,7 @@ INSTANTIATE_TEST_SUITE_P(EmbedOptionAmongOperands, Tool, testing::Values(
 
 // The user's files are never written over: OUTPUT, the header and INPUT must be three files,
 // however they are spelled or linked. Each case checks that INPUT is unchanged.
-#define INPUT_KEPT(command) "cp fourteen x; " command "; s=$?; cmp -s x fourteen && exit $s"
+#define INPUT_KEPT(command) "cp fourteen x; " command "; s=$?; cmp -s x fourteen && exit $s; exit 99"
 
 INSTANTIATE_TEST_SUITE_P(EmbedOneFileNamedTwice, Tool, testing::Values(
     ToolCase{"OutputIsTheInput", INPUT_KEPT("vortell-embed -o x x h"), "", 1,
@@ -478,14 +479,14 @@ INSTANTIATE_TEST_SUITE_P(EmbedOneFileNamedTwice, Tool, testing::Values(
     ToolCase{"OutputIsTheInputWithAnUnknownType", INPUT_KEPT("vortell-embed -o x x Q"), "", 1,
              "vortell-embed: OUTPUT and INPUT are one file: x\n"},
     ToolCase{"OutputIsAnInputOverTheLimit",
-             "cp over big; vortell-embed -o big big h; s=$?; cmp -s big over && exit $s", "", 1,
+             "cp over big; vortell-embed -o big big h; s=$?; cmp -s big over && exit $s; exit 99", "", 1,
              "vortell-embed: OUTPUT and INPUT are one file: big\n"},
     ToolCase{"HeaderIsTheInput",
              "cp fourteen x; vortell-embed -n blob --header=x -o out.c x h; s=$?; "
-             "cmp -s x fourteen && [ ! -e out.c ] && exit $s", "", 1,
+             "cmp -s x fourteen && [ ! -e out.c ] && exit $s; exit 99", "", 1,
              "vortell-embed: the header and INPUT are one file: x\n"},
     ToolCase{"HeaderIsTheOutput",
-             "vortell-embed -n blob --header=same.c -o same.c fourteen h; s=$?; [ ! -e same.c ] && exit $s",
+             "vortell-embed -n blob --header=same.c -o same.c fourteen h; s=$?; [ ! -e same.c ] && exit $s; exit 99",
              "", 1, "vortell-embed: the header and OUTPUT are one file: same.c\n"},
     // A link to nothing is one file with what it names, which another output may be.
     ToolCase{.name = "OutputIsALinkToTheHeaderToBe",
@@ -674,7 +675,7 @@ INSTANTIATE_TEST_SUITE_P(EmbedLinkableAnySize, Tool, testing::Values(
              .posix_only = "reads /dev/zero"},
     ToolCase{.name = "CopyIsTheInput",
              .command = "cp fourteen x; vortell-embed -n x --bytes=x -o x.c x; s=$?; "
-                        "cmp -s x fourteen && exit $s",
+                        "cmp -s x fourteen && exit $s; exit 99",
              .out = "", .status = 1,
              .err = "vortell-embed: the copy of the bytes and INPUT are one file: x\n"},
     ToolCase{.name = "InputRequired", .command = "vortell-embed -n x -o x.c", .out = "",
@@ -799,12 +800,12 @@ INSTANTIATE_TEST_SUITE_P(EmbedTable, Tool, testing::Values(
              .err = "vortell-embed: Could not open the requested file \"missing\"\n"},
     ToolCase{.name = "OutputIsAnInput",
              .command = "cp fourteen x14; vortell-embed -t t -o x14 all x14; s=$?; "
-                        "cmp -s x14 fourteen && exit $s",
+                        "cmp -s x14 fourteen && exit $s; exit 99",
              .out = "", .status = 1, .err = "vortell-embed: OUTPUT and an input are one file: x14\n"},
     // Even an input that vortell-embed once wrote is kept when another input is missing.
     ToolCase{.name = "OutputIsAnInputItWrote",
              .command = "vortell-embed -t g -o g.c fourteen && cp g.c g.keep && "
-                        "vortell-embed -t g -o g.c g.c missing; s=$?; cmp -s g.c g.keep && exit $s",
+                        "vortell-embed -t g -o g.c g.c missing; s=$?; cmp -s g.c g.keep && exit $s; exit 99",
              .out = "", .status = 1, .err = "vortell-embed: OUTPUT and an input are one file: g.c\n"},
     ToolCase{.name = "HeaderIsTheList",
              .command = "printf 'fourteen\\n' >h.list && vortell-embed -t t --list=h.list --header=h.list "
@@ -887,7 +888,7 @@ INSTANTIATE_TEST_SUITE_P(EmbedOutputKinds, Tool, testing::Values(
              .out = "kept\n", .status = 0, .shell_text = true,
              .posix_only = "makes a device node", .as_root = true},
     ToolCase{.name = "FullDeviceFailsAndStays",
-             .command = "vortell-embed -o full fourteen d; s=$?; [ -c full ] && exit $s",
+             .command = "vortell-embed -o full fourteen d; s=$?; [ -c full ] && exit $s; exit 99",
              .out = "", .status = 1,
              .err = "vortell-embed: could not write full: No space left on device\n",
              .posix_only = "makes a device node", .as_root = true},
@@ -1059,7 +1060,7 @@ INSTANTIATE_TEST_SUITE_P(EmbedSet, Fault, testing::Values(
              "printf 'int main(void);\\n' >main.c && cp main.c kept && "
              "strace -f -o strace.out -e trace=rename -e inject=rename:error=EIO:when=2 "
              "vortell-embed -n logo --bytes=logo.bytes --header=logo.h -o main.c fourteen; s=$?; "
-             "cmp -s main.c kept && ls logo.* 2>/dev/null; exit $s",
+             "cmp -s main.c kept || exit 99; ls logo.* 2>/dev/null; exit $s",
              "", 1, "vortell-embed: could not replace logo.bytes: Input/output error\n"}),
     case_name);
 
@@ -1068,12 +1069,12 @@ INSTANTIATE_TEST_SUITE_P(EmbedSet, Fault, testing::Values(
 INSTANTIATE_TEST_SUITE_P(EmbedIdentity, Fault, testing::Values(
     ToolCase{"LookAtTheInputFails",
              "cp fourteen x && ln -s x y && " INJECT("x", "newfstatat:error=EIO:when=1")
-             "vortell-embed -o y x h; s=$?; cmp -s x fourteen && exit $s", "", 1,
+             "vortell-embed -o y x h; s=$?; cmp -s x fourteen && exit $s; exit 99", "", 1,
              "vortell-embed: could not tell whether OUTPUT and INPUT are one file: x: "
              "Input/output error\n"},
     ToolCase{"SecondLookFails",
              "cp fourteen x && ln -s x y && " INJECT("x", "newfstatat:error=EIO:when=2")
-             "vortell-embed -o y x h; s=$?; cmp -s x fourteen && exit $s", "", 1,
+             "vortell-embed -o y x h; s=$?; cmp -s x fourteen && exit $s; exit 99", "", 1,
              "vortell-embed: could not tell whether OUTPUT and INPUT are one file: y: "
              "Input/output error\n"}),
     case_name);
