@@ -155,6 +155,11 @@ function(vortell_add_library target)
     message(FATAL_ERROR "${caller}: a target named ${target} exists already; choose another name")
   endif()
   _vortell_check_identifier(${caller} "the target's name" "${target}")
+  _vortell_name_fault("${target}" fault)
+  if(fault)
+    message(FATAL_ERROR "${caller}: the target's name \"${target}\", which names its table, is "
+                        "${fault}; choose another")
+  endif()
   _vortell_refuse_system_header(${caller} "the target" "${target}")
   _vortell_claim_names(${caller} ${target} "its table" ${target}_files ${target}_file_count
                        ${target}_find ${target}_text ${target}_bytes)
