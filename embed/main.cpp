@@ -3,6 +3,7 @@
 // over its own input, and with the reason on standard error when it cannot.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <new>
@@ -60,6 +61,9 @@ std::optional<std::string> one_file_named_twice(const EmbedOptions& options,
     return std::nullopt;
 }
 
+// What is said where the current folder cannot be found, after a reason.
+constexpr std::string_view lost_folder = "could not find the current folder";
+
 // Why the current folder, which a relative path or a list's lines start from, cannot be found;
 // empty where it can or is not needed.
 std::string current_folder_problem(const EmbedOptions& options)
@@ -73,7 +77,7 @@ std::string current_folder_problem(const EmbedOptions& options)
     std::error_code error;
     if (!needed || !std::filesystem::current_path(error).empty())
         return "";
-    return "could not find the current folder: " + error.message();
+    return std::string(lost_folder) + ": " + error.message();
 }
 
 // A failed step leaves no stale output that a build could take for a result, and removes
@@ -103,14 +107,15 @@ int write(std::span<const OutputFile> outputs, std::span<const Found> found)
 // The path of the copy of the bytes from the root, so that the assembler finds it wherever it
 // runs. One that starts at a root already stays as given: on Windows /build/x.bin has no drive,
 // and this program run under Wine would add its own to what a Linux assembler then reads.
-std::string absolute_bytes_path(const EmbedOptions& options)
+std::optional<std::string> absolute_bytes_path(const EmbedOptions& options, std::error_code& error)
 {
     if (options.bytes == nullptr)
         return "";
     const std::filesystem::path bytes(options.bytes);
-    std::error_code ignored;  // the current folder was found
-    return (bytes.has_root_directory() ? bytes : std::filesystem::absolute(bytes, ignored))
-        .generic_string();
+    if (bytes.has_root_directory())
+        return bytes.generic_string();
+    const std::filesystem::path absolute = std::filesystem::absolute(bytes, error);
+    return error ? std::nullopt : std::optional(absolute.generic_string());
 }
 
 // The copy of the bytes, which the source, the first output, brings in from `bytes_path`.
@@ -167,9 +172,14 @@ int embed(const EmbedOptions& options)
         report(program, *clash);
         return 1;
     }
-    const std::string bytes_path = absolute_bytes_path(options);
+    std::error_code error;
+    const std::optional<std::string> bytes_path = absolute_bytes_path(options, error);
+    if (!bytes_path) {
+        report(program, std::string(lost_folder) + ": " + error.message());
+        return 1;
+    }
     Excerpt excerpt;
-    const std::vector<OutputFile> outputs = outputs_of(options, excerpt, bytes_path);
+    const std::vector<OutputFile> outputs = outputs_of(options, excerpt, *bytes_path);
     const std::vector<Found> found = look_at(outputs);
     const Refusal refusal = options.name == nullptr
                                 ? load_request(options.request, excerpt)
@@ -186,7 +196,13 @@ int embed_table(const EmbedOptions& options)
 {
     const TableRequest request{options.table, options.base, options.list, options.files};
     LoadedTable loaded;
-    const std::string bytes_path = absolute_bytes_path(options);
+    std::error_code error;
+    const std::optional<std::string> found_bytes_path = absolute_bytes_path(options, error);
+    if (!found_bytes_path) {
+        report(program, std::string(lost_folder) + ": " + error.message());
+        return 1;
+    }
+    const std::string& bytes_path = *found_bytes_path;
     const TableForm form{options.table, options.align, options.nul,
                          options.type != nullptr && (options.type[0] == 'd' || options.type[0] == 'D')
                              ? ValueStyle::decimal
@@ -240,6 +256,13 @@ int main(int argc, char* argv[])
     // A reader that stops early is a failure to write, said as one, not a silent end.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+    // With no memory at all from the start, not even the failure to allocate could be thrown.
+    if (void* room = std::malloc(65536); room != nullptr) {
+        std::free(room);
+    } else {
+        report(program, "out of memory");
+        return 1;
+    }
     EmbedOptions options;
     switch (parse_embed_options(argc, argv, options)) {
     case Parsed::bad:

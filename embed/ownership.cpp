@@ -89,7 +89,10 @@ std::string rendered(std::span<const unsigned char> bytes, ValueStyle style)
         return "";
     write_initializer(out, bytes, style);
     std::fputs("\n", out);
-    std::rewind(out);
+    if (!seek(out, 0)) {
+        std::fclose(out);
+        return "";
+    }
     std::string text;
     char buffer[4096];
     std::size_t got;
@@ -174,8 +177,8 @@ bool holds_a_sealed_text(const char* path)
                                                              std::string(line_end)))
             continue;
         const std::string_view digest = seen.substr(seal_start.size(), 16);
-        std::rewind(in);
-        const std::optional<std::string> actual = digest_of(in, size - length);
+        const std::optional<std::string> actual =
+            seek(in, 0) ? digest_of(in, size - length) : std::nullopt;
         sealed = actual && *actual == digest;
     }
     std::fclose(in);

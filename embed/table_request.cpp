@@ -32,6 +32,9 @@ std::optional<std::string> read_list(const char* list, std::vector<Named>& named
         if (line.empty())
             continue;
         const std::size_t tab = line.find('\t');
+        if (tab == 0)
+            return std::string("a line of ") + list + " has no name before its tab: " +
+                   line.substr(1);
         if (tab == std::string::npos)
             named.push_back({"", line});
         else
@@ -60,14 +63,21 @@ std::optional<std::string> name_fault(const std::string& name, const std::string
     return std::nullopt;
 }
 
-// The path of `file` in the table: relative to `base`, / between its parts; empty where the
-// file is not inside it. `base` is from the root, so only a relative `file` needs the current
-// folder, which the caller has found.
-std::string path_in_table(const std::string& file, const fs::path& base)
+// The file that the table names for `file`: from the root, each .. taking away the part before
+// it, as the table's path does, so that the bytes are always those of the file at that path,
+// even where a link stands before the .. (web/js/../x is web/x). A relative `file` is in `here`,
+// the current folder.
+fs::path named_file(const std::string& file, const fs::path& here)
 {
-    std::error_code ignored;
-    const fs::path relative =
-        fs::absolute(file, ignored).lexically_normal().lexically_relative(base);
+    const fs::path path(file);
+    return (path.is_absolute() ? path : here / path).lexically_normal();
+}
+
+// The path of the file read as `file` in the table: relative to `base`, / between its parts;
+// empty where the file is not inside it.
+std::string path_in_table(const fs::path& file, const fs::path& base)
+{
+    const fs::path relative = file.lexically_relative(base);
     if (relative.empty() || *relative.begin() == ".." || *relative.begin() == ".")
         return "";
     return relative.generic_string();
@@ -90,23 +100,25 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
     std::optional<std::string> unread;
     if (request.list != nullptr)
         unread = read_list(request.list, named);
-    for (const Named& entry : named)
-        loaded.inputs.push_back(entry.file);
-    if (unread)
-        return unread;
+    // The current folder, found once, so that every path is from the same one.
     std::error_code error;
-    const fs::path base =
-        fs::absolute(request.base != nullptr ? request.base : ".", error).lexically_normal();
+    const fs::path here = fs::current_path(error);
     if (error)
         return "could not find the current folder: " + error.message();
+    for (const Named& entry : named)
+        loaded.inputs.push_back(named_file(entry.file, here).string());
+    if (unread)
+        return unread;
+    const fs::path base = named_file(request.base != nullptr ? request.base : ".", here);
 
     // Every name generated C defines, with the file that gives it.
     std::map<std::string, std::string> owners;
     for (const std::string& name : table_names(request.table))
         owners[name] = std::string("the table ") + request.table;
     std::map<std::string, std::string> paths;
-    for (const Named& entry : named) {
-        const std::string path = path_in_table(entry.file, base);
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        const Named& entry = named[i];
+        const std::string path = path_in_table(loaded.inputs[i], base);
         if (path.empty())
             return "\"" + entry.file + "\" is not inside the base folder \"" +
                    base.generic_string() + "\"";
@@ -125,10 +137,12 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
 
     // Refused before anything is read where the sizes the files tell come to too much.
     std::uintmax_t told = 0;
-    for (const Named& entry : named) {
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        const Named& entry = named[i];
+        const fs::path file = loaded.inputs[i];
         std::error_code unknown;  // a pipe or a device tells no size: counted as it is read
         const std::uintmax_t size =
-            fs::is_regular_file(entry.file, unknown) ? fs::file_size(entry.file, unknown) : 0;
+            fs::is_regular_file(file, unknown) ? fs::file_size(file, unknown) : 0;
         if (unknown)
             continue;
         if (size > max_bytes_length)
@@ -141,7 +155,7 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
     std::size_t total = 0;
     for (std::size_t i = 0; i < named.size(); ++i) {
         const Request as_file{named[i].file.c_str(), nullptr};
-        switch (load_file_bytes(as_file.infile, loaded.files[i])) {
+        switch (load_file_bytes(loaded.inputs[i].c_str(), loaded.files[i])) {
         case LoadOutcome::loaded:
             break;
         case LoadOutcome::not_opened:
@@ -158,7 +172,7 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
         total += file.length;
         if (total > max_bytes_length)
             return too_much(named[i].file);
-        loaded.entries.push_back({path_in_table(named[i].file, base), named[i].name,
+        loaded.entries.push_back({path_in_table(loaded.inputs[i], base), named[i].name,
                                   {file.bytes.get(), file.length}});
     }
     // std::string compares its characters as unsigned char, as strcmp does.

@@ -20,7 +20,8 @@ struct TableRequest {
 
 // The files loaded, and the entries that view them, sorted by path.
 struct LoadedTable {
-    std::vector<std::string> inputs;  // as named, in the order named
+    std::vector<std::string> inputs;  // the files read: from the root, .. taken away as the
+                                      // table's paths take it away; in the order named
     std::vector<FileBytes> files;     // in the order named
     std::vector<TableEntry> entries;  // sorted; each views its file's bytes
 };

@@ -12,6 +12,7 @@
 #include <io.h>
 #include <sys/stat.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -107,34 +108,65 @@ fs::path fresh_name(const fs::path& folder, std::string_view suffix)
     return folder / (name + std::string(suffix));
 }
 
+namespace {
+
+// A name that fresh_name gives, and no other.
+static_assert(temporary_suffix.size() == backup_suffix.size());
+bool is_leftover_name(std::string_view name)
+{
+    return name.size() == leftover_prefix.size() + 8 + temporary_suffix.size() &&
+           name.starts_with(leftover_prefix) &&
+           (name.ends_with(temporary_suffix) || name.ends_with(backup_suffix)) &&
+           name.substr(leftover_prefix.size(), 8).find_first_not_of("0123456789abcdef") ==
+               std::string_view::npos;
+}
+
+}  // namespace
+
+#ifdef _WIN32
 void clear_leftovers(const fs::path& folder)
 {
+    // An open file cannot be removed there, so the files of a run that lives stay.
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string name = entry->path().filename().string();
-        if (!name.starts_with(leftover_prefix) ||
-            !fs::is_regular_file(entry->symlink_status(error)))
-            continue;
         std::error_code ignored;
-#ifdef _WIN32
-        if (name.ends_with(temporary_suffix))
+        if (is_leftover_name(name) && name.ends_with(temporary_suffix) &&
+            fs::is_regular_file(entry->symlink_status(ignored)))
             fs::remove(entry->path(), ignored);
+    }
+}
 #else
+void clear_leftovers(const fs::path& folder)
+{
+    // Read with the system's own calls: the library's walk of a folder ends the program when
+    // memory runs out.
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr)
+        return;
+    const int at = ::dirfd(listing);
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (!is_leftover_name(name))
+            continue;
         // A backup is made and taken back inside the hold alone; a temporary file is its run's
         // while that run holds its lock.
         bool left = name.ends_with(backup_suffix);
         if (name.ends_with(temporary_suffix)) {
-            const int descriptor = ::open(entry->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            const int descriptor = ::openat(at, entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
             left = descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
             if (descriptor >= 0)
                 ::close(descriptor);
         }
-        if (left)
-            fs::remove(entry->path(), ignored);
-#endif
+        struct stat info;
+        if (left && ::fstatat(at, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode))
+            ::unlinkat(at, entry->d_name, 0);
     }
+    ::closedir(listing);
 }
+#endif
 
 std::error_code open_temporary(const fs::path& folder, bool binary, Temporary& temporary)
 {
@@ -183,7 +215,10 @@ std::FILE* read_back(Temporary& temporary)
     // Written as text, so read again in binary to see the bytes as stored.
     return std::fopen(temporary.name.string().c_str(), "rb");
 #else
-    std::rewind(temporary.file);
+    // rewind would not say whether it moved.
+    if (std::fseek(temporary.file, 0, SEEK_SET) != 0)
+        return nullptr;
+    std::clearerr(temporary.file);
     return temporary.file;
 #endif
 }
