@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -86,6 +87,20 @@ std::uint64_t digest_value(const Digest& digest)
     h = (h ^ (h >> 33)) * p2;
     h = (h ^ (h >> 29)) * p3;
     return h ^ (h >> 32);
+}
+
+bool add_stream(Digest& digest, std::FILE* in, std::uintmax_t most)
+{
+    constexpr std::size_t block = 65536;
+    const std::unique_ptr<unsigned char[]> buffer(new unsigned char[block]);
+    std::size_t got = 0;
+    for (; most > 0; most -= got) {
+        got = std::fread(buffer.get(), 1, most < block ? static_cast<std::size_t>(most) : block, in);
+        if (got == 0)
+            break;
+        add_bytes(digest, {buffer.get(), got});
+    }
+    return !std::ferror(in);
 }
 
 std::string digest_text(const Digest& digest)

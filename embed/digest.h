@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
 
@@ -17,6 +18,9 @@ struct Digest {
 Digest new_digest();
 void add_bytes(Digest& digest, std::span<const unsigned char> bytes);
 std::uint64_t digest_value(const Digest& digest);
+
+// Adds what `in` gives from where it stands, to its end or `most` bytes; false where a read fails.
+bool add_stream(Digest& digest, std::FILE* in, std::uintmax_t most);
 
 // The digest of `bytes` as sixteen lowercase hexadecimal digits.
 std::string digest_text(std::span<const unsigned char> bytes);

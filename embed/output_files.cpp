@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <system_error>
 
@@ -46,11 +47,6 @@ std::string problem(const char* doing, const fs::path& path, const std::string& 
     return std::string("could not ") + doing + " " + path.string() + ": " + why;
 }
 
-bool missing(const std::error_code& error)
-{
-    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
-}
-
 // How the output is to be written, from what its path leads to now.
 bool plan(const OutputFile& output, Planned& planned, Problems& problems)
 {
@@ -68,7 +64,7 @@ bool plan(const OutputFile& output, Planned& planned, Problems& problems)
         return true;
     }
     const fs::file_status status = fs::status(destination.file, error);
-    if (error && !missing(error)) {
+    if (error && !is_missing(error)) {
         problems.push_back(problem("write", output.path, error.message()));
         return false;
     }
@@ -89,16 +85,11 @@ bool plan(const OutputFile& output, Planned& planned, Problems& problems)
 // Ends a C text with the seal of all that it holds, as stored.
 bool seal(Temporary& temporary)
 {
-    constexpr std::size_t block = 65536;
     std::FILE* written = read_back(temporary);
     if (written == nullptr)
         return false;
-    const std::unique_ptr<unsigned char[]> buffer(new unsigned char[block]);
     Digest digest = new_digest();
-    std::size_t got;
-    while ((got = std::fread(buffer.get(), 1, block, written)) > 0)
-        add_bytes(digest, {buffer.get(), got});
-    const bool read = !std::ferror(written);
+    const bool read = add_stream(digest, written, std::numeric_limits<std::uintmax_t>::max());
     close_read_back(temporary, written);
     return read && std::fseek(temporary.file, 0, SEEK_END) == 0 &&
            std::fputs(seal_line(digest_text(digest)).c_str(), temporary.file) >= 0 &&
@@ -168,35 +159,52 @@ bool same_content(Temporary& temporary, const fs::path& existing)
     return same;
 }
 
-// Copies what `planned` wrote to where it is written through.
-bool write_through(Planned& planned, Problems& problems)
+// Where an output written through goes, opened for writing; null where it cannot be.
+std::FILE* open_through(const Planned& planned)
 {
-    std::FILE* out = nullptr;
 #ifndef _WIN32
     if (planned.kind == Kind::descriptor) {
         // Its own copy of the descriptor, so that its place and its appending stay as they are.
         const int copy = ::dup(planned.descriptor);
-        out = copy < 0 ? nullptr : fdopen(copy, "wb");
+        std::FILE* out = copy < 0 ? nullptr : fdopen(copy, "wb");
         if (copy >= 0 && out == nullptr)
             ::close(copy);
-    } else
+        return out;
+    }
 #endif
-        out = std::fopen(planned.file.string().c_str(), "wb");
-    std::FILE* written = out == nullptr ? nullptr : read_back(planned.temporary);
-    bool complete = written != nullptr;
+    return std::fopen(planned.file.string().c_str(), "wb");
+}
+
+// Whether all that `in` gives reached `out`.
+bool copied(std::FILE* in, std::FILE* out)
+{
     char buffer[65536];
     std::size_t got;
-    while (complete && (got = std::fread(buffer, 1, sizeof buffer, written)) > 0)
-        complete = std::fwrite(buffer, 1, got, out) == got;
-    complete = complete && !std::ferror(written) && std::fflush(out) == 0;
-    const int error = errno;
-    close_read_back(planned.temporary, written);
-    if (out == nullptr || std::fclose(out) != 0 || !complete) {
-        problems.push_back(problem("write", planned.output->path,
-                                   std::strerror(out == nullptr || complete ? errno : error)));
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        if (std::fwrite(buffer, 1, got, out) != got)
+            return false;
+    return !std::ferror(in);
+}
+
+// Copies what `planned` wrote to where it is written through.
+bool write_through(Planned& planned, Problems& problems)
+{
+    std::FILE* out = open_through(planned);
+    if (out == nullptr) {
+        problems.push_back(problem("write", planned.output->path, std::strerror(errno)));
         return false;
     }
-    return true;
+    std::FILE* written = read_back(planned.temporary);
+    bool complete = written != nullptr && copied(written, out) && std::fflush(out) == 0;
+    int error = errno;
+    close_read_back(planned.temporary, written);
+    if (std::fclose(out) != 0 && complete) {
+        complete = false;
+        error = errno;
+    }
+    if (!complete)
+        problems.push_back(problem("write", planned.output->path, std::strerror(error)));
+    return complete;
 }
 
 // One file put in place, and what puts it back.

@@ -19,18 +19,10 @@ constexpr std::size_t block = 65536;
 // The digest of the first `length` bytes of `in`, from where it stands, or nullopt.
 std::optional<std::string> digest_of(std::FILE* in, long long length)
 {
-    const std::unique_ptr<unsigned char[]> buffer(new unsigned char[block]);
     Digest digest = new_digest();
-    while (length > 0) {
-        const std::size_t want = length < static_cast<long long>(block)
-                                     ? static_cast<std::size_t>(length)
-                                     : block;
-        const std::size_t got = std::fread(buffer.get(), 1, want, in);
-        if (got != want)
-            return std::nullopt;
-        add_bytes(digest, {buffer.get(), got});
-        length -= static_cast<long long>(got);
-    }
+    const auto wanted = static_cast<std::uintmax_t>(length);
+    if (!add_stream(digest, in, wanted) || digest.total != wanted)
+        return std::nullopt;
     return digest_text(digest);
 }
 
@@ -59,14 +51,23 @@ std::optional<std::string> contents(const char* path, std::size_t most)
     return whole ? std::optional(text) : std::nullopt;
 }
 
-// Each line end as C's text streams write it here, read back as bytes, made a line feed.
-std::string with_line_feeds(const std::string& text)
+// The text as the writers give it, from the bytes that C's text streams store here: on Windows
+// each line feed stored as CR LF, and a line feed alone there is no text of theirs.
+std::string as_written(const std::string& stored)
 {
-    std::string plain;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-            plain += text[i];
-    return plain;
+#ifdef _WIN32
+    std::string text;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (stored[i] == '\r' && i + 1 < stored.size() && stored[i + 1] == '\n')
+            continue;
+        if (stored[i] == '\n' && (i == 0 || stored[i - 1] != '\r'))
+            return "";
+        text += stored[i];
+    }
+    return text;
+#else
+    return stored;
+#endif
 }
 
 std::string_view line_without_its_end(std::string_view line)
@@ -120,7 +121,7 @@ bool holds_an_initializer(const char* path)
     const std::optional<std::string> read = contents(path, 1 << 20);
     if (!read)
         return false;
-    const std::string text = with_line_feeds(*read);
+    const std::string text = as_written(*read);
     if (!text.starts_with("\n{\n") || !text.ends_with("\n};\n\n"))
         return false;
     // Every value, read back; then the bytes written anew in either style must be the text.

@@ -10,12 +10,12 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-bool missing(const std::error_code& error)
+bool is_missing(const std::error_code& error)
 {
     return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
 }
+
+namespace {
 
 #ifndef _WIN32
 // The descriptor that `link`, in the folder `folder` (from the root, links followed), is of this
@@ -56,7 +56,7 @@ std::error_code follow(const char* path, Destination& destination)
         }
 #endif
         const fs::file_status status = fs::symlink_status(at, error);
-        if (error && !missing(error))
+        if (error && !is_missing(error))
             return error;
         if (!fs::is_symlink(status)) {
             destination = {at, -1, fs::exists(status)};
@@ -119,7 +119,7 @@ std::optional<bool> same_file(const char* a, const char* b, std::string& why)
         }
 #endif
         // Removed since it was followed: one place is one file still.
-        if (missing(error))
+        if (is_missing(error))
             return one.file.lexically_normal() == other.file.lexically_normal();
     }
     if (!error)

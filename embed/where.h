@@ -15,6 +15,9 @@ struct Destination {
     bool exists = false;         // whether `file` names something
 };
 
+// Whether `error` says that there is no such file, as a look at a path yet to be made gives.
+bool is_missing(const std::error_code& error);
+
 // Follows `path`; an error where a link or folder on the way cannot be read.
 std::error_code follow(const char* path, Destination& destination);
 
