@@ -51,6 +51,11 @@ std::string problem(const char* doing, const fs::path& path, const std::string& 
 bool plan(const OutputFile& output, Planned& planned, Problems& problems)
 {
     planned.output = &output;
+    // A path that ends in a separator names a folder, which no file replaces.
+    if (!fs::path(output.path).has_filename()) {
+        problems.push_back(problem("write", output.path, std::strerror(EISDIR)));
+        return false;
+    }
     Destination destination;
     std::error_code error = follow(output.path, destination);
     if (error) {

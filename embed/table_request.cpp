@@ -31,6 +31,9 @@ std::optional<std::string> read_list(const char* list, std::vector<Named>& named
             line.pop_back();
         if (line.empty())
             continue;
+        // A path ends at its first NUL byte: the file read would not be the one named.
+        if (line.find('\0') != std::string::npos)
+            return std::string("a line of ") + list + " holds a NUL byte";
         const std::size_t tab = line.find('\t');
         if (tab == 0)
             return std::string("a line of ") + list + " has no name before its tab: " +

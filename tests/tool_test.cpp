@@ -378,6 +378,8 @@ INSTANTIATE_TEST_SUITE_P(EmbedFails, Tool, testing::Values(
     ToolCase{"OutputIsALinkToAFolder", "mkdir f && ln -s f l && vortell-embed -o l fourteen d; "
              "s=$?; [ -L l ] && [ -d f ] && exit $s; exit 99", "", 1,
              "vortell-embed: could not replace l: Is a directory\n"},
+    ToolCase{"OutputEndsInASeparator", "vortell-embed -o sep/ fourteen d; s=$?; ls sep 2>/dev/null; exit $s",
+             "", 1, "vortell-embed: could not write sep/: Is a directory\n"},
     ToolCase{"OutputFolderMissing", "vortell-embed -o nowhere/out fourteen d", "", 1,
              "vortell-embed: could not write nowhere/out: No such file or directory\n"},
     ToolCase{.name = "CurrentFolderRemoved",
@@ -787,6 +789,25 @@ INSTANTIATE_TEST_SUITE_P(EmbedTable, Tool, testing::Values(
              .out = "", .status = 1,
              .err = "vortell-embed: the name \"int\" of \"fourteen\" is a keyword or a name of the C "
                     "library; choose another\n"},
+    ToolCase{.name = "ListIsAFolder", .command = "vortell-embed -t t --list=folder -o t.c",
+             .out = "", .status = 1,
+             .err = "vortell-embed: could not read folder: Is a directory\n",
+             .posix_only = "says the system's reason"},
+    ToolCase{.name = "ListLineWithNoName",
+             .command = "printf '\\tfourteen\\n' >tab.list && vortell-embed -t t --list=tab.list -o t.c",
+             .out = "", .status = 1,
+             .err = "vortell-embed: a line of tab.list has no name before its tab: fourteen\n"},
+    ToolCase{.name = "ListLineWithANul",
+             .command = "printf 'fourteen\\000x\\n' >nul.list && vortell-embed -t t --list=nul.list -o t.c",
+             .out = "", .status = 1, .err = "vortell-embed: a line of nul.list holds a NUL byte\n"},
+    // A .. takes away the part before it, as it does in the table's path, even where that part
+    // is a link: the entry's bytes are those of the file at its path.
+    ToolCase{.name = "DotDotAfterALink",
+             .command = "mkdir -p web elsewhere/sub && cp fourteen web/x && cp all elsewhere/x && "
+                        "ln -s ../elsewhere/sub web/js && "
+                        "vortell-embed -t t --base=web --header=t.h -o t.c web/js/../x && " +
+                        table_check("t.c", "web"),
+             .out = "x 14\ngood\n", .status = 0, .posix_only = "makes a symbolic link"},
     ToolCase{.name = "ListUnreadable", .command = "vortell-embed -t t --list=missing.list -o t.c",
              .out = "", .status = 1,
              .err = "vortell-embed: could not read missing.list: No such file or directory\n",
