@@ -10,33 +10,31 @@
 
 namespace {
 
-TEST(Run, NoMemoryForTheImageGivesTheReadFailure)
+// Runs the tool on a file while a `Failing` lives: the read failure is said all the same.
+template <typename Failing>
+void expect_the_read_failure()
 {
     TempDir dir;
     const std::string path = write_file(dir, "file", "abc");
     const char* argv[] = {"vortell", path.c_str(), "h"};
     int status = 0;
     const std::string text = captured([&](std::FILE* out) {
-        const FailingImageAllocation failing;
+        const Failing failing;
         status = run(3, argv, out);
     });
     EXPECT_EQ(text, "Could not read the requested file \"" + path + "\"\n\n");
     EXPECT_EQ(status, 1);
 }
 
-// No memory at all, from the first allocation on: the message is said all the same.
+TEST(Run, NoMemoryForTheImageGivesTheReadFailure)
+{
+    expect_the_read_failure<FailingImageAllocation>();
+}
+
+// No memory at all, from the first allocation on, and a message that needs none.
 TEST(Run, NoMemoryAtAllGivesTheReadFailure)
 {
-    TempDir dir;
-    const std::string path = write_file(dir, "file", "abc");
-    const char* argv[] = {"vortell", path.c_str(), "h"};
-    int status = 0;
-    const std::string text = captured([&](std::FILE* out) {
-        const FailingAllocation failing;
-        status = run(3, argv, out);
-    });
-    EXPECT_EQ(text, "Could not read the requested file \"" + path + "\"\n\n");
-    EXPECT_EQ(status, 1);
+    expect_the_read_failure<FailingAllocation>();
 }
 
 }  // namespace
