@@ -1183,7 +1183,12 @@ INSTANTIATE_TEST_SUITE_P(EmbedInterrupted, Fault, testing::Values(
     ToolCase{"Terminated", interrupted("TERM", true), "0\nkept\nsignalled\n", 0},
     ToolCase{"Interrupted", interrupted("INT", true), "0\nkept\nsignalled\n", 0},
     ToolCase{"HungUp", interrupted("HUP", true), "0\nkept\nsignalled\n", 0},
-    ToolCase{"KilledWhileUnnamed", interrupted("KILL", false), "0\nkept\nsignalled\n", 0}),
+    ToolCase{"KilledWhileUnnamed", interrupted("KILL", false), "0\nkept\nsignalled\n", 0},
+    // A named file that a killed run leaves is cleared by the next run in the folder.
+    ToolCase{"KilledWhileNamed",
+             interrupted("KILL", true) + "; vortell-embed -o out fourteen d && "
+                                         "ls -A | grep -c '^[.]vortell-'; true",
+             "1\nkept\nsignalled\n0\n", 0}),
     case_name);
 
 // A file that exists but may not be read. Permission bits do not hold for root, so as root the
