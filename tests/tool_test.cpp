@@ -798,8 +798,8 @@ INSTANTIATE_TEST_SUITE_P(EmbedTable, Tool, testing::Values(
              .out = "", .status = 1,
              .err = "vortell-embed: a line of tab.list has no name before its tab: fourteen\n"},
     ToolCase{.name = "ListLineWithANul",
-             .command = "printf 'fourteen\\000x\\n' >nul.list && vortell-embed -t t --list=nul.list -o t.c",
-             .out = "", .status = 1, .err = "vortell-embed: a line of nul.list holds a NUL byte\n"},
+             .command = "printf 'fourteen\\000x\\n' >zero.list && vortell-embed -t t --list=zero.list -o t.c",
+             .out = "", .status = 1, .err = "vortell-embed: a line of zero.list holds a NUL byte\n"},
     // A .. takes away the part before it, as it does in the table's path, even where that part
     // is a link: the entry's bytes are those of the file at its path.
     ToolCase{.name = "DotDotAfterALink",
