@@ -61,12 +61,12 @@ std::optional<std::string> one_file_named_twice(const EmbedOptions& options,
     return std::nullopt;
 }
 
-// What is said where the current folder cannot be found, after a reason.
-constexpr std::string_view lost_folder = "could not find the current folder";
-
-// Why the current folder, which a relative path or a list's lines start from, cannot be found;
-// empty where it can or is not needed.
-std::string current_folder_problem(const EmbedOptions& options)
+// The path of the copy of the bytes from the root, so that the assembler finds it wherever it
+// runs, into `bytes_path`; or why the paths of the run cannot be settled: the current folder,
+// which a relative path and a list's lines start from, is not to be found. A copy's path that
+// starts at a root stays as given: on Windows /build/x.bin has no drive, and this program run
+// under Wine would add its own to what a Linux assembler then reads.
+std::optional<std::string> settle_paths(const EmbedOptions& options, std::string& bytes_path)
 {
     bool needed = options.list != nullptr || (options.table != nullptr && options.base == nullptr);
     for (const char* path : {options.output, options.header, options.bytes, options.base,
@@ -75,9 +75,15 @@ std::string current_folder_problem(const EmbedOptions& options)
     for (const char* file : options.files)
         needed = needed || std::filesystem::path(file).is_relative();
     std::error_code error;
-    if (!needed || !std::filesystem::current_path(error).empty())
-        return "";
-    return std::string(lost_folder) + ": " + error.message();
+    const bool found = !needed || !std::filesystem::current_path(error).empty();
+    if (found && options.bytes != nullptr) {
+        const std::filesystem::path bytes(options.bytes);
+        bytes_path = (bytes.has_root_directory() ? bytes : std::filesystem::absolute(bytes, error))
+                         .generic_string();
+    }
+    if (!error)
+        return std::nullopt;
+    return "could not find the current folder: " + error.message();
 }
 
 // A failed step leaves no stale output that a build could take for a result, and removes
@@ -102,20 +108,6 @@ int write(std::span<const OutputFile> outputs, std::span<const Found> found)
     for (const std::string& line : problems)
         report(program, line);
     return written == Written::complete ? 0 : 1;
-}
-
-// The path of the copy of the bytes from the root, so that the assembler finds it wherever it
-// runs. One that starts at a root already stays as given: on Windows /build/x.bin has no drive,
-// and this program run under Wine would add its own to what a Linux assembler then reads.
-std::optional<std::string> absolute_bytes_path(const EmbedOptions& options, std::error_code& error)
-{
-    if (options.bytes == nullptr)
-        return "";
-    const std::filesystem::path bytes(options.bytes);
-    if (bytes.has_root_directory())
-        return bytes.generic_string();
-    const std::filesystem::path absolute = std::filesystem::absolute(bytes, error);
-    return error ? std::nullopt : std::optional(absolute.generic_string());
 }
 
 // The copy of the bytes, which the source, the first output, brings in from `bytes_path`.
@@ -165,21 +157,15 @@ std::vector<OutputFile> outputs_of(const EmbedOptions& options, const Excerpt& e
 }
 
 // Returns the exit status, having said on standard error whatever went wrong.
-int embed(const EmbedOptions& options)
+int embed(const EmbedOptions& options, const std::string& bytes_path)
 {
     if (const std::optional<std::string> clash =
             one_file_named_twice(options, {{"INPUT", options.request.infile}})) {
         report(program, *clash);
         return 1;
     }
-    std::error_code error;
-    const std::optional<std::string> bytes_path = absolute_bytes_path(options, error);
-    if (!bytes_path) {
-        report(program, std::string(lost_folder) + ": " + error.message());
-        return 1;
-    }
     Excerpt excerpt;
-    const std::vector<OutputFile> outputs = outputs_of(options, excerpt, *bytes_path);
+    const std::vector<OutputFile> outputs = outputs_of(options, excerpt, bytes_path);
     const std::vector<Found> found = look_at(outputs);
     const Refusal refusal = options.name == nullptr
                                 ? load_request(options.request, excerpt)
@@ -192,17 +178,10 @@ int embed(const EmbedOptions& options)
 }
 
 // The table form of the files; returns the exit status as embed does.
-int embed_table(const EmbedOptions& options)
+int embed_table(const EmbedOptions& options, const std::string& bytes_path)
 {
     const TableRequest request{options.table, options.base, options.list, options.files};
     LoadedTable loaded;
-    std::error_code error;
-    const std::optional<std::string> found_bytes_path = absolute_bytes_path(options, error);
-    if (!found_bytes_path) {
-        report(program, std::string(lost_folder) + ": " + error.message());
-        return 1;
-    }
-    const std::string& bytes_path = *found_bytes_path;
     const TableForm form{options.table, options.align, options.nul,
                          options.type != nullptr && (options.type[0] == 'd' || options.type[0] == 'D')
                              ? ValueStyle::decimal
@@ -278,11 +257,13 @@ int main(int argc, char* argv[])
         break;
     }
     try {
-        if (const std::string problem = current_folder_problem(options); !problem.empty()) {
-            report(program, problem);
+        std::string bytes_path;
+        if (const std::optional<std::string> problem = settle_paths(options, bytes_path)) {
+            report(program, *problem);
             return 1;
         }
-        return options.table != nullptr ? embed_table(options) : embed(options);
+        return options.table != nullptr ? embed_table(options, bytes_path)
+                                        : embed(options, bytes_path);
     } catch (const std::bad_alloc&) {
         // Paths and file contents are held in memory; without it nothing is written.
         report(program, "out of memory");
