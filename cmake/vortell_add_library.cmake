@@ -28,6 +28,8 @@
 # 0 byte follows it, not counted in its size, so that text is a C string. Relative FILES and
 # folders are taken from the current source folder. Each array is defined once, however many
 # files of the program use it; the library is made again when a file's bytes or the tool change.
+# The library is position-independent, so that a shared library may take it in, and its arrays
+# have the visibility that the target's <LANG>_VISIBILITY_PRESET gives C definitions.
 #
 # Where the library's compiler is GCC or Clang, the bytes reach the object through the
 # assembler's .incbin, at the speed of a copy: the build step copies them into one file beside
@@ -239,4 +241,14 @@ function(vortell_add_library target)
 
   add_library(${target} STATIC "${source}" "${header}")
   target_include_directories(${target} PUBLIC "$<BUILD_INTERFACE:${folder}/include>")
+  # Wherever the library ends up, a shared library among them, its code may go.
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  if(fast)
+    # The arrays that the assembler defines take the visibility that the target gives the C
+    # definitions, so that two shared libraries of one name each keep their own.
+    set(preset "$<TARGET_PROPERTY:${target},${language}_VISIBILITY_PRESET>")
+    target_compile_definitions(${target} PRIVATE
+      "$<$<OR:$<STREQUAL:${preset},hidden>,$<STREQUAL:${preset},internal>>:VORTELL_VISIBILITY_HIDDEN>"
+      "$<$<STREQUAL:${preset},protected>:VORTELL_VISIBILITY_PROTECTED>")
+  endif()
 endfunction()

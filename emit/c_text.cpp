@@ -115,8 +115,8 @@ void put_assembler_array(std::FILE* out, const AssemblerArray& array)
                       "        \".balign %zu\\n\"\n"
                       "        \".globl \" VORTELL_SYMBOL(%s) \"\\n\"\n",
                  name.c_str(), array.align, name.c_str());
-    if (array.hidden)
-        std::fprintf(out, "        VORTELL_HIDDEN(VORTELL_SYMBOL(%s))\n", name.c_str());
+    std::fprintf(out, "        %s(VORTELL_SYMBOL(%s))\n",
+                 array.hidden ? "VORTELL_HIDDEN" : "VORTELL_VISIBLE", name.c_str());
     std::fprintf(out, "        VORTELL_OBJECT(VORTELL_SYMBOL(%s), \"%zu\")\n"
                       "        VORTELL_SYMBOL(%s) \":\\n\"\n",
                  name.c_str(), array.size + zero_after, name.c_str());
@@ -132,12 +132,14 @@ void put_assembler_array(std::FILE* out, const AssemblerArray& array)
         std::fprintf(out, "__asm__(\".section \" VORTELL_SECTION(%s_size) \"\\n\"\n"
                           "        \".balign 8\\n\"\n"
                           "        \".globl \" VORTELL_SYMBOL(%s_size) \"\\n\"\n"
+                          "        VORTELL_VISIBLE(VORTELL_SYMBOL(%s_size))\n"
                           "        VORTELL_OBJECT(VORTELL_SYMBOL(%s_size), "
                           "VORTELL_EXPANDED(__SIZEOF_SIZE_T__))\n"
                           "        VORTELL_SYMBOL(%s_size) \":\\n\"\n"
                           "        VORTELL_SIZE \"%zu\\n\"\n"
                           "        \".text\\n\");\n",
-                     name.c_str(), name.c_str(), name.c_str(), name.c_str(), array.size);
+                     name.c_str(), name.c_str(), name.c_str(), name.c_str(), name.c_str(),
+                     array.size);
 }
 
 // __USER_LABEL_PREFIX__ is _ on Mach-O and 32-bit Windows; shared libraries on ELF need the
@@ -163,6 +165,14 @@ const std::string_view assembler_macros =
     "#define VORTELL_OBJECT(symbol, size) \".type \" symbol \",%object\\n.size \" symbol \",\" "
     "size \"\\n\"\n"
     "#define VORTELL_HIDDEN(symbol) \".hidden \" symbol \"\\n\"\n"
+    "#endif\n"
+    "#if defined(VORTELL_VISIBILITY_HIDDEN)\n"
+    "#define VORTELL_VISIBLE(symbol) VORTELL_HIDDEN(symbol)\n"
+    "#elif defined(VORTELL_VISIBILITY_PROTECTED) && !defined(__APPLE__) && !defined(_WIN32) && \\\n"
+    "    !defined(__CYGWIN__)\n"
+    "#define VORTELL_VISIBLE(symbol) \".protected \" symbol \"\\n\"\n"
+    "#else\n"
+    "#define VORTELL_VISIBLE(symbol) \"\"\n"
     "#endif\n"
     "#if __SIZEOF_SIZE_T__ == 8\n"
     "#define VORTELL_SIZE \".quad \"\n"
