@@ -69,10 +69,12 @@ function(vortell_add_initializer)
       message(FATAL_ERROR "${caller}: OUTPUT ${arg_OUTPUT} is the header that NAME ${arg_NAME} "
                           "writes; choose another OUTPUT or NAME")
     endif()
-    # The header includes OUTPUT by its name between double quotes, which cannot hold these.
-    if(initializer MATCHES "[\"\\'\n]")
+    # The header includes OUTPUT by its name between double quotes, which cannot hold these;
+    # C before C23 reads ?? and a third character as another character, in a name too.
+    if(initializer MATCHES "[\"\\'\n]|[?][?]")
       message(FATAL_ERROR "${caller}: OUTPUT's name \"${initializer}\" cannot be written in an "
-                          "#include line (it holds a quote, a backslash or a line end); choose another")
+                          "#include line (it holds a quote, a backslash, a line end or ??, which "
+                          "C may read as a trigraph); choose another")
     endif()
     get_property(headers GLOBAL PROPERTY _vortell_named_headers)
     if(header IN_LIST headers)

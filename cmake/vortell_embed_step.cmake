@@ -35,6 +35,12 @@ function(_vortell_embed_command caller out program)
     return()
   endif()
   set(${program} vortell::embed PARENT_SCOPE)
+  # An imported target is seen only in the folder that found it and in those below.
+  if(NOT TARGET vortell::embed)
+    message(FATAL_ERROR "${caller}: vortell::embed, the program that writes the sources, is not "
+      "known in ${CMAKE_CURRENT_SOURCE_DIR}: call find_package(vortell) in this folder or one "
+      "above it, or add vortell with add_subdirectory before this call")
+  endif()
   get_target_property(imported vortell::embed IMPORTED)
   if(imported OR NOT CMAKE_CROSSCOMPILING)
     set(${out} "$<TARGET_FILE:vortell::embed>" PARENT_SCOPE)

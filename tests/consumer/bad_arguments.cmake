@@ -3,9 +3,15 @@
 #   cmake -DSOURCE_DIR=<vortell source> -DWORK=<scratch folder> -DCALLS=<code> -P bad_arguments.cmake
 file(REMOVE_RECURSE "${WORK}")
 string(REPLACE ") vortell_" ")\nvortell_" CALLS "${CALLS}")  # one call a line
+# Calls that begin WITHOUT_PROGRAM are made where vortell's program is not known.
+set(program "add_executable(vortell::embed IMPORTED)")
+if(CALLS MATCHES "^WITHOUT_PROGRAM ")
+  string(REGEX REPLACE "^WITHOUT_PROGRAM " "" CALLS "${CALLS}")
+  set(program "")
+endif()
 file(WRITE "${WORK}/src/CMakeLists.txt" "cmake_minimum_required(VERSION 3.20)
 project(calls NONE)
-add_executable(vortell::embed IMPORTED)
+${program}
 include(\"${SOURCE_DIR}/cmake/vortell_add_initializer.cmake\")
 include(\"${SOURCE_DIR}/cmake/vortell_add_library.cmake\")
 ${CALLS}
