@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "c_text.h"
 #include "digest.h"
 #include "initializer_writer.h"
 
@@ -110,11 +111,6 @@ std::string seal_line(std::string_view digest)
     return std::string(seal_start) + std::string(digest) + std::string(seal_end) + "\n";
 }
 
-std::string copy_digest_line(std::string_view digest)
-{
-    return "/* The copy of the bytes has the digest " + std::string(digest) + ". */\n";
-}
-
 bool holds_an_initializer(const char* path)
 {
     // The initializer of the largest file the tool takes, in its widest values, fits.
@@ -199,5 +195,5 @@ bool holds_the_copy_of(const char* copy, const char* source, std::string_view co
     std::fclose(in);
     return digest &&
            text->find(".incbin \\\"" + std::string(copy_in_source) + "\\\"") != std::string::npos &&
-           text->find(line_without_its_end(copy_digest_line(*digest))) != std::string::npos;
+           text->find(line_without_its_end(copy_digest_statement(*digest))) != std::string::npos;
 }

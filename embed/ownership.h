@@ -10,9 +10,6 @@
 // The last line of a C text whose bytes before it, as stored, have the digest `digest`.
 std::string seal_line(std::string_view digest);
 
-// The line of an assembler source that records the digest of its copy of the bytes.
-std::string copy_digest_line(std::string_view digest);
-
 // Whether the file at `path` holds, wholly, an initializer as vortell writes it.
 bool holds_an_initializer(const char* path);
 

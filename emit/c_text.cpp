@@ -7,9 +7,9 @@ void put(std::FILE* out, std::string_view text)
     std::fwrite(text.data(), 1, text.size(), out);
 }
 
-std::string copy_digest_comment(std::string_view digest)
+std::string copy_digest_statement(std::string_view digest)
 {
-    return "/* The copy of the bytes has the digest " + std::string(digest) + ". */\n";
+    return "__asm__(\"/* The copy of the bytes has the digest " + std::string(digest) + ". */\");\n";
 }
 
 std::string header_guard(std::string_view kind, std::string_view name)

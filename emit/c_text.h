@@ -30,9 +30,10 @@ inline constexpr std::string_view interrupted_source =
     "#error \"vortell-embed was stopped while it wrote this source and its copy of the bytes: "
     "build again\"\n";
 
-// The line of an assembler source that gives the digest of its copy of the bytes, so that the
-// source's text changes whenever the bytes do, for any cache that keys on it.
-std::string copy_digest_comment(std::string_view digest);
+// The statement of an assembler source that gives the digest of its copy of the bytes, so that
+// the source's text changes whenever the bytes do, for any cache that keys on it: a comment of
+// the assembler's, which the preprocessor keeps, where it would take away one of C's.
+std::string copy_digest_statement(std::string_view digest);
 
 // Defines VORTELL_ALIGNED(n) for the language and compiler at hand, for an array's alignment.
 void define_alignment(std::FILE* out);

@@ -97,9 +97,7 @@ void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> en
                                   std::string_view bytes_path, std::string_view copy_digest,
                                   const TableForm& form)
 {
-    put(out, "/* Written by vortell-embed. */\n");
-    put(out, copy_digest_comment(copy_digest));
-    put(out, "#include <string.h>\n");
+    put(out, "/* Written by vortell-embed. */\n#include <string.h>\n");
     declare_table(out, entries, form.table);
     // The arrays without names of their own, which only the table reaches.
     for (std::size_t i = 0; i < entries.size(); ++i)
@@ -109,6 +107,7 @@ void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> en
     put(out, c_closing);
     put(out, "\n");
     put(out, assembler_macros);
+    put(out, copy_digest_statement(copy_digest));
     const std::string copy = quoted_twice(bytes_path);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const TableEntry& entry = entries[i];
