@@ -143,7 +143,8 @@ void put_assembler_array(std::FILE* out, const AssemblerArray& array)
 }
 
 // __USER_LABEL_PREFIX__ is _ on Mach-O and 32-bit Windows; shared libraries on ELF need the
-// symbol's type and size; a hidden symbol is one the program's own objects alone may use.
+// symbol's type and size, and WebAssembly's assembler spells them its own way; a hidden symbol
+// is one the program's own objects alone may use.
 const std::string_view assembler_macros =
     "#if !defined(__GNUC__)\n"
     "#error \"the bytes are brought in by the GNU assembler's .incbin: compile this file with GCC "
@@ -156,20 +157,27 @@ const std::string_view assembler_macros =
     "#define VORTELL_SECTION(name) \"__TEXT,__const\"\n"
     "#define VORTELL_OBJECT(symbol, size) \"\"\n"
     "#define VORTELL_HIDDEN(symbol) \".private_extern \" symbol \"\\n\"\n"
+    "#elif defined(__wasm__)\n"
+    "#define VORTELL_SECTION(name) \".rodata.\" #name \",\\\"\\\",@\"\n"
+    "#define VORTELL_OBJECT(symbol, size) \".type \" symbol \",@object\\n.size \" symbol \",\" "
+    "size \"\\n\"\n"
+    "#define VORTELL_HIDDEN(symbol) \".hidden \" symbol \"\\n\"\n"
     "#elif defined(_WIN32) || defined(__CYGWIN__)\n"
     "#define VORTELL_SECTION(name) \".rdata,\\\"dr\\\"\"\n"
     "#define VORTELL_OBJECT(symbol, size) \"\"\n"
     "#define VORTELL_HIDDEN(symbol) \"\"\n"
-    "#else\n"
+    "#elif defined(__ELF__)\n"
     "#define VORTELL_SECTION(name) \".rodata.\" #name \",\\\"a\\\"\"\n"
     "#define VORTELL_OBJECT(symbol, size) \".type \" symbol \",%object\\n.size \" symbol \",\" "
     "size \"\\n\"\n"
     "#define VORTELL_HIDDEN(symbol) \".hidden \" symbol \"\\n\"\n"
+    "#else\n"
+    "#error \"the bytes are brought in by the assembler, which vortell-embed spells for ELF, "
+    "Mach-O, COFF and WebAssembly objects: ask vortell-embed for the portable form\"\n"
     "#endif\n"
     "#if defined(VORTELL_VISIBILITY_HIDDEN)\n"
     "#define VORTELL_VISIBLE(symbol) VORTELL_HIDDEN(symbol)\n"
-    "#elif defined(VORTELL_VISIBILITY_PROTECTED) && !defined(__APPLE__) && !defined(_WIN32) && \\\n"
-    "    !defined(__CYGWIN__)\n"
+    "#elif defined(VORTELL_VISIBILITY_PROTECTED) && defined(__ELF__)\n"
     "#define VORTELL_VISIBLE(symbol) \".protected \" symbol \"\\n\"\n"
     "#else\n"
     "#define VORTELL_VISIBLE(symbol) \"\"\n"

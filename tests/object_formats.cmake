@@ -1,6 +1,7 @@
 # Compiles vortell-embed's fast form for object formats this machine cannot link or run, through
 # clang's targets, and checks each object: the symbols spelled with the platform's user-label
-# prefix, the bytes in a read-only section followed by their 0, and the size after them.
+# prefix, the bytes in a read-only section followed by their 0, and the size after them. A
+# WebAssembly object holds each array as a data segment of its own, after the segment's header.
 #   cmake -DEMBED=<vortell-embed> -DCLANG=<clang> -DNM=<llvm-nm> -DOBJDUMP=<llvm-objdump>
 #         -DWORK=<scratch folder> -P object_formats.cmake
 cmake_minimum_required(VERSION 3.20)
@@ -18,7 +19,8 @@ foreach(case IN ITEMS
     "arm64-apple-macos11|_|__TEXT,__const|0010 09000000 00000000"
     "x86_64-apple-macos11|_|__TEXT,__const|0010 09000000 00000000"
     "i686-w64-mingw32|_|.rdata|0010 09000000"
-    "x86_64-w64-mingw32||.rdata|0010 09000000 00000000")
+    "x86_64-w64-mingw32||.rdata|0010 09000000 00000000"
+    "wasm32||DATA|09000000")
   string(REPLACE "|" ";" case "${case}")
   list(GET case 0 target)
   list(GET case 1 prefix)
@@ -37,10 +39,25 @@ foreach(case IN ITEMS
                         "${symbols}")
   endif()
   execute_process(COMMAND "${OBJDUMP}" -s "${object}" OUTPUT_VARIABLE dump)
-  string(FIND "${dump}" "Contents of section ${section}:\n 0000 68656c6c 6f206d61 6300" at)
-  if(at EQUAL -1 OR NOT dump MATCHES "\n ${size}")
+  if(target MATCHES "^wasm")
+    # The segments' bytes, one string of hexadecimal digits.
+    string(REGEX MATCH "Contents of section DATA:\n( [0-9a-f]+ [^\n]*\n)+" data "${dump}")
+    string(REGEX REPLACE "\n [0-9a-f]+ ([0-9a-f ]+)  [^\n]*" "\\1" data "${data}")
+    string(REPLACE " " "" data "${data}")
+    string(FIND "${data}" "68656c6c6f206d616300" at)
+    string(FIND "${data}" "${size}" size_at)
+    if(size_at EQUAL -1)
+      set(at -1)
+    endif()
+  else()
+    string(FIND "${dump}" "Contents of section ${section}:\n 0000 68656c6c 6f206d61 6300" at)
+    if(NOT dump MATCHES "\n ${size}")
+      set(at -1)
+    endif()
+  endif()
+  if(at EQUAL -1)
     message(FATAL_ERROR "${target}: ${section} does not hold the bytes, their 0 and the size "
                         "9:\n${dump}")
   endif()
 endforeach()
-message("the objects for Mach-O and COFF hold the bytes under their names")
+message("the objects for Mach-O, COFF and WebAssembly hold the bytes under their names")
