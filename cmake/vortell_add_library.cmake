@@ -28,8 +28,9 @@
 # 0 byte follows it, not counted in its size, so that text is a C string. Relative FILES and
 # folders are taken from the current source folder. Each array is defined once, however many
 # files of the program use it; the library is made again when a file's bytes or the tool change.
-# The library is position-independent, so that a shared library may take it in, and its arrays
-# have the visibility that the target's <LANG>_VISIBILITY_PRESET gives C definitions.
+# The library is position-independent, so that a shared library may take it in, its arrays
+# have the visibility that the target's <LANG>_VISIBILITY_PRESET gives C definitions, and the
+# project's linters (clang-tidy, cppcheck, cpplint, include-what-you-use) are kept off it.
 #
 # Where the library's compiler is GCC or Clang, the bytes reach the object through the
 # assembler's .incbin, at the speed of a copy: the build step copies them into one file beside
@@ -241,8 +242,11 @@ function(vortell_add_library target)
 
   add_library(${target} STATIC "${source}" "${header}")
   target_include_directories(${target} PUBLIC "$<BUILD_INTERFACE:${folder}/include>")
-  # Wherever the library ends up, a shared library among them, its code may go.
-  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  # Wherever the library ends up, a shared library among them, its code may go; the project's
+  # linters are for its own sources, not for those that vortell writes.
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON
+                        ${language}_CLANG_TIDY "" ${language}_CPPCHECK "" ${language}_CPPLINT ""
+                        ${language}_INCLUDE_WHAT_YOU_USE "")
   if(fast)
     # The arrays that the assembler defines take the visibility that the target gives the C
     # definitions, so that two shared libraries of one name each keep their own.

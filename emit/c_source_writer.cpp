@@ -35,8 +35,8 @@ void write_assembler_source(std::FILE* out, std::size_t size, std::string_view b
     declare_array(out, form.name);
     put(out, c_closing);
     put(out, "\n");
-    put(out, assembler_macros);
     put(out, copy_digest_statement(copy_digest));
+    put_assembler_macros(out, {.hidden = false, .visible = true});
     put_assembler_array(out, {.name = form.name, .copy = quoted_twice(bytes_path), .offset = 0,
                               .size = size, .align = form.align, .nul = form.nul,
                               .hidden = false, .with_size = true});

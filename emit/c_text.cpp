@@ -19,14 +19,15 @@ std::string header_guard(std::string_view kind, std::string_view name)
 
 void define_alignment(std::FILE* out)
 {
-    put(out, "#if defined(__cplusplus) && (__cplusplus >= 201103L || \\\n"
+    // GCC's and Clang's own spelling first: every standard of C and C++ takes it, warning of none.
+    put(out, "#if defined(__GNUC__)\n"
+             "#define VORTELL_ALIGNED(n) __attribute__((aligned(n)))\n"
+             "#elif defined(__cplusplus) && (__cplusplus >= 201103L || \\\n"
              "                              (defined(_MSVC_LANG) && _MSVC_LANG >= 201103L))\n"
              "#define VORTELL_ALIGNED(n) alignas(n)\n"
              "#elif !defined(__cplusplus) && defined(__STDC_VERSION__) && "
              "__STDC_VERSION__ >= 201112L\n"
              "#define VORTELL_ALIGNED(n) _Alignas(n)\n"
-             "#elif defined(__GNUC__)\n"
-             "#define VORTELL_ALIGNED(n) __attribute__((aligned(n)))\n"
              "#elif defined(_MSC_VER)\n"
              "#define VORTELL_ALIGNED(n) __declspec(align(n))\n"
              "#else\n"
@@ -144,46 +145,63 @@ void put_assembler_array(std::FILE* out, const AssemblerArray& array)
 
 // __USER_LABEL_PREFIX__ is _ on Mach-O and 32-bit Windows; shared libraries on ELF need the
 // symbol's type and size, and WebAssembly's assembler spells them its own way; a hidden symbol
-// is one the program's own objects alone may use.
-const std::string_view assembler_macros =
-    "#if !defined(__GNUC__)\n"
-    "#error \"the bytes are brought in by the GNU assembler's .incbin: compile this file with GCC "
-    "or Clang, or ask vortell-embed for the portable form\"\n"
-    "#endif\n"
-    "#define VORTELL_STRING(x) #x\n"
-    "#define VORTELL_EXPANDED(x) VORTELL_STRING(x)\n"
-    "#define VORTELL_SYMBOL(name) VORTELL_EXPANDED(__USER_LABEL_PREFIX__) #name\n"
-    "#if defined(__APPLE__)\n"
-    "#define VORTELL_SECTION(name) \"__TEXT,__const\"\n"
-    "#define VORTELL_OBJECT(symbol, size) \"\"\n"
-    "#define VORTELL_HIDDEN(symbol) \".private_extern \" symbol \"\\n\"\n"
-    "#elif defined(__wasm__)\n"
-    "#define VORTELL_SECTION(name) \".rodata.\" #name \",\\\"\\\",@\"\n"
-    "#define VORTELL_OBJECT(symbol, size) \".type \" symbol \",@object\\n.size \" symbol \",\" "
-    "size \"\\n\"\n"
-    "#define VORTELL_HIDDEN(symbol) \".hidden \" symbol \"\\n\"\n"
-    "#elif defined(_WIN32) || defined(__CYGWIN__)\n"
-    "#define VORTELL_SECTION(name) \".rdata,\\\"dr\\\"\"\n"
-    "#define VORTELL_OBJECT(symbol, size) \"\"\n"
-    "#define VORTELL_HIDDEN(symbol) \"\"\n"
-    "#elif defined(__ELF__)\n"
-    "#define VORTELL_SECTION(name) \".rodata.\" #name \",\\\"a\\\"\"\n"
-    "#define VORTELL_OBJECT(symbol, size) \".type \" symbol \",%object\\n.size \" symbol \",\" "
-    "size \"\\n\"\n"
-    "#define VORTELL_HIDDEN(symbol) \".hidden \" symbol \"\\n\"\n"
-    "#else\n"
-    "#error \"the bytes are brought in by the assembler, which vortell-embed spells for ELF, "
-    "Mach-O, COFF and WebAssembly objects: ask vortell-embed for the portable form\"\n"
-    "#endif\n"
-    "#if defined(VORTELL_VISIBILITY_HIDDEN)\n"
-    "#define VORTELL_VISIBLE(symbol) VORTELL_HIDDEN(symbol)\n"
-    "#elif defined(VORTELL_VISIBILITY_PROTECTED) && defined(__ELF__)\n"
-    "#define VORTELL_VISIBLE(symbol) \".protected \" symbol \"\\n\"\n"
-    "#else\n"
-    "#define VORTELL_VISIBLE(symbol) \"\"\n"
-    "#endif\n"
-    "#if __SIZEOF_SIZE_T__ == 8\n"
-    "#define VORTELL_SIZE \".quad \"\n"
-    "#else\n"
-    "#define VORTELL_SIZE \".long \"\n"
-    "#endif\n";
+// is one the program's own objects alone may use. Only the macros a source uses are defined,
+// so that it builds under every warning a compiler has.
+void put_assembler_macros(std::FILE* out, const AssemblerUses& uses)
+{
+    put(out, "#if !defined(__GNUC__)\n"
+             "#error \"the bytes are brought in by the GNU assembler's .incbin: compile this file "
+             "with GCC or Clang, or ask vortell-embed for the portable form\"\n"
+             "#endif\n"
+             "#define VORTELL_STRING(x) #x\n"
+             "#define VORTELL_EXPANDED(x) VORTELL_STRING(x)\n"
+             "#define VORTELL_SYMBOL(name) VORTELL_EXPANDED(__USER_LABEL_PREFIX__) #name\n");
+    // Per object format: the section, the symbol's type and size, and how a symbol is hidden.
+    struct Format {
+        std::string_view condition, section, object, hide;
+    };
+    constexpr std::string_view elf_object =
+        "\".type \" symbol \",%object\\n.size \" symbol \",\" size \"\\n\"";
+    const Format formats[] = {
+        {"defined(__APPLE__)", "\"__TEXT,__const\"", "\"\"", "\".private_extern \" symbol \"\\n\""},
+        {"defined(__wasm__)", "\".rodata.\" #name \",\\\"\\\",@\"",
+         "\".type \" symbol \",@object\\n.size \" symbol \",\" size \"\\n\"",
+         "\".hidden \" symbol \"\\n\""},
+        {"defined(_WIN32) || defined(__CYGWIN__)", "\".rdata,\\\"dr\\\"\"", "\"\"", "\"\""},
+        {"defined(__ELF__)", "\".rodata.\" #name \",\\\"a\\\"\"", elf_object,
+         "\".hidden \" symbol \"\\n\""},
+    };
+    bool first = true;
+    for (const Format& format : formats) {
+        std::fprintf(out, "#%s %.*s\n", first ? "if" : "elif",
+                     static_cast<int>(format.condition.size()), format.condition.data());
+        first = false;
+        std::fprintf(out, "#define VORTELL_SECTION(name) %.*s\n", static_cast<int>(format.section.size()),
+                     format.section.data());
+        std::fprintf(out, "#define VORTELL_OBJECT(symbol, size) %.*s\n",
+                     static_cast<int>(format.object.size()), format.object.data());
+        if (uses.hidden)
+            std::fprintf(out, "#define VORTELL_HIDDEN(symbol) %.*s\n",
+                         static_cast<int>(format.hide.size()), format.hide.data());
+    }
+    put(out, "#else\n"
+             "#error \"the bytes are brought in by the assembler, which vortell-embed spells for ELF, "
+             "Mach-O, COFF and WebAssembly objects: ask vortell-embed for the portable form\"\n"
+             "#endif\n");
+    // Offered as the build offers C definitions: hidden or protected where it asks so.
+    if (uses.visible)
+        put(out, "#if defined(VORTELL_VISIBILITY_HIDDEN) && defined(__APPLE__)\n"
+                 "#define VORTELL_VISIBLE(symbol) \".private_extern \" symbol \"\\n\"\n"
+                 "#elif defined(VORTELL_VISIBILITY_HIDDEN) && (defined(__ELF__) || defined(__wasm__))\n"
+                 "#define VORTELL_VISIBLE(symbol) \".hidden \" symbol \"\\n\"\n"
+                 "#elif defined(VORTELL_VISIBILITY_PROTECTED) && defined(__ELF__)\n"
+                 "#define VORTELL_VISIBLE(symbol) \".protected \" symbol \"\\n\"\n"
+                 "#else\n"
+                 "#define VORTELL_VISIBLE(symbol) \"\"\n"
+                 "#endif\n"
+                 "#if __SIZEOF_SIZE_T__ == 8\n"
+                 "#define VORTELL_SIZE \".quad \"\n"
+                 "#else\n"
+                 "#define VORTELL_SIZE \".long \"\n"
+                 "#endif\n");
+}

@@ -63,10 +63,15 @@ std::string quoted_twice(std::string_view text);
 
 // The object-format differences, settled by the compiler that compiles the source: sections,
 // the symbol's prefix and the ELF symbol type and size. Stops a compiler that does not take
-// GNU assembler syntax.
-extern const std::string_view assembler_macros;
+// GNU assembler syntax, and an object format it does not know. `hidden` and `visible` say
+// which arrays follow (see AssemblerArray), so that no macro is defined that none uses.
+struct AssemblerUses {
+    bool hidden;
+    bool visible;
+};
+void put_assembler_macros(std::FILE* out, const AssemblerUses& uses);
 
-// One array as a statement of the assembler's, after assembler_macros: the `size` bytes at `offset` of
+// One array as a statement of the assembler's, after put_assembler_macros: the `size` bytes at `offset` of
 // the copy (named as quoted_twice gives it), starting at a multiple of `align`, then a 0 with
 // `nul` or where there are no bytes, since C takes no array of size 0, and, with `with_size`,
 // <name>_size. A `hidden` symbol is one that a shared library does not offer; the others are

@@ -1,20 +1,23 @@
 #include "file_table_writer.h"
 
+#include <algorithm>
+
 #include "c_text.h"
 
 namespace {
 
+// Guarded in a header, which a program may include with the headers of other tables; a source
+// holds it once.
+constexpr std::string_view struct_guard = "#ifndef VORTELL_FILE_DECLARED\n"
+                                          "#define VORTELL_FILE_DECLARED\n";
 constexpr std::string_view struct_declaration =
-    "#ifndef VORTELL_FILE_DECLARED\n"
-    "#define VORTELL_FILE_DECLARED\n"
     "/* A file embedded by vortell, under its path: relative to the base folder, with / between\n"
     "   its parts. */\n"
     "struct vortell_file {\n"
     "    const char *path;\n"
     "    const unsigned char *data;\n"
     "    size_t size;\n"
-    "};\n"
-    "#endif\n";
+    "};\n";
 
 // The array of an entry without a name of its own: internal to the table's object.
 std::string array_of(const TableEntry& entry, std::size_t index, std::string_view table)
@@ -24,11 +27,16 @@ std::string array_of(const TableEntry& entry, std::size_t index, std::string_vie
 }
 
 // The declarations that the header and the sources share, in an extern "C" block.
-void declare_table(std::FILE* out, std::span<const TableEntry> entries, std::string_view table)
+void declare_table(std::FILE* out, std::span<const TableEntry> entries, std::string_view table,
+                   bool in_header)
 {
     const std::string t(table);
     put(out, c_opening);
+    if (in_header)
+        put(out, struct_guard);
     put(out, struct_declaration);
+    if (in_header)
+        put(out, "#endif\n");
     put(out, "\n/* Sorted by path, byte by byte. */\n");
     put(out, "extern const struct vortell_file " + t + "_files[];\n");
     put(out, "extern const size_t " + t + "_file_count;\n");
@@ -43,20 +51,27 @@ void declare_table(std::FILE* out, std::span<const TableEntry> entries, std::str
 void define_table(std::FILE* out, std::span<const TableEntry> entries, std::string_view table)
 {
     const std::string t(table);
-    put(out, "\nconst struct vortell_file " + t + "_files[] = {\n");
+    // C++ has its own null pointer, which its strictest warnings ask for.
+    put(out, "\n#if defined(__cplusplus) && (__cplusplus >= 201103L || \\\n"
+             "                              (defined(_MSVC_LANG) && _MSVC_LANG >= 201103L))\n"
+             "#define VORTELL_NULL nullptr\n"
+             "#else\n"
+             "#define VORTELL_NULL NULL\n"
+             "#endif\n");
+    put(out, "const struct vortell_file " + t + "_files[] = {\n");
     for (std::size_t i = 0; i < entries.size(); ++i)
         std::fprintf(out, "    {%s, %s, %zu},\n", c_string(entries[i].path).c_str(),
                      array_of(entries[i], i, table).c_str(), entries[i].bytes.size());
     // C takes no array of size 0: an empty table holds one entry that is never found.
     if (entries.empty())
-        put(out, "    {\"\", NULL, 0},\n");
+        put(out, "    {\"\", VORTELL_NULL, 0},\n");
     put(out, "};\n");
     std::fprintf(out, "const size_t %s_file_count = %zu;\n", t.c_str(), entries.size());
     put(out, "\nconst struct vortell_file *" + t + "_find(const char *path)\n"
              "{\n"
              "    size_t low = 0, high = " + t + "_file_count;\n"
-             "    if (path == NULL)\n"
-             "        return NULL;\n"
+             "    if (path == VORTELL_NULL)\n"
+             "        return VORTELL_NULL;\n"
              "    while (low < high) {\n"
              "        const size_t middle = low + (high - low) / 2;\n"
              "        const int order = strcmp(path, " + t + "_files[middle].path);\n"
@@ -67,7 +82,7 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, std::stri
              "        else\n"
              "            low = middle + 1;\n"
              "    }\n"
-             "    return NULL;\n"
+             "    return VORTELL_NULL;\n"
              "}\n");
 }
 
@@ -77,7 +92,7 @@ void write_table_source(std::FILE* out, std::span<const TableEntry> entries,
                         const TableForm& form)
 {
     put(out, "/* Written by vortell-embed. */\n#include <string.h>\n");
-    declare_table(out, entries, form.table);
+    declare_table(out, entries, form.table, false);
     put(out, "\n");
     if (form.align > 1)
         define_alignment(out);
@@ -98,7 +113,7 @@ void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> en
                                   const TableForm& form)
 {
     put(out, "/* Written by vortell-embed. */\n#include <string.h>\n");
-    declare_table(out, entries, form.table);
+    declare_table(out, entries, form.table, false);
     // The arrays without names of their own, which only the table reaches.
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i].name.empty())
@@ -106,8 +121,13 @@ void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> en
     define_table(out, entries, form.table);
     put(out, c_closing);
     put(out, "\n");
-    put(out, assembler_macros);
+    // A table without files has no array for the assembler to define.
+    if (entries.empty())
+        return;
     put(out, copy_digest_statement(copy_digest));
+    const auto named = [](const TableEntry& entry) { return !entry.name.empty(); };
+    put_assembler_macros(out, {.hidden = !std::all_of(entries.begin(), entries.end(), named),
+                               .visible = std::any_of(entries.begin(), entries.end(), named)});
     const std::string copy = quoted_twice(bytes_path);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const TableEntry& entry = entries[i];
@@ -126,7 +146,7 @@ void write_table_header(std::FILE* out, std::span<const TableEntry> entries,
     const std::string t(table);
     const std::string guard = header_guard("TABLE", table);
     put(out, "/* Written by vortell-embed. */\n#ifndef " + guard + "\n#define " + guard + "\n\n");
-    declare_table(out, entries, table);
+    declare_table(out, entries, table, true);
     put(out, c_closing);
     // MSVC says its standard in _MSVC_LANG; its __cplusplus stays 199711L unless asked.
     put(out, "\n#ifdef __cplusplus\n"

@@ -552,13 +552,13 @@ const std::string source_opening =
     "\n";
 const std::string source_closing = "#ifdef __cplusplus\n}\n#endif\n";
 const std::string aligned_as_the_language_can =
-    "#if defined(__cplusplus) && (__cplusplus >= 201103L || \\\n"
+    "#if defined(__GNUC__)\n"
+    "#define VORTELL_ALIGNED(n) __attribute__((aligned(n)))\n"
+    "#elif defined(__cplusplus) && (__cplusplus >= 201103L || \\\n"
     "                              (defined(_MSVC_LANG) && _MSVC_LANG >= 201103L))\n"
     "#define VORTELL_ALIGNED(n) alignas(n)\n"
     "#elif !defined(__cplusplus) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L\n"
     "#define VORTELL_ALIGNED(n) _Alignas(n)\n"
-    "#elif defined(__GNUC__)\n"
-    "#define VORTELL_ALIGNED(n) __attribute__((aligned(n)))\n"
     "#elif defined(_MSC_VER)\n"
     "#define VORTELL_ALIGNED(n) __declspec(align(n))\n"
     "#else\n"
@@ -876,6 +876,25 @@ INSTANTIATE_TEST_SUITE_P(EmbedStrictStandards, Tool, testing::Values(
                         "vortell-embed -t p --align=16 -o p.c fourteen all && lang=c && " +
                         strict("cc clang", "c89 c99 c11 c17", "logo.c p.c"),
              .out = "done\n", .status = 0, .posix_only = "compiles with the machine's cc"},
+    // The strictest warnings clang has, all of them, for the sources and a program that
+    // includes every header (in C++ less its warnings of what C++98 lacks).
+    ToolCase{.name = "EveryWarningOfClang",
+             .command = "printf 'twelve\\tfourteen\\n' >w.list && "
+                        "vortell-embed -t wf --list=w.list --bytes=wf.bin --header=wf.h --align=16 --nul "
+                        "-o wf.c all && vortell-embed -t wu --bytes=wu.bin --header=wu.h -o wu.c all && "
+                        "vortell-embed -t we --bytes=we.bin --header=we.h -o we.c && "
+                        "vortell-embed -t wp --header=wp.h --align=16 -o wp.c fourteen all && "
+                        "vortell-embed -n wn --bytes=wn.bin --header=wn.h -o wn.c fourteen && "
+                        "vortell-embed -n wa --header=wa.h --align=8 -o wa.c fourteen && "
+                        "printf '#include \"wf.h\"\\n#include \"wu.h\"\\n#include \"we.h\"\\n"
+                        "#include \"wp.h\"\\n#include \"wn.h\"\\n#include \"wa.h\"\\n"
+                        "int main(void) { return wf_file_count == 1 ? 0 : 1; }\\n' >wm.c && "
+                        "if command -v clang >/dev/null; then "
+                        "for f in wf.c wu.c we.c wp.c wn.c wa.c wm.c; do "
+                        "clang -Weverything -Werror -c $f -o /dev/null || echo \"C: $f\"; "
+                        "clang++ -x c++ -std=c++20 -Weverything -Wno-c++98-compat -Werror -c $f "
+                        "-o /dev/null || echo \"C++: $f\"; done; fi; echo done",
+             .out = "done\n", .status = 0, .posix_only = "compiles with the machine's clang"},
     ToolCase{.name = "AlignedPortableInCpp",
              .command = "vortell-embed -n logo --align=64 -o logo.c fourteen && "
                         "vortell-embed -t p --align=16 -o p.c fourteen all && lang=c++ && " +
