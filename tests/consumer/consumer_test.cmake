@@ -103,6 +103,23 @@ if(NOT initializer_after STREQUAL initializer_before OR NOT program_after STREQU
   message(FATAL_ERROR "touching ${input} without changing it made the program again:\n${said}")
 endif()
 
+# Once the step has run for a touch, the next build runs nothing: where the build system can
+# tell (Make with the example's stamps, Ninja's restat, Meson).
+if(NOT GENERATOR MATCHES "Makefiles" OR MODE STREQUAL "make")
+  run(succeeds ${build})
+  if(said MATCHES "${step_ran}")
+    message(FATAL_ERROR "the step ran again on the build after the one that ran it:\n${said}")
+  endif()
+endif()
+
+# An output removed alone is made again.
+list(GET outputs -1 removed)
+file(REMOVE "${removed}")
+run(succeeds ${build})
+if(NOT EXISTS "${removed}")
+  message(FATAL_ERROR "${removed}, removed alone, was not made again:\n${said}")
+endif()
+
 # A new tool runs the step again.
 run(succeeds "${CMAKE_COMMAND}" -E touch "${tool}")
 run(succeeds ${build})
