@@ -24,7 +24,9 @@
 # stops the configuration.
 #
 # One header, <target>.h, declares them all; it is reached by linking <target> and sits in a
-# folder of its own. With ALIGN, each array starts at a multiple of that many bytes; with NUL, a
+# folder of its own. It is the target's PUBLIC_HEADER, so that
+#   install(TARGETS <target> EXPORT <set> ARCHIVE DESTINATION lib PUBLIC_HEADER DESTINATION include)
+# installs it beside the library, where the exported target looks for it. With ALIGN, each array starts at a multiple of that many bytes; with NUL, a
 # 0 byte follows it, not counted in its size, so that text is a C string. Relative FILES and
 # folders are taken from the current source folder. Each array is defined once, however many
 # files of the program use it; the library is made again when a file's bytes or the tool change.
@@ -241,7 +243,10 @@ function(vortell_add_library target)
   endif()
 
   add_library(${target} STATIC "${source}" "${header}")
-  target_include_directories(${target} PUBLIC "$<BUILD_INTERFACE:${folder}/include>")
+  # Installed, the header is the library's public header, in the include folder it names.
+  target_include_directories(${target} PUBLIC "$<BUILD_INTERFACE:${folder}/include>"
+                             "$<INSTALL_INTERFACE:include>")
+  set_target_properties(${target} PROPERTIES PUBLIC_HEADER "${header}")
   # Wherever the library ends up, a shared library among them, its code may go; the project's
   # linters are for its own sources, not for those that vortell writes.
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON
