@@ -174,6 +174,13 @@ function(vortell_add_library target)
   set(files "")
   set(lines "")
   # A file named again, with FILES or under another folder, is the one it was.
+  foreach(file IN LISTS arg_FILES arg_DIRECTORY)
+    # Each name gives an id and a path here, at configure time, when no expression has a value.
+    if(file MATCHES "[$]<")
+      message(FATAL_ERROR "${caller}: \"${file}\" is a generator expression, which has no "
+                          "value until the build is generated; name the file itself")
+    endif()
+  endforeach()
   foreach(file IN LISTS arg_FILES)
     cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
     if(DEFINED "_vortell_named ${file}")
