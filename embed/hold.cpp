@@ -1,10 +1,12 @@
 #include "hold.h"
 
 #include <algorithm>
+#include <utility>
 
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -20,15 +22,32 @@ void let_go(Hold&) {}
 #else
 Hold hold_still(std::vector<fs::path> folders)
 {
-    Hold hold;
-    std::sort(folders.begin(), folders.end());
-    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    // Each folder once, however it is spelled (a second lock of it would wait for the first),
+    // and in the order of the folders themselves, which every run sees alike.
+    struct Folder {
+        dev_t device;
+        ino_t node;
+        int descriptor;
+    };
+    std::vector<Folder> opened;
     for (const fs::path& folder : folders) {
         const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (descriptor >= 0 && ::flock(descriptor, LOCK_EX) == 0)
-            hold.folders.push_back(descriptor);
+        struct stat info;
+        if (descriptor >= 0 && ::fstat(descriptor, &info) == 0)
+            opened.push_back({info.st_dev, info.st_ino, descriptor});
         else if (descriptor >= 0)
             ::close(descriptor);
+    }
+    const auto key = [](const Folder& f) { return std::pair(f.device, f.node); };
+    std::sort(opened.begin(), opened.end(),
+              [&](const Folder& a, const Folder& b) { return key(a) < key(b); });
+    Hold hold;
+    for (std::size_t i = 0; i < opened.size(); ++i) {
+        const bool again = i > 0 && key(opened[i - 1]) == key(opened[i]);
+        if (!again && ::flock(opened[i].descriptor, LOCK_EX) == 0)
+            hold.folders.push_back(opened[i].descriptor);
+        else
+            ::close(opened[i].descriptor);
     }
     sigset_t ending;
     sigemptyset(&ending);

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -288,8 +289,10 @@ bool put_all_in_place(std::vector<Planned>& planned, Problems& problems)
     // What each replaced file is now that no other run may change it.
     for (Planned& p : planned) {
         std::error_code error;
+        if (p.kind != Kind::replaced)
+            continue;
         const fs::file_status status = fs::status(p.file, error);
-        if (p.kind == Kind::replaced && fs::is_regular_file(status)) {
+        if (fs::is_regular_file(status)) {
             p.mode = status.permissions();
             p.changed = !same_content(p.temporary, p.file);
         }
@@ -301,27 +304,21 @@ bool put_all_in_place(std::vector<Planned>& planned, Problems& problems)
         return p.kind == Kind::replaced && p.changed && p.output->brings_in &&
                planned[*p.output->brings_in].changed;
     };
-    std::vector<Planned*> order;
+    std::vector<std::pair<Planned*, Temporary*>> steps;
     for (Planned& p : planned)
         if (interim(p))
-            order.push_back(&p);
+            steps.push_back({&p, &p.interim});
     for (Planned& p : planned)
         if (p.kind == Kind::replaced && p.changed && !interim(p))
-            order.push_back(&p);
+            steps.push_back({&p, &p.temporary});
     for (Planned& p : planned)
         if (interim(p))
-            order.push_back(&p);
+            steps.push_back({&p, &p.temporary});
     std::vector<Placed> placed;
     bool complete = true;
-    std::vector<bool> interim_placed(planned.size(), false);
-    for (Planned* p : order) {
-        const std::size_t i = static_cast<std::size_t>(p - planned.data());
-        Temporary& next = interim(*p) && !interim_placed[i] ? p->interim : p->temporary;
-        interim_placed[i] = true;
-        complete = place(placed, *p, next, problems);
-        if (!complete)
-            break;
-    }
+    for (const auto& [p, temporary] : steps)
+        if (complete)
+            complete = place(placed, *p, *temporary, problems);
     for (Planned& p : planned)
         if (complete && p.kind != Kind::replaced)
             complete = write_through(p, problems);
@@ -352,12 +349,6 @@ Found found_at(const char* path)
     return {true, static_cast<unsigned long long>(info.st_dev),
             static_cast<unsigned long long>(info.st_ino),
             static_cast<unsigned long long>(info.st_size), modified};
-}
-
-bool still(const Found& before, const Found& now)
-{
-    return before.regular == now.regular && before.device == now.device &&
-           before.node == now.node && before.size == now.size && before.modified == now.modified;
 }
 
 // Whether the output at `i` holds what vortell-embed wrote there.
@@ -413,16 +404,18 @@ Written write_outputs(std::span<const OutputFile> outputs, Problems& problems)
 void remove_stale(std::span<const OutputFile> outputs, std::span<const Found> found,
                   Problems& problems)
 {
+    // The folders that putting the set in place holds, so that the two keep each other out.
     std::vector<fs::path> folders;
     for (const OutputFile& output : outputs) {
-        std::error_code error;
-        folders.push_back(fs::absolute(output.path, error).parent_path());
+        Destination destination;
+        if (!follow(output.path, destination))
+            folders.push_back(destination.file.parent_path());
     }
     Hold hold = hold_still(folders);
     // A set that another run has put in place since this one began is that run's, and stays.
     bool as_found = true;
     for (std::size_t i = 0; i < outputs.size(); ++i)
-        as_found = as_found && still(found[i], found_at(outputs[i].path));
+        as_found = as_found && found[i] == found_at(outputs[i].path);
     std::vector<bool> stale(outputs.size());
     for (std::size_t i = 0; i < outputs.size(); ++i)
         stale[i] = as_found && found[i].regular && proven_ours(outputs, i);

@@ -33,6 +33,7 @@ struct Found {
     bool regular = false;  // a regular file, not a link
     unsigned long long device = 0, node = 0, size = 0;
     long long modified = 0;
+    bool operator==(const Found&) const = default;
 };
 std::vector<Found> look_at(std::span<const OutputFile> outputs);
 

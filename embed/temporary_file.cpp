@@ -1,11 +1,11 @@
 #include "temporary_file.h"
 
-#include "hold.h"
-
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <random>
+
+#include "hold.h"
 
 #ifdef _WIN32
 #include <fcntl.h>

@@ -378,6 +378,12 @@ INSTANTIATE_TEST_SUITE_P(EmbedFails, Tool, testing::Values(
     ToolCase{"OutputIsALinkToAFolder", "mkdir f && ln -s f l && vortell-embed -o l fourteen d; "
              "s=$?; [ -L l ] && [ -d f ] && exit $s; exit 99", "", 1,
              "vortell-embed: could not replace l: Is a directory\n"},
+    // One folder spelled two ways is held once: a second hold of it would wait for the first.
+    ToolCase{"OneFolderSpelledTwice",
+             "vortell-embed -n x --header=x.h -o ./x.c fourteen && "
+             "timeout 60 vortell-embed -n x --header=x.h -o ./x.c missing; s=$?; "
+             "ls x.* 2>/dev/null; exit $s",
+             "", 1, "vortell-embed: Could not open the requested file \"missing\"\n"},
     ToolCase{"OutputEndsInASeparator", "vortell-embed -o sep/ fourteen d; s=$?; ls sep 2>/dev/null; exit $s",
              "", 1, "vortell-embed: could not write sep/: Is a directory\n"},
     ToolCase{"OutputFolderMissing", "vortell-embed -o nowhere/out fourteen d", "", 1,
