@@ -57,8 +57,8 @@ endfunction()
 
 # Adds the build step that writes `outputs` from `inputs` with vortell-embed and the arguments
 # after them; the first output is the one named by -o. It runs again when an input or the
-# program changes, and leaves each output untouched when its content is the same, so nothing
-# that uses it is rebuilt.
+# program changes, or an output is missing, and leaves each output untouched when its content is
+# the same, so nothing that uses it is rebuilt.
 function(_vortell_add_embed_step caller outputs inputs comment)
   # Names a build step can hold: outside Windows a \ is a letter of a name, which CMake takes for
   # a folder's separator, and Makefiles end a target at a :.
@@ -76,12 +76,40 @@ function(_vortell_add_embed_step caller outputs inputs comment)
   _vortell_embed_command(${caller} command program)
   list(GET outputs 0 output)
   # Not every generator makes the folder of a step's output.
-  cmake_path(GET output PARENT_PATH folder)
-  file(MAKE_DIRECTORY "${folder}")
-  add_custom_command(
-    OUTPUT ${outputs}
-    COMMAND ${command} -o "${output}" ${ARGN}
-    DEPENDS ${inputs} ${program}
-    COMMENT "${comment}"
-    VERBATIM)
+  foreach(file IN LISTS outputs)
+    cmake_path(GET file PARENT_PATH folder)
+    file(MAKE_DIRECTORY "${folder}")
+  endforeach()
+  set(step COMMAND ${command} -o "${output}" ${ARGN})
+  if(CMAKE_GENERATOR MATCHES "^(Unix|MSYS) Makefiles$" AND NOT CMAKE_HOST_WIN32)
+    # Make takes an output older than an input for one to make again, on every build, and
+    # CMake touches every output but the first after the step; so the step makes a stamp, and
+    # each output follows the stamp with nothing to do. The stamp also depends on each output
+    # seen through a link to its folder, under a name Make takes for another file, so that a
+    # missing output runs the step again.
+    string(SHA256 key "${output}")
+    string(SUBSTRING "${key}" 0 16 key)
+    cmake_path(GET output FILENAME name)
+    set(marks "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/vortell/${name}-${key}")
+    file(MAKE_DIRECTORY "${marks}")
+    set(seen "")
+    set(index 0)
+    foreach(file IN LISTS outputs)
+      cmake_path(GET file PARENT_PATH folder)
+      cmake_path(GET file FILENAME name)
+      file(CREATE_LINK "${folder}" "${marks}/${index}" SYMBOLIC)
+      list(APPEND seen "${marks}/${index}/${name}")
+      add_custom_command(OUTPUT "${marks}/${index}/${name}" COMMENT "")
+      add_custom_command(OUTPUT "${file}" DEPENDS "${marks}/stamp" COMMENT "")
+      math(EXPR index "${index} + 1")
+    endforeach()
+    add_custom_command(OUTPUT "${marks}/stamp" ${step}
+                       COMMAND "${CMAKE_COMMAND}" -E touch "${marks}/stamp"
+                       DEPENDS ${inputs} ${program} ${seen} COMMENT "${comment}" VERBATIM)
+  else()
+    # Ninja looks at the outputs again after the step (restat), so an output left as it was
+    # spares what uses it.
+    add_custom_command(OUTPUT ${outputs} ${step} DEPENDS ${inputs} ${program}
+                       COMMENT "${comment}" VERBATIM)
+  endif()
 endfunction()

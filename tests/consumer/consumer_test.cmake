@@ -74,6 +74,7 @@ elseif(MODE STREQUAL "package" OR MODE STREQUAL "subdirectory")
     set(keep_going -- -k 0)
   endif()
   set(program "${WORK}/build/embed")
+  set(header_user "${WORK}/build/CMakeFiles/embed.dir/main.c.o")
   # The library is built before the program, so when its steps fail the program's never run:
   # the library's step for the folder fails, and none of the initializers' is reached.
   set(outputs "${WORK}/build/vortell/assets/assets.c"
@@ -103,13 +104,10 @@ if(NOT initializer_after STREQUAL initializer_before OR NOT program_after STREQU
   message(FATAL_ERROR "touching ${input} without changing it made the program again:\n${said}")
 endif()
 
-# Once the step has run for a touch, the next build runs nothing: where the build system can
-# tell (Make with the example's stamps, Ninja's restat, Meson).
-if(NOT GENERATOR MATCHES "Makefiles" OR MODE STREQUAL "make")
-  run(succeeds ${build})
-  if(said MATCHES "${step_ran}")
-    message(FATAL_ERROR "the step ran again on the build after the one that ran it:\n${said}")
-  endif()
+# Once the step has run for a touch, the next build runs nothing.
+run(succeeds ${build})
+if(said MATCHES "${step_ran}")
+  message(FATAL_ERROR "the step ran again on the build after the one that ran it:\n${said}")
 endif()
 
 # An output removed alone is made again.
@@ -127,10 +125,20 @@ if(NOT said MATCHES "${step_ran}")
   message(FATAL_ERROR "the step did not run again after the tool changed:\n${said}")
 endif()
 
-# New content is embedded.
+# New content is embedded, and what includes only the library's header, which is the same, is
+# not compiled again.
+if(header_user)
+  timestamp("${header_user}" header_user_before)
+endif()
 file(COPY_FILE "${SOURCE_DIR}/tests/data/all_bytes.bin" "${input}")
 run(succeeds ${build})
 run(succeeds ${emulator} "${program}" "${input}" "${blob}")
+if(header_user)
+  timestamp("${header_user}" header_user_after)
+  if(NOT header_user_after STREQUAL header_user_before)
+    message(FATAL_ERROR "new bytes, under the same header, compiled ${header_user} again:\n${said}")
+  endif()
+endif()
 
 # New bytes of the same size are embedded too, though the source that brings them in reads the
 # same.
