@@ -16,11 +16,12 @@
 # ${ in it stops the configuration: CMake's look at the folder before each build cannot hold it.
 #
 # The table gives every file under its path relative to BASE (the current source folder by
-# default), with / between its parts:
+# default), with / between its parts; a file of the build folder, relative to BASE's place there
+# (${CMAKE_CURRENT_BINARY_DIR}/config.json is config.json), wherever the build folder is:
 #   const struct vortell_file <target>_files[];  const size_t <target>_file_count;
 #   const struct vortell_file *<target>_find(const char *path);
 # and, in C++17, <target>_text(path) and <id>_text() as std::string_view, in C++20
-# <target>_bytes(path) and <id>_bytes() as std::span<const unsigned char>. A file outside BASE
+# <target>_bytes(path) and <id>_bytes() as std::span<const unsigned char>. A file outside both
 # stops the configuration.
 #
 # One header, <target>.h, declares them all; it is reached by linking <target> and sits in a
@@ -141,6 +142,24 @@ function(vortell_add_library target)
     set(base "${arg_BASE}")
     cmake_path(ABSOLUTE_PATH base BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
   endif()
+  # A file the build makes is taken from BASE's place in the build folder, so that its path is
+  # the same wherever the build folder is, inside the source too.
+  set(bases "${base}")
+  set(folders "BASE \"${base}\"")
+  cmake_path(IS_PREFIX CMAKE_SOURCE_DIR "${base}" NORMALIZE in_project)
+  if(in_project AND NOT CMAKE_SOURCE_DIR STREQUAL CMAKE_BINARY_DIR)
+    set(built_base "${CMAKE_BINARY_DIR}")
+    cmake_path(RELATIVE_PATH base BASE_DIRECTORY "${CMAKE_SOURCE_DIR}" OUTPUT_VARIABLE within)
+    if(NOT within STREQUAL ".")
+      cmake_path(APPEND built_base "${within}")
+    endif()
+    list(APPEND bases "${built_base}")
+    string(APPEND folders " and its place in the build folder, \"${built_base}\"")
+  endif()
+  set(base_options "")
+  foreach(folder IN LISTS bases)
+    list(APPEND base_options "--base=${folder}")
+  endforeach()
   # The source's language: C where this folder has it, else C++. The global list of languages
   # would not do: a vortell included with add_subdirectory enables C for its own folder only.
   if(CMAKE_C_COMPILER_LOADED)
@@ -213,10 +232,16 @@ function(vortell_add_library target)
     endforeach()
   endforeach()
   foreach(file IN LISTS files)
-    cmake_path(IS_PREFIX base "${file}" NORMALIZE inside)
+    set(inside OFF)
+    foreach(folder IN LISTS bases)
+      cmake_path(IS_PREFIX folder "${file}" NORMALIZE in_folder)
+      if(in_folder)
+        set(inside ON)
+      endif()
+    endforeach()
     if(NOT inside)
-      message(FATAL_ERROR "${caller}: \"${file}\" is outside BASE \"${base}\", so it has no "
-                          "path in the table of ${target}; give a BASE that holds it")
+      message(FATAL_ERROR "${caller}: \"${file}\" is outside ${folders}, so it has no path in "
+                          "the table of ${target}; give a BASE that holds it")
     endif()
     if(file MATCHES "[\t\r\n]")
       message(FATAL_ERROR "${caller}: \"${file}\" has a tab or a line end in its name, which the "
@@ -241,7 +266,7 @@ function(vortell_add_library target)
   endif()
   _vortell_add_embed_step(${caller} "${outputs}" "${list_file};${files}"
                           "vortell: embedding the files of ${target}" --table=${target}
-                          "--base=${base}" "--list=${list_file}" ${copy_option}
+                          ${base_options} "--list=${list_file}" ${copy_option}
                           "--header=${header}" ${form_options})
   if(fast)
     # Top-level assembly gains nothing from link-time optimisation, and some linkers' plugins

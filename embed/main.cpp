@@ -68,12 +68,13 @@ std::optional<std::string> one_file_named_twice(const EmbedOptions& options,
 // under Wine would add its own to what a Linux assembler then reads.
 std::optional<std::string> settle_paths(const EmbedOptions& options, std::string& bytes_path)
 {
-    bool needed = options.list != nullptr || (options.table != nullptr && options.base == nullptr);
-    for (const char* path : {options.output, options.header, options.bytes, options.base,
-                             options.request.infile})
+    bool needed = options.list != nullptr || (options.table != nullptr && options.bases.empty());
+    for (const char* path : {options.output, options.header, options.bytes, options.request.infile})
         needed = needed || (path != nullptr && std::filesystem::path(path).is_relative());
     for (const char* file : options.files)
         needed = needed || std::filesystem::path(file).is_relative();
+    for (const char* base : options.bases)
+        needed = needed || std::filesystem::path(base).is_relative();
     std::error_code error;
     const bool found = !needed || !std::filesystem::current_path(error).empty();
     if (found && options.bytes != nullptr) {
@@ -180,7 +181,7 @@ int embed(const EmbedOptions& options, const std::string& bytes_path)
 // The table form of the files; returns the exit status as embed does.
 int embed_table(const EmbedOptions& options, const std::string& bytes_path)
 {
-    const TableRequest request{options.table, options.base, options.list, options.files};
+    const TableRequest request{options.table, options.bases, options.list, options.files};
     LoadedTable loaded;
     const TableForm form{options.table, options.align, options.nul,
                          options.type != nullptr && (options.type[0] == 'd' || options.type[0] == 'D')

@@ -74,13 +74,14 @@ Parsed take_option(int argc, const char* const argv[], int& i, EmbedOptions& opt
     struct Spec {
         std::string_view short_name, long_name;
         const char** into;
+        std::vector<const char*>* each = nullptr;  // an option that may be given again
     };
     const Spec specs[] = {{"-o", "--output", &options.output},
                           {"-n", "--name", &options.name},
                           {"", "--header", &options.header},
                           {"", "--bytes", &options.bytes},
                           {"-t", "--table", &options.table},
-                          {"", "--base", &options.base},
+                          {"", "--base", nullptr, &options.bases},
                           {"", "--list", &options.list},
                           {"", "--type", &options.type},
                           {"", "--align", nullptr}};
@@ -99,7 +100,9 @@ Parsed take_option(int argc, const char* const argv[], int& i, EmbedOptions& opt
         } else {
             continue;
         }
-        if (spec.into == nullptr) {
+        if (spec.each != nullptr) {
+            spec.each->push_back(value);
+        } else if (spec.into == nullptr) {
             options.align = alignment(value);
             if (options.align == 0)
                 return bad("--align takes a power of two from 1 to " +
@@ -140,7 +143,7 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
     }
     if (options.table != nullptr)
         return settle_table(argc, argv, i, ended, options);
-    if (options.base != nullptr || options.list != nullptr || options.type != nullptr)
+    if (!options.bases.empty() || options.list != nullptr || options.type != nullptr)
         return bad("--base, --list and --type go with --table");
     const int operands = argc - i;
     // The linkable form has a value style of its own; the tool's form is the tool's.
@@ -189,7 +192,8 @@ void write_embed_help(std::FILE* out)
         "                     table TABLE_files of them by path, sorted, TABLE_file_count\n"
         "                     and TABLE_find(path), for C and C++ alike\n"
         "      --base=DIR     with --table, the folder the paths are relative to (the\n"
-        "                     current one by default)\n"
+        "                     current one by default); given again, each file's path is\n"
+        "                     relative to the innermost of them that holds it\n"
         "      --list=LIST    with --table, also every file LIST names, one a line; a line\n"
         "                     NAME<tab>FILE also defines NAME[] and NAME_size for it\n"
         "      --type=TYPE    with --table, d or h, as TYPE\n"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "request.h"
 
@@ -20,7 +21,7 @@ struct EmbedOptions {
     std::size_t align = 1;
     bool nul = false;              // with a name: a 0 byte after the array
     const char* table = nullptr;   // write the table form under this name, of `files`
-    const char* base = nullptr;    // with a table: the folder its paths are relative to
+    std::vector<const char*> bases;  // with a table: the folders its paths are relative to
     const char* list = nullptr;    // with a table: a file naming more files, one a line
     const char* type = nullptr;    // with a table: the value style of the portable form
     std::span<const char* const> files;

@@ -76,14 +76,30 @@ fs::path named_file(const std::string& file, const fs::path& here)
     return (path.is_absolute() ? path : here / path).lexically_normal();
 }
 
-// The path of the file read as `file` in the table: relative to `base`, / between its parts;
-// empty where the file is not inside it.
-std::string path_in_table(const fs::path& file, const fs::path& base)
+// The path of the file read as `file` in the table: relative to the innermost of `bases` that
+// holds it, / between its parts; empty where none does.
+std::string path_in_table(const fs::path& file, std::span<const fs::path> bases)
 {
-    const fs::path relative = file.lexically_relative(base);
-    if (relative.empty() || *relative.begin() == ".." || *relative.begin() == ".")
-        return "";
-    return relative.generic_string();
+    std::string path;
+    for (const fs::path& base : bases) {
+        const fs::path relative = file.lexically_relative(base);
+        if (relative.empty() || *relative.begin() == ".." || *relative.begin() == ".")
+            continue;
+        if (path.empty() || relative.generic_string().size() < path.size())
+            path = relative.generic_string();
+    }
+    return path;
+}
+
+// Why `file` has no path in the table.
+std::string outside(const std::string& file, std::span<const fs::path> bases)
+{
+    if (bases.size() == 1)
+        return "\"" + file + "\" is not inside the base folder \"" + bases[0].generic_string() + "\"";
+    std::string folders;
+    for (const fs::path& base : bases)
+        folders += (folders.empty() ? "\"" : ", \"") + base.generic_string() + "\"";
+    return "\"" + file + "\" is not inside any of the base folders " + folders;
 }
 
 // Why the files of the table, up to `file`, are too many bytes for one program.
@@ -112,7 +128,11 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
         loaded.inputs.push_back(named_file(entry.file, here).string());
     if (unread)
         return unread;
-    const fs::path base = named_file(request.base != nullptr ? request.base : ".", here);
+    std::vector<fs::path> bases;
+    for (const char* base : request.bases)
+        bases.push_back(named_file(base, here));
+    if (bases.empty())
+        bases.push_back(named_file(".", here));
 
     // Every name generated C defines, with the file that gives it.
     std::map<std::string, std::string> owners;
@@ -121,10 +141,9 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
     std::map<std::string, std::string> paths;
     for (std::size_t i = 0; i < named.size(); ++i) {
         const Named& entry = named[i];
-        const std::string path = path_in_table(loaded.inputs[i], base);
+        const std::string path = path_in_table(loaded.inputs[i], bases);
         if (path.empty())
-            return "\"" + entry.file + "\" is not inside the base folder \"" +
-                   base.generic_string() + "\"";
+            return outside(entry.file, bases);
         if (const auto [other, fresh] = paths.emplace(path, entry.file); !fresh)
             return "\"" + other->second + "\" and \"" + entry.file + "\" both have the path " +
                    path + " in the table";
@@ -175,7 +194,7 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
         total += file.length;
         if (total > max_bytes_length)
             return too_much(named[i].file);
-        loaded.entries.push_back({path_in_table(loaded.inputs[i], base), named[i].name,
+        loaded.entries.push_back({path_in_table(loaded.inputs[i], bases), named[i].name,
                                   {file.bytes.get(), file.length}});
     }
     // std::string compares its characters as unsigned char, as strcmp does.

@@ -1,5 +1,6 @@
 // What a table of files asks for: the files named on the command line and in a list, each
-// loaded whole and given its path relative to a base folder, settled before anything is written.
+// loaded whole and given its path relative to the innermost base folder that holds it, settled
+// before anything is written.
 #pragma once
 
 #include <optional>
@@ -12,7 +13,7 @@
 
 struct TableRequest {
     const char* table;
-    const char* base;  // null: the current folder
+    std::span<const char* const> bases;  // none: the current folder
     const char* list;  // null: none; else a file that names one file a line, as FILE or
                        // NAME, a tab, FILE
     std::span<const char* const> files;

@@ -765,6 +765,23 @@ INSTANTIATE_TEST_SUITE_P(EmbedTable, Tool, testing::Values(
              .out = "", .status = 1,
              .err = "vortell-embed: \"fourteen\" is not inside the base folder \"./base\"\n",
              .posix_only = "names the folder by its POSIX path"},
+    // A build folder inside the source: each file's path is from the innermost base that holds
+    // it, whichever is named first, as it would be with the build folder elsewhere.
+    ToolCase{.name = "InnermostBase",
+             .command = "rm -rf src seen && mkdir -p src/web src/build/gen seen/web seen/gen && "
+                        "cp fourteen src/web/x && cp all src/build/gen/y && cp empty src/build/z && "
+                        "cp src/web/x seen/web && cp src/build/gen/y seen/gen && cp empty seen/z && "
+                        "vortell-embed -t t --base=src/build --base=src --header=t.h -o t.c "
+                        "src/web/x src/build/gen/y src/build/z && " + table_check("t.c", "seen"),
+             .out = "gen/y 256\nweb/x 14\nz 0\ngood\n", .status = 0,
+             .posix_only = "compiles with the machine's cc"},
+    ToolCase{.name = "OutsideEveryBase",
+             .command = "mkdir -p base other && vortell-embed -t t --base=base --base=other -o t.c "
+                        "fourteen 2>err; s=$?; sed \"s|$PWD|.|g\" err >&2; exit $s",
+             .out = "", .status = 1,
+             .err = "vortell-embed: \"fourteen\" is not inside any of the base folders \"./base\", "
+                    "\"./other\"\n",
+             .posix_only = "names the folders by their POSIX paths"},
     ToolCase{.name = "OnePathTwice", .command = "vortell-embed -t t -o t.c fourteen ./fourteen",
              .out = "", .status = 1,
              .err = "vortell-embed: \"fourteen\" and \"./fourteen\" both have the path fourteen "
