@@ -38,9 +38,9 @@
 # Where the library's compiler is GCC or Clang, the bytes reach the object through the
 # assembler's .incbin, at the speed of a copy: the build step copies them into one file beside
 # the source and renews the source whenever the copy changes, which is only when the bytes do.
-# Elsewhere (MSVC, any compiler not known here), and with PORTABLE, the source spells every
-# byte, in the style of TYPE (hexadecimal by default), which compilers take far more slowly for
-# large files. The source is C where the calling folder has C enabled, and C++ otherwise.
+# Elsewhere (MSVC, any compiler not known here, compiles that the launcher distcc, icecc or
+# icerun may send to another machine), and with PORTABLE, the source spells every byte, in the
+# style of TYPE (hexadecimal by default), which compilers take far more slowly for large files. The source is C where the calling folder has C enabled, and C++ otherwise.
 #
 # The names are the program's, so each is given once in the whole project: two files that give
 # one name, in one library or in two (where a PREFIX for one library is the way out), stop the
@@ -174,6 +174,16 @@ function(vortell_add_library target)
      NOT CMAKE_${language}_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
     set(fast ON)
   endif()
+  # A compile that distcc or icecream sends to another machine finds there no copy of the bytes
+  # for .incbin to read, or another machine's copy at the same path: the source spells them.
+  foreach(launcher IN LISTS CMAKE_${language}_COMPILER_LAUNCHER)
+    cmake_path(GET launcher STEM launcher_name)
+    if(fast AND launcher_name MATCHES "^(distcc|icecc|icerun)$")
+      message(STATUS "${caller}(${target}): the compiles go through ${launcher_name}, which may "
+                     "run them on another machine, so the source spells the bytes (PORTABLE)")
+      set(fast OFF)
+    endif()
+  endforeach()
   # The target's name names its header, the header's guard and the table.
   if(TARGET ${target})
     message(FATAL_ERROR "${caller}: a target named ${target} exists already; choose another name")
