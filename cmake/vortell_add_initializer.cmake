@@ -57,8 +57,8 @@ function(vortell_add_initializer)
       list(APPEND operands "${arg_END}")
     endif()
   endif()
-  _vortell_add_embed_step(${caller} "${arg_OUTPUT}" "${arg_INPUT}" "vortell: writing ${arg_OUTPUT}"
-                          -- ${operands})
+  _vortell_add_embed_step(${caller} OUTPUTS "${arg_OUTPUT}" INPUTS "${arg_INPUT}"
+                          COMMENT "vortell: writing ${arg_OUTPUT}" ARGUMENTS -- ${operands})
 
   if(DEFINED arg_NAME)
     _vortell_refuse_system_header(${caller} NAME "${arg_NAME}")

@@ -1,4 +1,6 @@
 # vortell_add_library(<target> [FILES <file>...] [DIRECTORY <folder>...] [BASE <folder>]
+#                     [HIDDEN] [NO_LINKS] [INCLUDE <pattern>...] [EXCLUDE <pattern>...]
+#                     [DEPENDS <file or target>...]
 #                     [PREFIX <text>] [TYPE <D|H>] [ALIGN <bytes>] [NUL] [PORTABLE])
 #
 # Makes a static library <target> that holds the bytes of files of any size, for C and C++, and a
@@ -6,14 +8,20 @@
 #   const unsigned char <id>[];  const size_t <id>_size;
 # where <id> is the file's name made a C identifier, one _ for each run of other characters
 # (logo.png -> logo_png, 2d font.bin -> _2d_font_bin, image (1).png -> image_1_png); PREFIX puts
-# text before every id (PREFIX web_: web_logo_png). DIRECTORY adds every regular file under each
-# folder, at any depth, reached through the table alone; it leaves out hidden files and folders (a
-# name that starts with .), which are a system's or a tool's (.git, .DS_Store, an editor's swap
-# file), not the program's, and symbolic links, which may lead outside the folder or round in a
-# loop. A file added to a folder or removed from it is in or out after the next build, which runs
-# CMake again to look. A file named more than once, with FILES and under a folder or under two
-# folders, is in the table once, with its id from FILES. A name under a folder with a \, ", ; or
-# ${ in it stops the configuration: CMake's look at the folder before each build cannot hold it.
+# text before every id (PREFIX web_: web_logo_png). DIRECTORY adds every file under each folder,
+# at any depth, reached through the table alone, as the build step finds it each time it runs:
+# a file changed, added, removed or replaced by a link is seen by the next build, and any name
+# is taken as it is. Symbolic links to files and folders are followed (a link that leads back
+# into a folder it is in, or to nothing, stops the build with a message); NO_LINKS leaves them
+# out. Hidden files and folders (a name that starts with .), which are a system's or a tool's
+# (.git, .DS_Store, an editor's swap file), are left out unless HIDDEN. INCLUDE keeps only the
+# files whose paths under the folder match one of its patterns, EXCLUDE leaves out the files
+# and folders that match one (* is any characters but /, ** any at all, ? one, [a-z] one of a
+# class; a pattern without / is matched against the name: EXCLUDE *.map drafts). The build
+# folder is never part of a DIRECTORY. A folder that a step of the build fills is named with
+# DEPENDS, the step's output or target, so that the step runs first. A file named more than
+# once, with FILES and under a folder or under two folders, is in the table once, with its id
+# from FILES.
 #
 # The table gives every file under its path relative to BASE (the current source folder by
 # default), with / between its parts; a file of the build folder, relative to BASE's place there
@@ -70,40 +78,10 @@ function(_vortell_claim_names caller target what)
   endforeach()
 endfunction()
 
-# Sets `out` to every regular file under `folder`, at any depth, sorted, leaving out hidden
-# files, what hidden folders hold, and symbolic links. The build looks again before each run.
-function(_vortell_files_under caller folder out)
-  if(NOT IS_DIRECTORY "${folder}")
-    message(FATAL_ERROR "${caller}: DIRECTORY \"${folder}\" is not a folder")
-  endif()
-  file(GLOB_RECURSE found LIST_DIRECTORIES false CONFIGURE_DEPENDS "${folder}/*")
-  # CMake looks again before each build through a script that holds every name found as it is,
-  # so a \, a " or a ${ in one makes each build configure again for good; and a list cuts a name
-  # at a ;, leaving a piece that is no path of its own.
-  set(files "")
-  set(previous "")
-  foreach(file IN LISTS found)
-    set(name "${file}")
-    if(NOT IS_ABSOLUTE "${file}")
-      set(name "${previous};${file}")
-    endif()
-    if(NOT IS_ABSOLUTE "${file}" OR file MATCHES "[\\\"]|[$](ENV|CACHE)?{")
-      message(FATAL_ERROR "${caller}: \"${name}\" has a \\, \", ; or \${ in its name, which CMake "
-                          "cannot watch for changes in a folder; rename it")
-    endif()
-    set(previous "${file}")
-    cmake_path(RELATIVE_PATH file BASE_DIRECTORY "${folder}" OUTPUT_VARIABLE inside)
-    if(NOT IS_SYMLINK "${file}" AND NOT inside MATCHES "(^|/)\\.")
-      list(APPEND files "${file}")
-    endif()
-  endforeach()
-  list(SORT files)
-  set(${out} "${files}" PARENT_SCOPE)
-endfunction()
-
 function(vortell_add_library target)
   set(caller vortell_add_library)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "NUL;PORTABLE" "BASE;PREFIX;TYPE;ALIGN" "FILES;DIRECTORY")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NUL;PORTABLE;HIDDEN;NO_LINKS" "BASE;PREFIX;TYPE;ALIGN"
+                        "FILES;DIRECTORY;INCLUDE;EXCLUDE;DEPENDS")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "${caller}: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -114,6 +92,9 @@ function(vortell_add_library target)
   endforeach()
   if(NOT arg_FILES AND NOT arg_DIRECTORY)
     message(FATAL_ERROR "${caller}: FILES or DIRECTORY is required")
+  endif()
+  if(NOT arg_DIRECTORY AND (arg_HIDDEN OR arg_NO_LINKS OR arg_INCLUDE OR arg_EXCLUDE))
+    message(FATAL_ERROR "${caller}: HIDDEN, NO_LINKS, INCLUDE and EXCLUDE go with DIRECTORY")
   endif()
   set(form_options "")
   if(DEFINED arg_TYPE)
@@ -198,11 +179,10 @@ function(vortell_add_library target)
   _vortell_claim_names(${caller} ${target} "its table" ${target}_files ${target}_file_count
                        ${target}_find ${target}_text ${target}_bytes)
 
-  # The files, each a line of the list that vortell-embed reads: an id and a tab before those
-  # named with FILES.
+  # The files, each a line of the list that vortell-embed reads, an id and a tab before it; a
+  # file named again is the one it was.
   set(files "")
   set(lines "")
-  # A file named again, with FILES or under another folder, is the one it was.
   foreach(file IN LISTS arg_FILES arg_DIRECTORY)
     # Each name gives an id and a path here, at configure time, when no expression has a value.
     if(file MATCHES "[$]<")
@@ -216,6 +196,10 @@ function(vortell_add_library target)
       continue()
     endif()
     set("_vortell_named ${file}" ON)
+    if(file MATCHES "[\t\r\n]")
+      message(FATAL_ERROR "${caller}: \"${file}\" has a tab or a line end in its name, which the "
+                          "list of a table's files cannot hold; rename it")
+    endif()
     cmake_path(GET file FILENAME name)
     string(MAKE_C_IDENTIFIER "${arg_PREFIX}${name}" id)
     # One _ for a run, which C++ would reserve: image (1).png is image_1_png.
@@ -230,18 +214,35 @@ function(vortell_add_library target)
     list(APPEND files "${file}")
     string(APPEND lines "${id}\t${file}\n")
   endforeach()
+  # The folders are walked by the step, each time it runs, so that it finds what is there then,
+  # made by the build too, under names that CMake need never hold. The build folder is never
+  # part of one.
+  set(walk_options "")
   foreach(folder IN LISTS arg_DIRECTORY)
     cmake_path(ABSOLUTE_PATH folder BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
-    _vortell_files_under(${caller} "${folder}" found)
-    foreach(file IN LISTS found)
-      if(NOT DEFINED "_vortell_named ${file}")
-        set("_vortell_named ${file}" ON)
-        list(APPEND files "${file}")
-        string(APPEND lines "${file}\n")
-      endif()
-    endforeach()
+    if(NOT IS_DIRECTORY "${folder}" AND NOT arg_DEPENDS)
+      message(FATAL_ERROR "${caller}: DIRECTORY \"${folder}\" is not a folder; where a step of "
+                          "the build makes it, name the step's output or target with DEPENDS")
+    endif()
+    list(APPEND walk_options "--directory=${folder}")
   endforeach()
-  foreach(file IN LISTS files)
+  if(arg_DIRECTORY)
+    list(APPEND walk_options "--skip-folder=${CMAKE_BINARY_DIR}")
+  endif()
+  foreach(pattern IN LISTS arg_INCLUDE)
+    list(APPEND walk_options "--include=${pattern}")
+  endforeach()
+  foreach(pattern IN LISTS arg_EXCLUDE)
+    list(APPEND walk_options "--exclude=${pattern}")
+  endforeach()
+  if(arg_HIDDEN)
+    list(APPEND walk_options --hidden)
+  endif()
+  if(arg_NO_LINKS)
+    list(APPEND walk_options --no-links)
+  endif()
+  foreach(file IN LISTS files arg_DIRECTORY)
+    cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
     set(inside OFF)
     foreach(folder IN LISTS bases)
       cmake_path(IS_PREFIX folder "${file}" NORMALIZE in_folder)
@@ -252,10 +253,6 @@ function(vortell_add_library target)
     if(NOT inside)
       message(FATAL_ERROR "${caller}: \"${file}\" is outside ${folders}, so it has no path in "
                           "the table of ${target}; give a BASE that holds it")
-    endif()
-    if(file MATCHES "[\t\r\n]")
-      message(FATAL_ERROR "${caller}: \"${file}\" has a tab or a line end in its name, which the "
-                          "list of a table's files cannot hold; rename it")
     endif()
   endforeach()
 
@@ -274,10 +271,11 @@ function(vortell_add_library target)
     list(APPEND outputs "${folder}/${target}.bin")
     set(copy_option "--bytes=${folder}/${target}.bin")
   endif()
-  _vortell_add_embed_step(${caller} "${outputs}" "${list_file};${files}"
-                          "vortell: embedding the files of ${target}" --table=${target}
-                          ${base_options} "--list=${list_file}" ${copy_option}
-                          "--header=${header}" ${form_options})
+  _vortell_add_embed_step(${caller} OUTPUTS ${outputs} INPUTS "${list_file}" ${files}
+    DEPENDS ${arg_DEPENDS} DEPFILE "${folder}/files.d"
+    COMMENT "vortell: embedding the files of ${target}"
+    ARGUMENTS --table=${target} ${base_options} "--list=${list_file}" ${walk_options}
+              ${copy_option} "--header=${header}" ${form_options})
   if(fast)
     # Top-level assembly gains nothing from link-time optimisation, and some linkers' plugins
     # do not see the symbols it defines.

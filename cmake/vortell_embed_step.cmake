@@ -2,6 +2,11 @@
 # the build step that runs vortell-embed, on the machine that runs the build, whatever the
 # build targets.
 include_guard(GLOBAL)
+# The step's list of what it read names files from the root, which Ninja takes from the build
+# folder.
+if(POLICY CMP0116)
+  cmake_policy(SET CMP0116 NEW)
+endif()
 include("${CMAKE_CURRENT_LIST_DIR}/vortell_c_rules.cmake")
 
 set(VORTELL_HOST_EMBED "" CACHE FILEPATH
@@ -55,14 +60,18 @@ function(_vortell_embed_command caller out program)
   endif()
 endfunction()
 
-# Adds the build step that writes `outputs` from `inputs` with vortell-embed and the arguments
-# after them; the first output is the one named by -o. It runs again when an input or the
-# program changes, or an output is missing, and leaves each output untouched when its content is
-# the same, so nothing that uses it is rebuilt.
-function(_vortell_add_embed_step caller outputs inputs comment)
+# Adds the build step that writes OUTPUTS from INPUTS with vortell-embed and the ARGUMENTS; the
+# first output is the one named by -o. It runs again when an input, one of the DEPENDS (files or
+# targets) or the program changes, or an output is missing, and leaves each output untouched
+# when its content is the same, so nothing that uses it is rebuilt. With DEPFILE, vortell-embed
+# also names there each file and folder it read, which the build watches too.
+#   _vortell_add_embed_step(<caller> OUTPUTS <file>... INPUTS <file>... [DEPENDS <item>...]
+#                           [DEPFILE <file>] COMMENT <text> ARGUMENTS <argument>...)
+function(_vortell_add_embed_step caller)
+  cmake_parse_arguments(PARSE_ARGV 1 step "" "DEPFILE;COMMENT" "OUTPUTS;INPUTS;DEPENDS;ARGUMENTS")
   # Names a build step can hold: outside Windows a \ is a letter of a name, which CMake takes for
   # a folder's separator, and Makefiles end a target at a :.
-  foreach(file IN LISTS inputs outputs)
+  foreach(file IN LISTS step_INPUTS step_OUTPUTS)
     if(NOT CMAKE_HOST_WIN32 AND file MATCHES "\\\\")
       message(FATAL_ERROR "${caller}: \"${file}\" has a \\ in its name, which CMake takes for a "
                           "folder's separator in a build step; rename it")
@@ -74,13 +83,19 @@ function(_vortell_add_embed_step caller outputs inputs comment)
     endif()
   endforeach()
   _vortell_embed_command(${caller} command program)
-  list(GET outputs 0 output)
+  list(GET step_OUTPUTS 0 output)
   # Not every generator makes the folder of a step's output.
-  foreach(file IN LISTS outputs)
+  foreach(file IN LISTS step_OUTPUTS step_DEPFILE)
     cmake_path(GET file PARENT_PATH folder)
     file(MAKE_DIRECTORY "${folder}")
   endforeach()
-  set(step COMMAND ${command} -o "${output}" ${ARGN})
+  set(depends ${step_INPUTS} ${step_DEPENDS} ${program})
+  set(run COMMAND ${command} -o "${output}")
+  set(depfile "")
+  if(step_DEPFILE)
+    list(APPEND run "--depfile=${step_DEPFILE}")
+    set(depfile DEPFILE "${step_DEPFILE}")
+  endif()
   if(CMAKE_GENERATOR MATCHES "^(Unix|MSYS) Makefiles$" AND NOT CMAKE_HOST_WIN32)
     # Make takes an output older than an input for one to make again, on every build, and
     # CMake touches every output but the first after the step; so the step makes a stamp, and
@@ -92,24 +107,26 @@ function(_vortell_add_embed_step caller outputs inputs comment)
     cmake_path(GET output FILENAME name)
     set(marks "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/vortell/${name}-${key}")
     file(MAKE_DIRECTORY "${marks}")
-    set(seen "")
     set(index 0)
-    foreach(file IN LISTS outputs)
+    foreach(file IN LISTS step_OUTPUTS)
       cmake_path(GET file PARENT_PATH folder)
       cmake_path(GET file FILENAME name)
       file(CREATE_LINK "${folder}" "${marks}/${index}" SYMBOLIC)
-      list(APPEND seen "${marks}/${index}/${name}")
+      list(APPEND depends "${marks}/${index}/${name}")
       add_custom_command(OUTPUT "${marks}/${index}/${name}" COMMENT "")
       add_custom_command(OUTPUT "${file}" DEPENDS "${marks}/stamp" COMMENT "")
       math(EXPR index "${index} + 1")
     endforeach()
-    add_custom_command(OUTPUT "${marks}/stamp" ${step}
+    if(step_DEPFILE)
+      list(APPEND run "--depfile-target=${marks}/stamp")
+    endif()
+    add_custom_command(OUTPUT "${marks}/stamp" ${run} ${step_ARGUMENTS}
                        COMMAND "${CMAKE_COMMAND}" -E touch "${marks}/stamp"
-                       DEPENDS ${inputs} ${program} ${seen} COMMENT "${comment}" VERBATIM)
+                       DEPENDS ${depends} ${depfile} COMMENT "${step_COMMENT}" VERBATIM)
   else()
     # Ninja looks at the outputs again after the step (restat), so an output left as it was
     # spares what uses it.
-    add_custom_command(OUTPUT ${outputs} ${step} DEPENDS ${inputs} ${program}
-                       COMMENT "${comment}" VERBATIM)
+    add_custom_command(OUTPUT ${step_OUTPUTS} ${run} ${step_ARGUMENTS} DEPENDS ${depends}
+                       ${depfile} COMMENT "${step_COMMENT}" VERBATIM)
   endif()
 endfunction()

@@ -14,6 +14,7 @@
 
 #include "c_source_writer.h"
 #include "c_text.h"
+#include "dependencies.h"
 #include "digest.h"
 #include "file_table_writer.h"
 #include "initializer_writer.h"
@@ -46,6 +47,8 @@ std::optional<std::string> one_file_named_twice(const EmbedOptions& options,
         files.push_back({"the header", options.header});
     if (options.bytes != nullptr)
         files.push_back({"the copy of the bytes", options.bytes});
+    if (options.depfile != nullptr)
+        files.push_back({"the depfile", options.depfile});
     // Each file written against each named before it, its inputs first.
     for (std::size_t later = inputs; later < files.size(); ++later) {
         for (std::size_t earlier = 0; earlier < later; ++earlier) {
@@ -181,7 +184,11 @@ int embed(const EmbedOptions& options, const std::string& bytes_path)
 // The table form of the files; returns the exit status as embed does.
 int embed_table(const EmbedOptions& options, const std::string& bytes_path)
 {
-    const TableRequest request{options.table, options.bases, options.list, options.files};
+    const WalkRules walk{.hidden = options.hidden, .links = !options.no_links,
+                         .include = options.include, .exclude = options.exclude,
+                         .skip = options.skip};
+    const TableRequest request{options.table, options.bases, options.list, options.files,
+                               options.folders, walk};
     LoadedTable loaded;
     const TableForm form{options.table, options.align, options.nul,
                          options.type != nullptr && (options.type[0] == 'd' || options.type[0] == 'D')
@@ -210,8 +217,23 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
         outputs.push_back({options.header, [&](std::FILE* out) {
                                write_table_header(out, loaded.entries, options.table);
                            }});
+    // What the run read, every folder walked among it, for the build system.
+    std::vector<std::string> read;
+    if (options.depfile != nullptr)
+        outputs.push_back({options.depfile, [&](std::FILE* out) {
+                               write_dependencies(out, options.depfile_target != nullptr
+                                                           ? options.depfile_target
+                                                           : options.output, read);
+                           }, Content::dependencies});
     const std::vector<Found> found = look_at(outputs);
-    const std::optional<std::string> refusal = load_table(request, loaded);
+    std::optional<std::string> refusal = load_table(request, loaded);
+    if (options.depfile != nullptr) {
+        read = loaded.read;
+        if (options.list != nullptr)
+            read.push_back(options.list);
+        if (!refusal)
+            refusal = dependencies_fault(read);
+    }
     std::vector<Named> inputs;
     for (const std::string& input : loaded.inputs)
         inputs.push_back({"an input", input.c_str()});

@@ -56,6 +56,11 @@ Parsed settle_table(int argc, const char* const argv[], int i, bool ended, Embed
 {
     if (options.name != nullptr)
         return bad("--name and --table do not go together");
+    if (options.folders.empty() && (options.hidden || options.no_links || !options.include.empty() ||
+                                    !options.exclude.empty() || !options.skip.empty()))
+        return bad("--hidden, --no-links, --include, --exclude and --skip-folder go with --directory");
+    if (options.depfile_target != nullptr && options.depfile == nullptr)
+        return bad("--depfile-target goes with --depfile");
     for (int operand = i; !ended && operand < argc; ++operand)
         if (argv[operand][0] == '-' && argv[operand][1] != '\0')
             return bad("options go before the files, not after them: ", argv[operand]);
@@ -84,6 +89,12 @@ Parsed take_option(int argc, const char* const argv[], int& i, EmbedOptions& opt
                           {"", "--base", nullptr, &options.bases},
                           {"", "--list", &options.list},
                           {"", "--type", &options.type},
+                          {"", "--directory", nullptr, &options.folders},
+                          {"", "--include", nullptr, &options.include},
+                          {"", "--exclude", nullptr, &options.exclude},
+                          {"", "--skip-folder", nullptr, &options.skip},
+                          {"", "--depfile", &options.depfile},
+                          {"", "--depfile-target", &options.depfile_target},
                           {"", "--align", nullptr}};
     for (const Spec& spec : specs) {
         const char* value = nullptr;
@@ -134,8 +145,9 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
             return Parsed::help;
         if (argument == "--version")
             return Parsed::version;
-        if (argument == "--nul") {
-            options.nul = true;
+        if (argument == "--nul" || argument == "--hidden" || argument == "--no-links") {
+            (argument == "--nul" ? options.nul : argument == "--hidden" ? options.hidden
+                                                                        : options.no_links) = true;
             continue;
         }
         if (take_option(argc, argv, i, options) == Parsed::bad)
@@ -145,6 +157,8 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
         return settle_table(argc, argv, i, ended, options);
     if (!options.bases.empty() || options.list != nullptr || options.type != nullptr)
         return bad("--base, --list and --type go with --table");
+    if (!options.folders.empty() || options.depfile != nullptr)
+        return bad("--directory and --depfile go with --table");
     const int operands = argc - i;
     // The linkable form has a value style of its own; the tool's form is the tool's.
     if (operands < 1 && options.name != nullptr)
@@ -197,6 +211,19 @@ void write_embed_help(std::FILE* out)
         "      --list=LIST    with --table, also every file LIST names, one a line; a line\n"
         "                     NAME<tab>FILE also defines NAME[] and NAME_size for it\n"
         "      --type=TYPE    with --table, d or h, as TYPE\n"
+        "      --directory=DIR  with --table, also every file under DIR, at any\n"
+        "                     depth, as it is when the run runs; links are followed\n"
+        "      --hidden       under DIR, take names that start with . too\n"
+        "      --no-links     under DIR, leave out symbolic links\n"
+        "      --include=PATTERN  under DIR, take only the files whose paths match one\n"
+        "      --exclude=PATTERN  under DIR, leave out the files and folders that match\n"
+        "                     one: * is any characters but /, ** any at all, ? one,\n"
+        "                     [a-z] one of a class; a PATTERN without / is matched\n"
+        "                     against the name alone\n"
+        "      --skip-folder=DIR  never walk into DIR, such as the build folder\n"
+        "      --depfile=FILE  with --table, write into FILE, for the build system, a rule\n"
+        "                     that OUTPUT depends on each file and folder the run read\n"
+        "      --depfile-target=TARGET  name TARGET in that rule instead of OUTPUT\n"
         "      --bytes=FILE   copy the bytes into FILE, which the source brings in with the\n"
         "                     assembler's .incbin: for GCC and Clang, at the speed of a copy\n"
         "      --header=FILE  also write a header that declares what the source defines\n"

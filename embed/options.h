@@ -24,6 +24,13 @@ struct EmbedOptions {
     std::vector<const char*> bases;  // with a table: the folders its paths are relative to
     const char* list = nullptr;    // with a table: a file naming more files, one a line
     const char* type = nullptr;    // with a table: the value style of the portable form
+    std::vector<const char*> folders;  // with a table: folders whose files it also holds
+    bool hidden = false;               // under the folders: names that start with . too
+    bool no_links = false;             // under the folders: symbolic links left out
+    std::vector<const char*> include, exclude;  // under the folders: patterns of paths
+    std::vector<const char*> skip;     // folders never walked
+    const char* depfile = nullptr;     // with a table: where to say what the run read
+    const char* depfile_target = nullptr;  // the target it names: OUTPUT by default
     std::span<const char* const> files;
 };
 

@@ -365,6 +365,8 @@ bool proven_ours(std::span<const OutputFile> outputs, std::size_t i)
                 holds_the_copy_of(output.path, source.path, source.copy_as_named))
                 return true;
         return false;
+    case Content::dependencies:
+        return false;
     }
     return false;
 }

@@ -14,6 +14,7 @@ enum class Content {
     initializer,  // exactly what vortell prints
     c_text,       // C source or a header, sealed on its last line
     copy,         // the bytes as they are, which a source brings in
+    dependencies, // what the run read, for the build system, which never removes it as stale
 };
 
 struct OutputFile {

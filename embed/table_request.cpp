@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "c_names.h"
 #include "request.h"
@@ -124,10 +125,30 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
     const fs::path here = fs::current_path(error);
     if (error)
         return "could not find the current folder: " + error.message();
-    for (const Named& entry : named)
+    for (const Named& entry : named) {
         loaded.inputs.push_back(named_file(entry.file, here).string());
+        loaded.read.push_back(entry.file);
+    }
     if (unread)
         return unread;
+    // The files under the folders, each once: one named already keeps its name.
+    std::set<std::string> seen(loaded.inputs.begin(), loaded.inputs.end());
+    for (const char* folder : request.folders) {
+        Walked walked;
+        const std::optional<std::string> unwalked =
+            walk_folder(folder, request.walk, walked);
+        loaded.read.insert(loaded.read.end(), walked.folders.begin(), walked.folders.end());
+        if (unwalked)
+            return unwalked;
+        for (const std::string& file : walked.files) {
+            std::string input = named_file(file, here).string();
+            if (seen.insert(input).second) {
+                named.push_back({"", file});
+                loaded.inputs.push_back(std::move(input));
+                loaded.read.push_back(file);
+            }
+        }
+    }
     std::vector<fs::path> bases;
     for (const char* base : request.bases)
         bases.push_back(named_file(base, here));

@@ -10,6 +10,7 @@
 
 #include "file_image.h"
 #include "file_table_writer.h"
+#include "folder_walk.h"
 
 struct TableRequest {
     const char* table;
@@ -17,6 +18,8 @@ struct TableRequest {
     const char* list;  // null: none; else a file that names one file a line, as FILE or
                        // NAME, a tab, FILE
     std::span<const char* const> files;
+    std::span<const char* const> folders;  // whose files, at any depth, the table holds too
+    WalkRules walk;
 };
 
 // The files loaded, and the entries that view them, sorted by path.
@@ -25,9 +28,11 @@ struct LoadedTable {
                                       // table's paths take it away; in the order named
     std::vector<FileBytes> files;     // in the order named
     std::vector<TableEntry> entries;  // sorted; each views its file's bytes
+    std::vector<std::string> read;    // every file as named or walked, and every folder walked,
+                                      // so that a build sees one change, come or go
 };
 
-// Loads every file of the request into `loaded`, or says why not: a list or file that cannot be
-// read, a file outside the base folder, two files with one path, a name that generated C cannot
+// Loads every file of the request into `loaded`, or says why not: a list, file or folder that
+// cannot be read, a file outside the base folder, two files with one path, a name that generated C cannot
 // take or that two files give. The inputs it names are in `loaded` even then.
 std::optional<std::string> load_table(const TableRequest& request, LoadedTable& loaded);

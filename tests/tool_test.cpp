@@ -870,6 +870,92 @@ INSTANTIATE_TEST_SUITE_P(EmbedTable, Tool, testing::Values(
              .out = "", .status = 1, .err = bad_usage("--type takes d or h, not q")}),
     case_name);
 
+// Folders walked for their files: links followed to files and folders, hidden names left out,
+// patterns and a skipped folder applied, a named file kept once under its name; and each way a
+// walk cannot go on, said. The depfile names what the run read, for a build system.
+const std::string site = "rm -rf site elsewhere && mkdir -p site/css site/.git elsewhere/lib && "
+                         "cp fourteen site/index.html && cp all site/css/a.css && "
+                         "cp empty site/.hidden && cp fourteen site/.git/config && "
+                         "cp all elsewhere/lib/x.js && ln -s ../elsewhere/lib site/lib && "
+                         "ln -s index.html site/home.html && ";
+const std::string walk = "vortell-embed -t t --base=site --directory=site --header=t.h -o t.c ";
+INSTANTIATE_TEST_SUITE_P(EmbedFolders, Tool, testing::Values(
+    ToolCase{.name = "LinksFollowed", .command = site + walk + "&& " + table_check("t.c", "site"),
+             .out = "css/a.css 256\nhome.html 14\nindex.html 14\nlib/x.js 256\ngood\n",
+             .status = 0, .posix_only = "makes symbolic links"},
+    ToolCase{.name = "HiddenTaken",
+             .command = site + walk + "--hidden && " + table_check("t.c", "site"),
+             .out = ".git/config 14\n.hidden 0\ncss/a.css 256\nhome.html 14\nindex.html 14\n"
+                    "lib/x.js 256\ngood\n",
+             .status = 0, .posix_only = "makes symbolic links"},
+    ToolCase{.name = "LinksLeftOut",
+             .command = site + walk + "--no-links && " + table_check("t.c", "site"),
+             .out = "css/a.css 256\nindex.html 14\ngood\n", .status = 0,
+             .posix_only = "makes symbolic links"},
+    ToolCase{.name = "Included",
+             .command = site + walk + "--include='*.css' --include='lib/*' && " +
+                        table_check("t.c", "site"),
+             .out = "css/a.css 256\nlib/x.js 256\ngood\n", .status = 0,
+             .posix_only = "makes symbolic links"},
+    ToolCase{.name = "Excluded",
+             .command = site + walk + "--exclude='*.html' --exclude=lib && " +
+                        table_check("t.c", "site"),
+             .out = "css/a.css 256\ngood\n", .status = 0, .posix_only = "makes symbolic links"},
+    ToolCase{.name = "FolderSkipped",
+             .command = site + walk + "--skip-folder=site/css && " + table_check("t.c", "site"),
+             .out = "home.html 14\nindex.html 14\nlib/x.js 256\ngood\n", .status = 0,
+             .posix_only = "makes symbolic links"},
+    // A file named in the list and found in the folder is one entry, under its name.
+    ToolCase{.name = "NamedAndWalked",
+             .command = site + "printf 'home\\tsite/index.html\\n' >named.list && " + walk +
+                        "--list=named.list && " + table_check("t.c", "site") +
+                        " && grep -c 'home_size;' t.h",
+             .out = "css/a.css 256\nhome.html 14\nindex.html 14\nlib/x.js 256\ngood\n1\n",
+             .status = 0, .posix_only = "makes symbolic links"},
+    ToolCase{.name = "LinkInALoop", .command = site + "ln -s .. site/css/up && " + walk,
+             .out = "", .status = 1,
+             .err = "vortell-embed: \"site/css/up\" leads back into \"site\", a folder it is in\n",
+             .posix_only = "makes symbolic links"},
+    ToolCase{.name = "LinkToNothing", .command = site + "ln -s nowhere site/gone && " + walk,
+             .out = "", .status = 1,
+             .err = "vortell-embed: \"site/gone\" is a link to nothing there\n",
+             .posix_only = "makes symbolic links"},
+    ToolCase{.name = "NeitherFileNorFolder", .command = site + "mkfifo site/pipe && " + walk,
+             .out = "", .status = 1,
+             .err = "vortell-embed: \"site/pipe\" is neither a file nor a folder, which a table "
+                    "cannot hold\n",
+             .posix_only = "makes a FIFO"},
+    ToolCase{.name = "NotAFolder",
+             .command = "vortell-embed -t t --directory=fourteen -o t.c", .out = "", .status = 1,
+             .err = "vortell-embed: \"fourteen\" is not a folder\n"},
+    ToolCase{.name = "Depfile",
+             .command = "rm -rf dep && mkdir -p dep/sub && cp fourteen 'dep/a b#c$d' && "
+                        "cp all dep/sub/x && printf 'fourteen\\n' >d.list && "
+                        "vortell-embed -t t --list=d.list --directory=dep --depfile=t.d "
+                        "--depfile-target=stamp -o t.c && cat t.d",
+             .out = "stamp: \\\n  d.list \\\n  dep \\\n  dep/a\\ b\\#c$$d \\\n  dep/sub \\\n"
+                    "  dep/sub/x \\\n  fourteen\n",
+             .status = 0, .shell_text = true, .posix_only = "names a file with a #"},
+    ToolCase{.name = "DepfileCannotHoldATab",
+             .command = "rm -rf tab && mkdir tab && cp fourteen \"tab/a$(printf '\\t')b\" && "
+                        "vortell-embed -t t --directory=tab --depfile=t.d -o t.c; s=$?; "
+                        "ls t.c t.d 2>/dev/null; exit $s",
+             .out = "", .status = 1,
+             .err = "vortell-embed: \"tab/a\tb\" has a tab or a line end in its name, which a "
+                    "list of dependencies cannot hold; rename it\n",
+             .posix_only = "names a file with a tab"},
+    ToolCase{.name = "HiddenWithoutAFolder", .command = "vortell-embed -t t --hidden -o t.c",
+             .out = "", .status = 1,
+             .err = bad_usage("--hidden, --no-links, --include, --exclude and --skip-folder go "
+                              "with --directory")},
+    ToolCase{.name = "DepfileWithoutATable",
+             .command = "vortell-embed --depfile=t.d -o out fourteen h", .out = "", .status = 1,
+             .err = bad_usage("--directory and --depfile go with --table")},
+    ToolCase{.name = "DepfileTargetAlone",
+             .command = "vortell-embed -t t --depfile-target=x -o t.c", .out = "", .status = 1,
+             .err = bad_usage("--depfile-target goes with --depfile")}),
+    case_name);
+
 // What any compiler takes in its strictest mode: each array its own short statement of the
 // assembler's, and an alignment spelled as the language and compiler at hand can.
 std::string strict(const std::string& compilers, const std::string& standards,

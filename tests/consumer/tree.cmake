@@ -1,7 +1,8 @@
-# Makes a folder tree of 61 files in nested folders (two of one name in different folders, one
-# over 1 MiB, one empty, names with spaces and non-ASCII bytes, and a hidden file, a hidden
-# folder and a symbolic link that are left out), builds the project in tree/ on it and runs its
-# checks; then adds a file, changes one and removes one, and checks again after a plain build.
+# Makes a folder tree of 63 files in nested folders (two of one name in different folders, one
+# over 1 MiB, one empty, names with spaces and non-ASCII bytes, a link to a file and a link to a
+# folder outside the tree, which are followed, and a hidden file and a hidden folder, which are
+# left out), builds the project in tree/ on it and runs its checks; then adds a file, changes
+# one, removes one and replaces one by a link, and checks again after a plain build.
 #   cmake -DSOURCE_DIR=<this folder> -DPREFIX=<installed vortell> -DWORK=<scratch>
 #         [-DCOMPILERS=<c compiler>;<c++ compiler>] [-DTOOLCHAIN=<file> -DEMULATOR=<command>]
 #         -P tree.cmake
@@ -44,10 +45,25 @@ list(LENGTH lines count)
 if(count LESS 50)
   message(FATAL_ERROR "the tree holds only ${count} files")
 endif()
+# Links, followed: the table holds what they lead to under their own paths, as it does for a
+# folder that links to what a package installs elsewhere.
+function(put_link target path)
+  file(CREATE_LINK "${target}" "${tree}/${path}" SYMBOLIC)
+endfunction()
+function(expect file path)
+  set_property(GLOBAL APPEND PROPERTY entries "${file}\t${path}")
+endfunction()
+put_link("${tree}/web/index.html" "web/link.txt")
+expect("${tree}/web/index.html" "web/link.txt")
+file(WRITE "${WORK}/elsewhere/jquery/jquery.js" "jQuery\n")
+file(MAKE_DIRECTORY "${tree}/web/js")
+put_link("${WORK}/elsewhere/jquery" "web/js/vendor")
+expect("${WORK}/elsewhere/jquery/jquery.js" "web/js/vendor/jquery.js")
+get_property(lines GLOBAL PROPERTY entries)
+list(LENGTH lines count)
 # Left out of the table: not in the manifest.
 file(WRITE "${tree}/web/.hidden" "hidden\n")
 file(WRITE "${tree}/web/.git/config" "hidden\n")
-file(CREATE_LINK "${tree}/web/index.html" "${tree}/web/link.txt" SYMBOLIC)
 write_manifest()
 
 set(configure -DTREE=${tree} -DCMAKE_PREFIX_PATH=${PREFIX} -Dvortell_DIR=${PREFIX}/lib/cmake/vortell)
@@ -67,16 +83,19 @@ function(build_and_check)
 endfunction()
 build_and_check(${count})
 
-# A file added, one changed (to other bytes of the same size) and one removed: the next plain
-# build sees all three.
+# A file added, one changed (to other bytes of the same size), one removed and one replaced by a
+# link to another: the next plain build sees all four.
 set_property(GLOBAL PROPERTY entries "")
 foreach(line IN LISTS lines)
-  if(NOT line MATCHES "\tweb/n/3/file3.txt$" AND NOT line MATCHES "\tweb/index.html$")
+  if(NOT line MATCHES "\tweb/(n/3/file3.txt|index.html|n/4/file4.txt)$")
     set_property(GLOBAL APPEND PROPERTY entries "${line}")
   endif()
 endforeach()
 file(REMOVE "${tree}/web/n/3/file3.txt")
 put("web/index.html" "<h1>HOME</h1>\n")
 put("web/new/added.txt" "added\n")
+file(REMOVE "${tree}/web/n/4/file4.txt")
+put_link("${tree}/extra/two.bin" "web/n/4/file4.txt")
+expect("${tree}/extra/two.bin" "web/n/4/file4.txt")
 write_manifest()
 build_and_check(${count})

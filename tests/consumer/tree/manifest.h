@@ -69,7 +69,7 @@ static size_t check_table(const char *manifest_name, int *bad)
         if (strcmp(site_files[i - 1].path, site_files[i].path) >= 0)
             *bad |= failed("out of order", site_files[i].path);
     if (site_find("web/no such file") != NULL || site_find("") != NULL || site_find(NULL) != NULL ||
-        site_find("web/.hidden") != NULL || site_find("web/link.txt") != NULL)
+        site_find("web/.hidden") != NULL || site_find("web/.git/config") != NULL)
         *bad |= failed("found what is not there", "");
     if (one_txt_size != 4 || memcmp(one_txt, "one\n", 4) != 0 || site_find("extra/one.txt")->data != one_txt)
         *bad |= failed("other bytes under its name", "extra/one.txt");

@@ -1,0 +1,34 @@
+// The files under a folder, found when the build runs, so that the table holds what is there
+// then: links followed unless asked not to, hidden names left out unless asked for, filtered by
+// patterns, and nothing else left out without a word.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct WalkRules {
+    bool hidden = false;  // take names that start with a .
+    bool links = true;    // follow symbolic links, to files and to folders
+    std::span<const char* const> include;  // none: every file; else one that matches one
+    std::span<const char* const> exclude;  // files and folders that match one are left out
+    std::span<const char* const> skip;     // folders never walked, such as the build folder
+};
+
+struct Walked {
+    std::vector<std::string> files;    // each under its path through the folder, / between its parts
+    std::vector<std::string> folders;  // every folder looked into, so a build sees a file come or go
+};
+
+// Adds every file under `folder`, at any depth, to `walked`, or says why the folder cannot be
+// walked: a folder that cannot be read, a link that leads nowhere or back into a folder it is
+// in, an entry that is neither a file nor a folder.
+std::optional<std::string> walk_folder(const std::string& folder, const WalkRules& rules,
+                                       Walked& walked);
+
+// Whether `path`, relative to the folder walked with / between its parts, matches `pattern`:
+// * is any run of characters but /, ** any run at all, ? one character but /, [...] one of a
+// class ([a-z], [!.]); a pattern without a / is matched against the last part alone.
+bool matches(std::string_view pattern, std::string_view path);
