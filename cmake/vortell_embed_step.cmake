@@ -2,10 +2,10 @@
 # the build step that runs vortell-embed, on the machine that runs the build, whatever the
 # build targets.
 include_guard(GLOBAL)
-# The step's list of what it read names files from the root, which Ninja takes from the build
-# folder.
+# Ninja reads the step's list of what it read as it is: CMake's rewriting of it would cut the
+# names that hold a ;, a " or a $, and turn a \ into a /.
 if(POLICY CMP0116)
-  cmake_policy(SET CMP0116 NEW)
+  cmake_policy(SET CMP0116 OLD)
 endif()
 include("${CMAKE_CURRENT_LIST_DIR}/vortell_c_rules.cmake")
 
@@ -93,7 +93,8 @@ function(_vortell_add_embed_step caller)
   set(run COMMAND ${command} -o "${output}")
   set(depfile "")
   if(step_DEPFILE)
-    list(APPEND run "--depfile=${step_DEPFILE}")
+    cmake_path(REPLACE_EXTENSION step_DEPFILE ".links" OUTPUT_VARIABLE links)
+    list(APPEND run "--depfile=${step_DEPFILE}" "--depfile-links=${links}")
     set(depfile DEPFILE "${step_DEPFILE}")
   endif()
   if(CMAKE_GENERATOR MATCHES "^(Unix|MSYS) Makefiles$" AND NOT CMAKE_HOST_WIN32)
@@ -125,7 +126,15 @@ function(_vortell_add_embed_step caller)
                        DEPENDS ${depends} ${depfile} COMMENT "${step_COMMENT}" VERBATIM)
   else()
     # Ninja looks at the outputs again after the step (restat), so an output left as it was
-    # spares what uses it.
+    # spares what uses it. It names an output of the build folder from there.
+    if(step_DEPFILE)
+      cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${output}" NORMALIZE in_build)
+      if(in_build)
+        cmake_path(RELATIVE_PATH output BASE_DIRECTORY "${CMAKE_BINARY_DIR}"
+                   OUTPUT_VARIABLE named)
+        list(APPEND run "--depfile-target=${named}")
+      endif()
+    endif()
     add_custom_command(OUTPUT ${step_OUTPUTS} ${run} ${step_ARGUMENTS} DEPENDS ${depends}
                        ${depfile} COMMENT "${step_COMMENT}" VERBATIM)
   endif()

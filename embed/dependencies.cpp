@@ -1,11 +1,18 @@
 #include "dependencies.h"
 
 #include <algorithm>
-#include <vector>
+#include <filesystem>
+#include <set>
+#include <span>
+#include <string_view>
+#include <system_error>
+
+#include "digest.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
-// A space and a # are escaped with \, a $ doubled.
 std::string escaped(const std::string& name)
 {
     std::string text;
@@ -19,21 +26,70 @@ std::string escaped(const std::string& name)
     return text;
 }
 
+// What both read as letters of a name: Make ends one at : ; and |, and reads ( ) \ as more;
+// Ninja takes no quote, ; & * ? | < > ^ ` \ or '. A drive's : is the system's.
+std::size_t awkward_at(std::string_view name)
+{
+    const std::size_t drive = name.size() > 2 && name[1] == ':' ? 2 : 0;
+    for (std::size_t i = drive; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                            (c >= '0' && c <= '9') || c >= 0x80;
+        if (!letter && std::string_view("+,/_.~{}%=@[]!- #$").find(static_cast<char>(c)) ==
+                           std::string_view::npos)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
-std::optional<std::string> dependencies_fault(std::span<const std::string> files)
+std::optional<std::string> settle_dependencies(std::vector<std::string>& read, const char* links)
 {
-    for (const std::string& file : files)
-        if (file.find_first_of("\t\r\n") != std::string::npos)
-            return "\"" + file + "\" has a tab or a line end in its name, which a list of "
+    std::set<std::string> used;
+    for (std::string& name : read) {
+        if (name.find_first_of("\t\r\n") != std::string::npos)
+            return "\"" + name + "\" has a tab or a line end in its name, which a list of "
                    "dependencies cannot hold; rename it";
+        const std::size_t at = awkward_at(name);
+        if (at == std::string::npos)
+            continue;
+        if (links == nullptr)
+            return "\"" + name + "\" has a " + name[at] + " in its name, which a list of "
+                   "dependencies cannot hold as it is; name a folder for links with "
+                   "--depfile-links";
+        std::error_code error;
+        const fs::path folder = fs::absolute(links, error);
+        const std::string link_name = digest_text(std::span(
+            reinterpret_cast<const unsigned char*>(name.data()), name.size()));
+        const fs::path link = folder / link_name, fresh = folder / (link_name + ".new");
+        const fs::path target = fs::absolute(name, error);
+        fs::create_directories(folder, error);
+        if (!error) {
+            fs::remove(fresh, error);
+            fs::create_symlink(target, fresh, error);
+        }
+        if (!error)
+            fs::rename(fresh, link, error);
+        if (error)
+            return "could not make a link for \"" + name + "\" in " + folder.string() + ": " +
+                   error.message();
+        used.insert(link_name);
+        name = link.generic_string();
+    }
+    // The links of names read before and not now.
+    std::error_code error;
+    if (links != nullptr && fs::is_directory(links, error))
+        for (const fs::directory_entry& entry : fs::directory_iterator(links, error))
+            if (!used.contains(entry.path().filename().string()))
+                fs::remove(entry.path(), error);
     return std::nullopt;
 }
 
 void write_dependencies(std::FILE* out, const std::string& target,
-                        std::span<const std::string> files)
+                        const std::vector<std::string>& files)
 {
-    std::vector<std::string> sorted(files.begin(), files.end());
+    std::vector<std::string> sorted = files;
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     std::fputs(escaped(target).c_str(), out);

@@ -4,13 +4,16 @@
 
 #include <cstdio>
 #include <optional>
-#include <span>
 #include <string>
+#include <vector>
 
-// Why the rule cannot be written for `files`: a name with a tab or a line end, which no rule can
-// hold.
-std::optional<std::string> dependencies_fault(std::span<const std::string> files);
+// Makes every name of `read` one that Make and Ninja both read in a rule as it is: a name with a
+// character either would cut it at or read as more than a letter (" ; : | ( ) \ and others) is
+// replaced by a link to it in `links`, named for it, whose time is the file's own; links that no
+// name needs any more are removed. Says why that cannot be done: a tab or a line end in a name,
+// which no rule can hold, or such a name and no folder of links, or a link that cannot be made.
+std::optional<std::string> settle_dependencies(std::vector<std::string>& read, const char* links);
 
-// Writes `target: file...`, sorted, each name once, escaped as compilers write such rules.
+// Writes `target: file...`, sorted, each name once, a space and a # escaped with \, a $ doubled.
 void write_dependencies(std::FILE* out, const std::string& target,
-                        std::span<const std::string> files);
+                        const std::vector<std::string>& files);

@@ -232,7 +232,7 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
         if (options.list != nullptr)
             read.push_back(options.list);
         if (!refusal)
-            refusal = dependencies_fault(read);
+            refusal = settle_dependencies(read, options.depfile_links);
     }
     std::vector<Named> inputs;
     for (const std::string& input : loaded.inputs)

@@ -59,8 +59,9 @@ Parsed settle_table(int argc, const char* const argv[], int i, bool ended, Embed
     if (options.folders.empty() && (options.hidden || options.no_links || !options.include.empty() ||
                                     !options.exclude.empty() || !options.skip.empty()))
         return bad("--hidden, --no-links, --include, --exclude and --skip-folder go with --directory");
-    if (options.depfile_target != nullptr && options.depfile == nullptr)
-        return bad("--depfile-target goes with --depfile");
+    if ((options.depfile_target != nullptr || options.depfile_links != nullptr) &&
+        options.depfile == nullptr)
+        return bad("--depfile-target and --depfile-links go with --depfile");
     for (int operand = i; !ended && operand < argc; ++operand)
         if (argv[operand][0] == '-' && argv[operand][1] != '\0')
             return bad("options go before the files, not after them: ", argv[operand]);
@@ -95,6 +96,7 @@ Parsed take_option(int argc, const char* const argv[], int& i, EmbedOptions& opt
                           {"", "--skip-folder", nullptr, &options.skip},
                           {"", "--depfile", &options.depfile},
                           {"", "--depfile-target", &options.depfile_target},
+                          {"", "--depfile-links", &options.depfile_links},
                           {"", "--align", nullptr}};
     for (const Spec& spec : specs) {
         const char* value = nullptr;
@@ -145,9 +147,11 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
             return Parsed::help;
         if (argument == "--version")
             return Parsed::version;
-        if (argument == "--nul" || argument == "--hidden" || argument == "--no-links") {
-            (argument == "--nul" ? options.nul : argument == "--hidden" ? options.hidden
-                                                                        : options.no_links) = true;
+        if (bool* flag = argument == "--nul"              ? &options.nul
+                         : argument == "--hidden"         ? &options.hidden
+                         : argument == "--no-links"       ? &options.no_links
+                                                          : nullptr) {
+            *flag = true;
             continue;
         }
         if (take_option(argc, argv, i, options) == Parsed::bad)
@@ -224,6 +228,9 @@ void write_embed_help(std::FILE* out)
         "      --depfile=FILE  with --table, write into FILE, for the build system, a rule\n"
         "                     that OUTPUT depends on each file and folder the run read\n"
         "      --depfile-target=TARGET  name TARGET in that rule instead of OUTPUT\n"
+        "      --depfile-links=DIR  stand for a name that Make or Ninja cannot read in\n"
+        "                     that rule (one with a quote, ; : | ( ) \\ and others) by a\n"
+        "                     link to it in DIR, which holds nothing else\n"
         "      --bytes=FILE   copy the bytes into FILE, which the source brings in with the\n"
         "                     assembler's .incbin: for GCC and Clang, at the speed of a copy\n"
         "      --header=FILE  also write a header that declares what the source defines\n"

@@ -31,6 +31,7 @@ struct EmbedOptions {
     std::vector<const char*> skip;     // folders never walked
     const char* depfile = nullptr;     // with a table: where to say what the run read
     const char* depfile_target = nullptr;  // the target it names: OUTPUT by default
+    const char* depfile_links = nullptr;   // where links stand for names a rule cannot hold
     std::span<const char* const> files;
 };
 

@@ -944,6 +944,25 @@ INSTANTIATE_TEST_SUITE_P(EmbedFolders, Tool, testing::Values(
              .err = "vortell-embed: \"tab/a\tb\" has a tab or a line end in its name, which a "
                     "list of dependencies cannot hold; rename it\n",
              .posix_only = "names a file with a tab"},
+    // A name that Make or Ninja would cut is listed through a link to it, which goes once the
+    // name does; without a folder for links it is refused.
+    ToolCase{.name = "DepfileLinks",
+             .command = "rm -rf q l && mkdir q && cp fourteen \"q/it's (1).txt\" && cp all q/plain.txt && "
+                        "vortell-embed -t t --directory=q --depfile=t.d --depfile-links=l -o t.c && "
+                        "sed -e \"s|$PWD|.|\" -e 's/[0-9a-f]\\{16\\}/H/' t.d && "
+                        "readlink l/* | sed \"s|$PWD|.|\" && rm \"q/it's (1).txt\" && "
+                        "vortell-embed -t t --directory=q --depfile=t.d --depfile-links=l -o t.c && "
+                        "ls l | wc -l",
+             .out = "t.c: \\\n  ./l/H \\\n  q \\\n  q/plain.txt\n./q/it's (1).txt\n0\n",
+             .status = 0, .shell_text = true, .posix_only = "makes symbolic links"},
+    ToolCase{.name = "DepfileWithoutLinks",
+             .command = "rm -rf q && mkdir q && cp fourteen 'q/a;b' && "
+                        "vortell-embed -t t --directory=q --depfile=t.d -o t.c; s=$?; "
+                        "ls t.c t.d 2>/dev/null; exit $s",
+             .out = "", .status = 1,
+             .err = "vortell-embed: \"q/a;b\" has a ; in its name, which a list of dependencies "
+                    "cannot hold as it is; name a folder for links with --depfile-links\n",
+             .posix_only = "names a file with a ;"},
     ToolCase{.name = "HiddenWithoutAFolder", .command = "vortell-embed -t t --hidden -o t.c",
              .out = "", .status = 1,
              .err = bad_usage("--hidden, --no-links, --include, --exclude and --skip-folder go "
@@ -953,7 +972,7 @@ INSTANTIATE_TEST_SUITE_P(EmbedFolders, Tool, testing::Values(
              .err = bad_usage("--directory and --depfile go with --table")},
     ToolCase{.name = "DepfileTargetAlone",
              .command = "vortell-embed -t t --depfile-target=x -o t.c", .out = "", .status = 1,
-             .err = bad_usage("--depfile-target goes with --depfile")}),
+             .err = bad_usage("--depfile-target and --depfile-links go with --depfile")}),
     case_name);
 
 // What any compiler takes in its strictest mode: each array its own short statement of the
