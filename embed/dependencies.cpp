@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "digest.h"
+#include "utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -59,11 +60,11 @@ std::optional<std::string> settle_dependencies(std::vector<std::string>& read, c
                    "dependencies cannot hold as it is; name a folder for links with "
                    "--depfile-links";
         std::error_code error;
-        const fs::path folder = fs::absolute(links, error);
+        const fs::path folder = fs::absolute(path_of(links), error);
         const std::string link_name = digest_text(std::span(
             reinterpret_cast<const unsigned char*>(name.data()), name.size()));
         const fs::path link = folder / link_name, fresh = folder / (link_name + ".new");
-        const fs::path target = fs::absolute(name, error);
+        const fs::path target = fs::absolute(path_of(name), error);
         fs::create_directories(folder, error);
         if (!error) {
             fs::remove(fresh, error);
@@ -72,16 +73,16 @@ std::optional<std::string> settle_dependencies(std::vector<std::string>& read, c
         if (!error)
             fs::rename(fresh, link, error);
         if (error)
-            return "could not make a link for \"" + name + "\" in " + folder.string() + ": " +
+            return "could not make a link for \"" + name + "\" in " + text_of(folder) + ": " +
                    error.message();
         used.insert(link_name);
-        name = link.generic_string();
+        name = generic_text_of(link);
     }
     // The links of names read before and not now.
     std::error_code error;
-    if (links != nullptr && fs::is_directory(links, error))
-        for (const fs::directory_entry& entry : fs::directory_iterator(links, error))
-            if (!used.contains(entry.path().filename().string()))
+    if (links != nullptr && fs::is_directory(path_of(links), error))
+        for (const fs::directory_entry& entry : fs::directory_iterator(path_of(links), error))
+            if (!used.contains(text_of(entry.path().filename())))
                 fs::remove(entry.path(), error);
     return std::nullopt;
 }

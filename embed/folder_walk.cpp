@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "utf8_path.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -74,7 +76,7 @@ bool skipped(const WalkRules& rules, const fs::path& folder)
 {
     for (const char* skip : rules.skip) {
         std::error_code missing;
-        if (fs::equivalent(folder, skip, missing))
+        if (fs::equivalent(folder, path_of(skip), missing))
             return true;
     }
     return false;
@@ -89,19 +91,19 @@ struct WalkState {
 std::string in_quotes(const fs::path& path)
 {
     std::string text(1, '"');
-    text += path.string();
+    text += text_of(path);
     text += '"';
     return text;
 }
 
 std::optional<std::string> walk(WalkState& state, const fs::path& folder, const std::string& prefix)
 {
-    state.walked.folders.push_back(folder.generic_string());
+    state.walked.folders.push_back(generic_text_of(folder));
     std::error_code error;
     fs::directory_iterator entries(folder, error);
     for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
         const fs::path path = entries->path();
-        const std::string name = path.filename().string();
+        const std::string name = text_of(path.filename());
         if (!state.rules.hidden && name.starts_with('.'))
             continue;
         const std::string relative = prefix + name;
@@ -128,7 +130,7 @@ std::optional<std::string> walk(WalkState& state, const fs::path& folder, const 
         } else if (fs::is_regular_file(status)) {
             if ((state.rules.include.empty() || any_matches(state.rules.include, relative)) &&
                 !any_matches(state.rules.exclude, relative))
-                state.walked.files.push_back(path.generic_string());
+                state.walked.files.push_back(generic_text_of(path));
         } else {
             return in_quotes(path) + " is neither a file nor a folder, which a table cannot hold";
         }
@@ -153,8 +155,8 @@ std::optional<std::string> walk_folder(const std::string& folder, const WalkRule
                                        Walked& walked)
 {
     std::error_code look;
-    if (!fs::is_directory(folder, look))
+    if (!fs::is_directory(path_of(folder), look))
         return in_quotes(folder) + " is not a folder" + (look ? ": " + look.message() : "");
-    WalkState state{rules, walked, {fs::path(folder)}};
-    return walk(state, folder, "");
+    WalkState state{rules, walked, {path_of(folder)}};
+    return walk(state, path_of(folder), "");
 }

@@ -24,6 +24,7 @@
 #include "request.h"
 #include "table_request.h"
 #include "where.h"
+#include "utf8_path.h"
 
 #ifndef VORTELL_VERSION
 #define VORTELL_VERSION "unknown"
@@ -73,17 +74,17 @@ std::optional<std::string> settle_paths(const EmbedOptions& options, std::string
 {
     bool needed = options.list != nullptr || (options.table != nullptr && options.bases.empty());
     for (const char* path : {options.output, options.header, options.bytes, options.request.infile})
-        needed = needed || (path != nullptr && std::filesystem::path(path).is_relative());
+        needed = needed || (path != nullptr && path_of(path).is_relative());
     for (const char* file : options.files)
-        needed = needed || std::filesystem::path(file).is_relative();
+        needed = needed || path_of(file).is_relative();
     for (const char* base : options.bases)
-        needed = needed || std::filesystem::path(base).is_relative();
+        needed = needed || path_of(base).is_relative();
     std::error_code error;
     const bool found = !needed || !std::filesystem::current_path(error).empty();
     if (found && options.bytes != nullptr) {
-        const std::filesystem::path bytes(options.bytes);
-        bytes_path = (bytes.has_root_directory() ? bytes : std::filesystem::absolute(bytes, error))
-                         .generic_string();
+        const std::filesystem::path bytes = path_of(options.bytes);
+        bytes_path = generic_text_of(bytes.has_root_directory() ? bytes
+                                                                : std::filesystem::absolute(bytes, error));
     }
     if (!error)
         return std::nullopt;

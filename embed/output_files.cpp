@@ -21,6 +21,7 @@
 #include "ownership.h"
 #include "temporary_file.h"
 #include "where.h"
+#include "utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -43,9 +44,9 @@ struct Planned {
     bool changed = true;
 };
 
-std::string problem(const char* doing, const fs::path& path, const std::string& why)
+std::string problem(const char* doing, const std::string& path, const std::string& why)
 {
-    return std::string("could not ") + doing + " " + path.string() + ": " + why;
+    return std::string("could not ") + doing + " " + path + ": " + why;
 }
 
 // How the output is to be written, from what its path leads to now.
@@ -53,7 +54,7 @@ bool plan(const OutputFile& output, Planned& planned, Problems& problems)
 {
     planned.output = &output;
     // A path that ends in a separator names a folder, which no file replaces.
-    if (!fs::path(output.path).has_filename()) {
+    if (!path_of(output.path).has_filename()) {
         problems.push_back(problem("write", output.path, std::strerror(EISDIR)));
         return false;
     }
@@ -145,7 +146,7 @@ bool same_content(Temporary& temporary, const fs::path& existing)
 {
     constexpr std::size_t block = 65536;
     std::FILE* written = read_back(temporary);
-    std::FILE* old = std::fopen(existing.string().c_str(), "rb");
+    std::FILE* old = std::fopen(text_of(existing).c_str(), "rb");
     bool same = written != nullptr && old != nullptr;
     const std::unique_ptr<char[]> ours(same ? new char[2 * block] : nullptr);
     while (same) {
@@ -178,7 +179,7 @@ std::FILE* open_through(const Planned& planned)
         return out;
     }
 #endif
-    return std::fopen(planned.file.string().c_str(), "wb");
+    return std::fopen(text_of(planned.file).c_str(), "wb");
 }
 
 // Whether all that `in` gives reached `out`.
@@ -327,7 +328,7 @@ bool put_all_in_place(std::vector<Planned>& planned, Problems& problems)
     for (const Placed& p : placed) {
         std::error_code error;
         if (complete && !p.backup.empty() && !fs::remove(p.backup, error) && error)
-            problems.push_back(problem("remove", p.backup, error.message()));
+            problems.push_back(problem("remove", text_of(p.backup), error.message()));
     }
     let_go(hold);
     return complete;
@@ -397,7 +398,7 @@ Written write_outputs(std::span<const OutputFile> outputs, Problems& problems)
         for (Temporary* temporary : {&p.temporary, &p.interim}) {
             const fs::path name = temporary->name;
             if (const std::error_code error = discard(*temporary))
-                problems.push_back(problem("remove", name, error.message()));
+                problems.push_back(problem("remove", text_of(name), error.message()));
         }
     }
     return written;
@@ -423,7 +424,7 @@ void remove_stale(std::span<const OutputFile> outputs, std::span<const Found> fo
         stale[i] = as_found && found[i].regular && proven_ours(outputs, i);
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         std::error_code error;
-        if (stale[i] && !fs::remove(outputs[i].path, error) && error)
+        if (stale[i] && !fs::remove(path_of(outputs[i].path), error) && error)
             problems.push_back(problem("remove", outputs[i].path, error.message()));
     }
     let_go(hold);

@@ -10,6 +10,7 @@
 #include "c_text.h"
 #include "digest.h"
 #include "initializer_writer.h"
+#include "utf8_path.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ std::string_view line_without_its_end(std::string_view line)
 long long size_of(const char* path)
 {
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    const std::uintmax_t size = std::filesystem::file_size(path_of(path), error);
     return error ? -1 : static_cast<long long>(size);
 }
 

@@ -10,6 +10,7 @@
 
 #include "c_names.h"
 #include "request.h"
+#include "utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -23,7 +24,7 @@ struct Named {
 // The files of the list, one a line; a line may give a name first, before a tab.
 std::optional<std::string> read_list(const char* list, std::vector<Named>& named)
 {
-    std::ifstream in(list, std::ios::binary);
+    std::ifstream in(path_of(list), std::ios::binary);
     if (!in)
         return std::string("could not read ") + list + ": " + std::strerror(errno);
     std::string line;
@@ -73,7 +74,7 @@ std::optional<std::string> name_fault(const std::string& name, const std::string
 // the current folder.
 fs::path named_file(const std::string& file, const fs::path& here)
 {
-    const fs::path path(file);
+    const fs::path path = path_of(file);
     return (path.is_absolute() ? path : here / path).lexically_normal();
 }
 
@@ -86,8 +87,8 @@ std::string path_in_table(const fs::path& file, std::span<const fs::path> bases)
         const fs::path relative = file.lexically_relative(base);
         if (relative.empty() || *relative.begin() == ".." || *relative.begin() == ".")
             continue;
-        if (path.empty() || relative.generic_string().size() < path.size())
-            path = relative.generic_string();
+        if (path.empty() || generic_text_of(relative).size() < path.size())
+            path = generic_text_of(relative);
     }
     return path;
 }
@@ -96,10 +97,10 @@ std::string path_in_table(const fs::path& file, std::span<const fs::path> bases)
 std::string outside(const std::string& file, std::span<const fs::path> bases)
 {
     if (bases.size() == 1)
-        return "\"" + file + "\" is not inside the base folder \"" + bases[0].generic_string() + "\"";
+        return "\"" + file + "\" is not inside the base folder \"" + generic_text_of(bases[0]) + "\"";
     std::string folders;
     for (const fs::path& base : bases)
-        folders += (folders.empty() ? "\"" : ", \"") + base.generic_string() + "\"";
+        folders += (folders.empty() ? "\"" : ", \"") + generic_text_of(base) + "\"";
     return "\"" + file + "\" is not inside any of the base folders " + folders;
 }
 
@@ -126,7 +127,7 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
     if (error)
         return "could not find the current folder: " + error.message();
     for (const Named& entry : named) {
-        loaded.inputs.push_back(named_file(entry.file, here).string());
+        loaded.inputs.push_back(text_of(named_file(entry.file, here)));
         loaded.read.push_back(entry.file);
     }
     if (unread)
@@ -141,7 +142,7 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
         if (unwalked)
             return unwalked;
         for (const std::string& file : walked.files) {
-            std::string input = named_file(file, here).string();
+            std::string input = text_of(named_file(file, here));
             if (seen.insert(input).second) {
                 named.push_back({"", file});
                 loaded.inputs.push_back(std::move(input));
@@ -162,7 +163,7 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
     std::map<std::string, std::string> paths;
     for (std::size_t i = 0; i < named.size(); ++i) {
         const Named& entry = named[i];
-        const std::string path = path_in_table(loaded.inputs[i], bases);
+        const std::string path = path_in_table(path_of(loaded.inputs[i]), bases);
         if (path.empty())
             return outside(entry.file, bases);
         if (const auto [other, fresh] = paths.emplace(path, entry.file); !fresh)
@@ -182,7 +183,7 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
     std::uintmax_t told = 0;
     for (std::size_t i = 0; i < named.size(); ++i) {
         const Named& entry = named[i];
-        const fs::path file = loaded.inputs[i];
+        const fs::path file = path_of(loaded.inputs[i]);
         std::error_code unknown;  // a pipe or a device tells no size: counted as it is read
         const std::uintmax_t size =
             fs::is_regular_file(file, unknown) ? fs::file_size(file, unknown) : 0;
@@ -215,7 +216,7 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
         total += file.length;
         if (total > max_bytes_length)
             return too_much(named[i].file);
-        loaded.entries.push_back({path_in_table(loaded.inputs[i], bases), named[i].name,
+        loaded.entries.push_back({path_in_table(path_of(loaded.inputs[i]), bases), named[i].name,
                                   {file.bytes.get(), file.length}});
     }
     // std::string compares its characters as unsigned char, as strcmp does.

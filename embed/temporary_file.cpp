@@ -6,6 +6,7 @@
 #include <random>
 
 #include "hold.h"
+#include "utf8_path.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -52,7 +53,7 @@ void remember(const fs::path& name)
                 std::signal(signal, SIG_IGN);  // ignored by whoever started us, as with nohup
         handling = true;
     }
-    const std::string text = name.string();
+    const std::string text = text_of(name);
     for (std::size_t i = 0; i < most_named; ++i) {
         if (!named_in_use[i] && text.size() < sizeof named[i]) {
             std::memcpy(named[i], text.c_str(), text.size() + 1);
@@ -64,7 +65,7 @@ void remember(const fs::path& name)
 
 void forget(const fs::path& name)
 {
-    const std::string text = name.string();
+    const std::string text = text_of(name);
     for (std::size_t i = 0; i < most_named; ++i)
         if (named_in_use[i] && text == named[i])
             named_in_use[i] = 0;
@@ -73,7 +74,7 @@ void forget(const fs::path& name)
 #ifdef _WIN32
 int open_new(const fs::path& name, bool binary)
 {
-    return _open(name.string().c_str(),
+    return _open(text_of(name).c_str(),
                  _O_CREAT | _O_EXCL | _O_RDWR | (binary ? _O_BINARY : _O_TEXT),
                  _S_IREAD | _S_IWRITE);
 }
@@ -130,7 +131,7 @@ void clear_leftovers(const fs::path& folder)
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
+        const std::string name = text_of(entry->path().filename());
         std::error_code ignored;
         if (is_leftover_name(name) && name.ends_with(temporary_suffix) &&
             fs::is_regular_file(entry->symlink_status(ignored)))
@@ -213,7 +214,7 @@ std::FILE* read_back(Temporary& temporary)
         return nullptr;
 #ifdef _WIN32
     // Written as text, so read again in binary to see the bytes as stored.
-    return std::fopen(temporary.name.string().c_str(), "rb");
+    return std::fopen(text_of(temporary.name).c_str(), "rb");
 #else
     // rewind would not say whether it moved.
     if (std::fseek(temporary.file, 0, SEEK_SET) != 0)

@@ -1,4 +1,5 @@
 #include "where.h"
+#include "utf8_path.h"
 
 #include <cerrno>
 
@@ -27,7 +28,7 @@ int descriptor_of(const fs::path& folder, const fs::path& link)
     const bool ours = text == own + "/fd" ||
                       (text.starts_with(own + "/task/") && text.ends_with("/fd") &&
                        text.find('/', own.size() + 6) == text.size() - 3);
-    const std::string name = link.string();
+    const std::string name = text_of(link);
     if (!ours || name.empty() || name.size() > 9 ||
         name.find_first_not_of("0123456789") != std::string::npos)
         return -1;
@@ -40,7 +41,7 @@ int descriptor_of(const fs::path& folder, const fs::path& link)
 std::error_code follow(const char* path, Destination& destination)
 {
     std::error_code error;
-    fs::path at = fs::absolute(path, error);
+    fs::path at = fs::absolute(path_of(path), error);
     if (error)
         return error;
     for (int hop = 0; hop < 40; ++hop) {

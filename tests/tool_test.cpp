@@ -782,6 +782,18 @@ INSTANTIATE_TEST_SUITE_P(EmbedTable, Tool, testing::Values(
              .err = "vortell-embed: \"fourteen\" is not inside any of the base folders \"./base\", "
                     "\"./other\"\n",
              .posix_only = "names the folders by their POSIX paths"},
+    // Names in UTF-8 everywhere, on Windows too: in the list, under the folder, in the folder
+    // the run is in and in the outputs' paths.
+    ToolCase{.name = "NamesInUtf8",
+             .command = "rm -rf 'bw-Jos\xc3\xa9' && mkdir -p 'bw-Jos\xc3\xa9/web/\xc3\xbcn\xc3\xaf' && "
+                        "cd 'bw-Jos\xc3\xa9' && cp ../fourteen 'web/caf\xc3\xa9.txt' && "
+                        "cp ../all 'web/\xc3\xbcn\xc3\xaf/\xe6\x97\xa5\xe6\x9c\xac.txt' && "
+                        "printf 'caf\\tweb/caf\xc3\xa9.txt\\n' >list && "
+                        "vortell-embed -t t --base=web --list=list --directory=web "
+                        "--header=\"$PWD/t.h\" -o \"$PWD/t.c\" && grep -c 'vortell_t_[0-9]*, ' t.c && "
+                        "grep -F -c '\"caf\\303\\251.txt\", caf' t.c && "
+                        "grep -F -c '\"\\303\\274n\\303\\257/\\346\\227\\245\\346\\234\\254.txt\"' t.c",
+             .out = "1\n1\n1\n", .status = 0, .shell_text = true},
     ToolCase{.name = "OnePathTwice", .command = "vortell-embed -t t -o t.c fourteen ./fourteen",
              .out = "", .status = 1,
              .err = "vortell-embed: \"fourteen\" and \"./fourteen\" both have the path fourteen "
