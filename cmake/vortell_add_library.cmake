@@ -1,4 +1,4 @@
-# vortell_add_library(<target> [FILES <file>...] [DIRECTORY <folder>...] [BASE <folder>]
+# vortell_add_library(<target> [FILES <file> [AS <path>]...] [DIRECTORY <folder>...] [BASE <folder>]
 #                     [HIDDEN] [NO_LINKS] [INCLUDE <pattern>...] [EXCLUDE <pattern>...]
 #                     [DEPENDS <file or target>...]
 #                     [PREFIX <text>] [TYPE <D|H>] [ALIGN <bytes>] [NUL] [PORTABLE])
@@ -25,7 +25,8 @@
 #
 # The table gives every file under its path relative to BASE (the current source folder by
 # default), with / between its parts; a file of the build folder, relative to BASE's place there
-# (${CMAKE_CURRENT_BINARY_DIR}/config.json is config.json), wherever the build folder is:
+# (${CMAKE_CURRENT_BINARY_DIR}/config.json is config.json), wherever the build folder is; a
+# file of FILES followed by AS <path> has that path (FILES dist/app.min.js AS js/app.js):
 #   const struct vortell_file <target>_files[];  const size_t <target>_file_count;
 #   const struct vortell_file *<target>_find(const char *path);
 # and, in C++17, <target>_text(path) and <id>_text() as std::string_view, in C++20
@@ -182,6 +183,7 @@ function(vortell_add_library target)
   # The files, each a line of the list that vortell-embed reads, an id and a tab before it; a
   # file named again is the one it was.
   set(files "")
+  set(files_with_paths "")
   set(lines "")
   foreach(file IN LISTS arg_FILES arg_DIRECTORY)
     # Each name gives an id and a path here, at configure time, when no expression has a value.
@@ -190,7 +192,39 @@ function(vortell_add_library target)
                           "value until the build is generated; name the file itself")
     endif()
   endforeach()
-  foreach(file IN LISTS arg_FILES)
+  # FILES <file> AS <path>: the file's path in the table is <path>.
+  set(named_files "")
+  set(after_as OFF)
+  foreach(item IN LISTS arg_FILES)
+    if(after_as)
+      if(item MATCHES "(^|/)[.][.]?(/|$)|^/|//|/$|[\t\r\n]")
+        message(FATAL_ERROR "${caller}: AS \"${item}\" is not a path of a table: parts joined by "
+                            "/, none of them empty, . or ..")
+      endif()
+      list(LENGTH named_files count)
+      set(_vortell_path_${count} "${item}")
+      set(after_as OFF)
+    elseif(item STREQUAL "AS")
+      list(LENGTH named_files count)
+      if(count EQUAL 0 OR DEFINED _vortell_path_${count})
+        message(FATAL_ERROR "${caller}: AS follows a file of FILES, once; a file named AS is "
+                            "./AS")
+      endif()
+      set(after_as ON)
+    else()
+      list(APPEND named_files "${item}")
+    endif()
+  endforeach()
+  if(after_as)
+    message(FATAL_ERROR "${caller}: AS takes the file's path in the table")
+  endif()
+  set(index 0)
+  foreach(file IN LISTS named_files)
+    math(EXPR index "${index} + 1")
+    set(given_path "")
+    if(DEFINED _vortell_path_${index})
+      set(given_path "\t${_vortell_path_${index}}")
+    endif()
     cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
     if(DEFINED "_vortell_named ${file}")
       continue()
@@ -211,8 +245,11 @@ function(vortell_add_library target)
     endif()
     _vortell_claim_names(${caller} ${target} "\"${file}\"" ${id} ${id}_size ${id}_text
                          ${id}_bytes)
+    if(given_path)
+      list(APPEND files_with_paths "${file}")
+    endif()
     list(APPEND files "${file}")
-    string(APPEND lines "${id}\t${file}\n")
+    string(APPEND lines "${id}\t${file}${given_path}\n")
   endforeach()
   # The folders are walked by the step, each time it runs, so that it finds what is there then,
   # made by the build too, under names that CMake need never hold. The build folder is never
@@ -244,6 +281,9 @@ function(vortell_add_library target)
   foreach(file IN LISTS files arg_DIRECTORY)
     cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
     set(inside OFF)
+    if(file IN_LIST files_with_paths)
+      continue()
+    endif()
     foreach(folder IN LISTS bases)
       cmake_path(IS_PREFIX folder "${file}" NORMALIZE in_folder)
       if(in_folder)

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "c_names.h"
 #include "request.h"
@@ -19,9 +20,11 @@ namespace {
 struct Named {
     std::string name;  // empty: reached through the table alone
     std::string file;
+    std::string path = "";  // its path in the table; empty: from the innermost base
 };
 
-// The files of the list, one a line; a line may give a name first, before a tab.
+// The files of the list, one a line; a line may give a name first, before a tab, and then the
+// file's path in the table, after another.
 std::optional<std::string> read_list(const char* list, std::vector<Named>& named)
 {
     std::ifstream in(path_of(list), std::ios::binary);
@@ -40,10 +43,14 @@ std::optional<std::string> read_list(const char* list, std::vector<Named>& named
         if (tab == 0)
             return std::string("a line of ") + list + " has no name before its tab: " +
                    line.substr(1);
+        const std::size_t second = tab == std::string::npos ? tab : line.find('\t', tab + 1);
         if (tab == std::string::npos)
             named.push_back({"", line});
-        else
+        else if (second == std::string::npos)
             named.push_back({line.substr(0, tab), line.substr(tab + 1)});
+        else
+            named.push_back({line.substr(0, tab), line.substr(tab + 1, second - tab - 1),
+                             line.substr(second + 1)});
     }
     if (in.bad())
         return std::string("could not read ") + list + ": " + std::strerror(errno);
@@ -104,6 +111,21 @@ std::string outside(const std::string& file, std::span<const fs::path> bases)
     return "\"" + file + "\" is not inside any of the base folders " + folders;
 }
 
+// Whether `path` can be given as a path of the table: parts joined by /, none of them empty, .
+// or .., as the table's own paths are.
+bool plain_table_path(const std::string& path)
+{
+    for (std::size_t start = 0;;) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part(path.data() + start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        if (end == path.size())
+            return true;
+        start = end + 1;
+    }
+}
+
 // Why the files of the table, up to `file`, are too many bytes for one program.
 std::string too_much(const std::string& file)
 {
@@ -161,11 +183,18 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
     for (const std::string& name : table_names(request.table))
         owners[name] = std::string("the table ") + request.table;
     std::map<std::string, std::string> paths;
+    std::vector<std::string> table_paths;
     for (std::size_t i = 0; i < named.size(); ++i) {
         const Named& entry = named[i];
-        const std::string path = path_in_table(path_of(loaded.inputs[i]), bases);
+        if (!entry.path.empty() && !plain_table_path(entry.path))
+            return "the path \"" + entry.path + "\" given to \"" + entry.file + "\" is not one of "
+                   "a table: parts joined by /, none of them empty, . or ..";
+        const std::string path = !entry.path.empty()
+                                     ? entry.path
+                                     : path_in_table(path_of(loaded.inputs[i]), bases);
         if (path.empty())
             return outside(entry.file, bases);
+        table_paths.push_back(path);
         if (const auto [other, fresh] = paths.emplace(path, entry.file); !fresh)
             return "\"" + other->second + "\" and \"" + entry.file + "\" both have the path " +
                    path + " in the table";
@@ -216,8 +245,7 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
         total += file.length;
         if (total > max_bytes_length)
             return too_much(named[i].file);
-        loaded.entries.push_back({path_in_table(path_of(loaded.inputs[i]), bases), named[i].name,
-                                  {file.bytes.get(), file.length}});
+        loaded.entries.push_back({table_paths[i], named[i].name, {file.bytes.get(), file.length}});
     }
     // std::string compares its characters as unsigned char, as strcmp does.
     std::sort(loaded.entries.begin(), loaded.entries.end(),

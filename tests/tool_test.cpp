@@ -798,6 +798,24 @@ INSTANTIATE_TEST_SUITE_P(EmbedTable, Tool, testing::Values(
              .out = "", .status = 1,
              .err = "vortell-embed: \"fourteen\" and \"./fourteen\" both have the path fourteen "
                     "in the table\n"},
+    // A line may give the file its path in the table, after a second tab; one that is no path
+    // of a table is refused.
+    ToolCase{.name = "PathGivenInTheList",
+             .command = "rm -rf given && mkdir -p given/js && cp all given/js/app.js && "
+                        "printf 'app\\tbuilt.js\\tjs/app.js\\n' >given.list && cp all built.js && cp all app.js && "
+                        "vortell-embed -t t --base=given --list=given.list --directory=given "
+                        "--header=t.h -o t.c 2>&1; "
+                        "printf 'app\\tbuilt.js\\tapp.js\\n' >given.list && "
+                        "vortell-embed -t t --base=given --list=given.list --header=t.h -o t.c && " +
+                        table_check("t.c", "."),
+             .out = "vortell-embed: \"built.js\" and \"given/js/app.js\" both have the path "
+                    "js/app.js in the table\napp.js 256\ngood\n",
+             .status = 0, .posix_only = "compiles with the machine's cc"},
+    ToolCase{.name = "PathGivenIsNoPath",
+             .command = "printf 'a\\tfourteen\\t../x\\n' >up.list && vortell-embed -t t --list=up.list -o t.c",
+             .out = "", .status = 1,
+             .err = "vortell-embed: the path \"../x\" given to \"fourteen\" is not one of a table: "
+                    "parts joined by /, none of them empty, . or ..\n"},
     ToolCase{.name = "OneNameTwice",
              .command = "printf 'a\\tfourteen\\na\\tall\\n' >twice.list && "
                         "vortell-embed -t t --list=twice.list -o t.c",
