@@ -2,8 +2,17 @@
 #include "manifest.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
+
+// A server's lookup, as the README shows it: a missing file and an empty one are told apart.
+std::optional<std::string_view> page(const char* path)
+{
+    if (const vortell_file* file = site_find(path))
+        return vortell::text(file);
+    return std::nullopt;
+}
 
 int main(int argc, char **argv)
 {
@@ -27,7 +36,8 @@ int main(int argc, char **argv)
     std::fclose(manifest);
     if (!site_text("web/no such file").empty() || one_txt_text() != "one\n" ||
         vortell::text(site_find("extra/one.txt")) != "one\n" || !vortell::text(nullptr).empty() ||
-        site_find("web/index.html")->data != index_html || image_1_png_text() != "png\n")
+        site_find("web/index.html")->data != index_html || image_1_png_text() != "png\n" ||
+        page("web/no such file") || !page("web/empty") || !page("web/empty")->empty())
         bad |= failed("a view other than it should be", "");
 #if __cplusplus >= 202002L
     if (!site_bytes("web/no such file").empty() || two_bin_bytes().size() != 3 ||
