@@ -119,7 +119,7 @@ function(_vortell_add_embed_step caller)
       math(EXPR index "${index} + 1")
     endforeach()
     if(step_DEPFILE)
-      list(APPEND run "--depfile-target=${marks}/stamp")
+      list(APPEND run "--depfile-target=${marks}/stamp" --depfile-for-make)
     endif()
     add_custom_command(OUTPUT "${marks}/stamp" ${run} ${step_ARGUMENTS}
                        COMMAND "${CMAKE_COMMAND}" -E touch "${marks}/stamp"

@@ -1,6 +1,7 @@
 #include "dependencies.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <span>
@@ -45,45 +46,89 @@ std::size_t awkward_at(std::string_view name)
 
 }  // namespace
 
-std::optional<std::string> settle_dependencies(std::vector<std::string>& read, const char* links)
+namespace {
+
+// Makes `link` lead to `target`, unless it does already.
+std::error_code lead(const fs::path& link, const fs::path& target)
 {
+    std::error_code error;
+    if (fs::read_symlink(link, error) == target && !error)
+        return {};
+    fs::path fresh = link;
+    fresh += ".new";
+    fs::remove(fresh, error);
+    fs::create_symlink(target, fresh, error);
+    if (!error)
+        fs::rename(fresh, link, error);
+    return error;
+}
+
+// An empty file older than any build, for the links of names no longer read to lead to.
+std::error_code make_gone(const fs::path& gone)
+{
+    std::error_code error;
+    if (fs::exists(gone, error))
+        return error;
+    if (std::FILE* file = std::fopen(text_of(gone).c_str(), "wb"))
+        std::fclose(file);
+    const fs::file_time_type now = fs::last_write_time(gone, error);
+    if (!error)
+        fs::last_write_time(gone, now - std::chrono::hours(24 * 365 * 20), error);
+    return error;
+}
+
+}  // namespace
+
+std::optional<std::string> settle_dependencies(std::vector<std::string>& read, const char* links,
+                                               bool for_make)
+{
+    std::error_code error;
+    const fs::path folder = links != nullptr ? fs::absolute(path_of(links), error) : fs::path();
+    if (links != nullptr && !error)
+        fs::create_directories(folder, error);
+    if (error)
+        return "could not make the folder for links " + std::string(links) + ": " + error.message();
     std::set<std::string> used;
     for (std::string& name : read) {
         if (name.find_first_of("\t\r\n") != std::string::npos)
             return "\"" + name + "\" has a tab or a line end in its name, which a list of "
                    "dependencies cannot hold; rename it";
         const std::size_t at = awkward_at(name);
-        if (at == std::string::npos)
+        if (at == std::string::npos && !for_make)
             continue;
         if (links == nullptr)
             return "\"" + name + "\" has a " + name[at] + " in its name, which a list of "
                    "dependencies cannot hold as it is; name a folder for links with "
                    "--depfile-links";
-        std::error_code error;
-        const fs::path folder = fs::absolute(path_of(links), error);
         const std::string link_name = digest_text(std::span(
             reinterpret_cast<const unsigned char*>(name.data()), name.size()));
-        const fs::path link = folder / link_name, fresh = folder / (link_name + ".new");
+        const fs::path link = folder / link_name;
         const fs::path target = fs::absolute(path_of(name), error);
-        fs::create_directories(folder, error);
-        if (!error) {
-            fs::remove(fresh, error);
-            fs::create_symlink(target, fresh, error);
-        }
         if (!error)
-            fs::rename(fresh, link, error);
+            error = lead(link, target);
         if (error)
             return "could not make a link for \"" + name + "\" in " + text_of(folder) + ": " +
                    error.message();
         used.insert(link_name);
         name = generic_text_of(link);
     }
-    // The links of names read before and not now.
-    std::error_code error;
-    if (links != nullptr && fs::is_directory(path_of(links), error))
-        for (const fs::directory_entry& entry : fs::directory_iterator(path_of(links), error))
-            if (!used.contains(text_of(entry.path().filename())))
-                fs::remove(entry.path(), error);
+    if (links == nullptr)
+        return std::nullopt;
+    // The links of names read before and not now. Make, which is never told that a name is no
+    // longer one to watch, finds an old file at such a link, not a missing one to make anew.
+    const fs::path gone = folder / "gone";
+    if (for_make && (error = make_gone(gone)))
+        return "could not make " + text_of(gone) + ": " + error.message();
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = text_of(entry.path().filename());
+        if (used.contains(name) || name == "gone")
+            continue;
+        std::error_code ignored;
+        if (for_make)
+            lead(entry.path(), gone);
+        else
+            fs::remove(entry.path(), ignored);
+    }
     return std::nullopt;
 }
 

@@ -233,7 +233,7 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
         if (options.list != nullptr)
             read.push_back(options.list);
         if (!refusal)
-            refusal = settle_dependencies(read, options.depfile_links);
+            refusal = settle_dependencies(read, options.depfile_links, options.depfile_for_make);
     }
     std::vector<Named> inputs;
     for (const std::string& input : loaded.inputs)

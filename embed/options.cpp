@@ -62,6 +62,8 @@ Parsed settle_table(int argc, const char* const argv[], int i, bool ended, Embed
     if ((options.depfile_target != nullptr || options.depfile_links != nullptr) &&
         options.depfile == nullptr)
         return bad("--depfile-target and --depfile-links go with --depfile");
+    if (options.depfile_for_make && options.depfile_links == nullptr)
+        return bad("--depfile-for-make goes with --depfile-links");
     for (int operand = i; !ended && operand < argc; ++operand)
         if (argv[operand][0] == '-' && argv[operand][1] != '\0')
             return bad("options go before the files, not after them: ", argv[operand]);
@@ -150,6 +152,7 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
         if (bool* flag = argument == "--nul"              ? &options.nul
                          : argument == "--hidden"         ? &options.hidden
                          : argument == "--no-links"       ? &options.no_links
+                         : argument == "--depfile-for-make" ? &options.depfile_for_make
                                                           : nullptr) {
             *flag = true;
             continue;
@@ -232,6 +235,9 @@ void write_embed_help(std::FILE* out)
         "      --depfile-links=DIR  stand for a name that Make or Ninja cannot read in\n"
         "                     that rule (one with a quote, ; : | ( ) \\ and others) by a\n"
         "                     link to it in DIR, which holds nothing else\n"
+        "      --depfile-for-make  every name through such a link, and one of a name no\n"
+        "                     longer read kept, leading to an old empty file: CMake's\n"
+        "                     Makefile generators keep every name they were given\n"
         "      --bytes=FILE   copy the bytes into FILE, which the source brings in with the\n"
         "                     assembler's .incbin: for GCC and Clang, at the speed of a copy\n"
         "      --header=FILE  also write a header that declares what the source defines\n"

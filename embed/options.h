@@ -32,6 +32,7 @@ struct EmbedOptions {
     const char* depfile = nullptr;     // with a table: where to say what the run read
     const char* depfile_target = nullptr;  // the target it names: OUTPUT by default
     const char* depfile_links = nullptr;   // where links stand for names a rule cannot hold
+    bool depfile_for_make = false;     // every name through a link, as CMake's Makefiles need
     std::span<const char* const> files;
 };
 

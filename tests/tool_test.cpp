@@ -985,6 +985,20 @@ INSTANTIATE_TEST_SUITE_P(EmbedFolders, Tool, testing::Values(
                         "ls l | wc -l",
              .out = "t.c: \\\n  ./l/H \\\n  q \\\n  q/plain.txt\n./q/it's (1).txt\n0\n",
              .status = 0, .shell_text = true, .posix_only = "makes symbolic links"},
+    // For Make, every name goes through a link, and that of a file removed leads to an old
+    // empty file, never to nothing.
+    ToolCase{.name = "DepfileForMake",
+             .command = "rm -rf m l && mkdir m && cp fourteen m/a && cp all m/b && "
+                        "vortell-embed -t t --directory=m --depfile=t.d --depfile-links=l "
+                        "--depfile-for-make -o t.c && sed -e \"s|$PWD|.|\" -e 's/[0-9a-f]\\{16\\}/H/' t.d && "
+                        "rm m/a && vortell-embed -t t --directory=m --depfile=t.d --depfile-links=l "
+                        "--depfile-for-make -o t.c && ls l | wc -l && find l -lname '*/gone' | wc -l && "
+                        "find l/gone -mtime +3650 | wc -l",
+             .out = "t.c: \\\n  ./l/H \\\n  ./l/H \\\n  ./l/H\n4\n1\n1\n",
+             .status = 0, .shell_text = true, .posix_only = "makes symbolic links"},
+    ToolCase{.name = "DepfileForMakeWithoutLinks",
+             .command = "vortell-embed -t t --depfile=t.d --depfile-for-make -o t.c", .out = "",
+             .status = 1, .err = bad_usage("--depfile-for-make goes with --depfile-links")},
     ToolCase{.name = "DepfileWithoutLinks",
              .command = "rm -rf q && mkdir q && cp fourteen 'q/a;b' && "
                         "vortell-embed -t t --directory=q --depfile=t.d -o t.c; s=$?; "

@@ -2,8 +2,9 @@
 # checks each table against what the folders hold: every name taken as it is, links followed,
 # hidden files and patterns as each library asks, a folder a step fills seen in the first build
 # and its new file in the next, and never the build folder. Then a build after nothing changed
-# runs no step, a change to a file with an awkward name is seen, and a name that the step's
-# list of what it read cannot hold, one with a tab, fails the build with the reason.
+# runs no step, a change to a file with an awkward name is seen, a file removed is gone after
+# one build that runs the step, and a name that the step's list of what it read cannot hold,
+# one with a tab, fails the build with the reason.
 #   cmake -DSOURCE_DIR=<this folder> -DPREFIX=<installed vortell> -DWORK=<scratch>
 #         -DGENERATOR=<CMake generator> -P folders.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
@@ -87,6 +88,16 @@ endif()
 file(WRITE "${source}/web/semi;colon.txt" "BYTES!\n")
 string(REPLACE "semi;colon.txt 6" "semi;colon.txt 7" web "${web}")
 check("${web}built dist/app.js 4 same\nbuilt dist/more.js 5 same\n${whole}")
+
+# A file removed: the next build has it no more, and the one after runs nothing, with Make too,
+# whose CMake keeps every name it was given.
+file(REMOVE "${source}/web/index.html")
+string(REGEX REPLACE "(plain|filtered) index.html 6 same\n" "" web "${web}")
+check("${web}built dist/app.js 4 same\nbuilt dist/more.js 5 same\n${whole}")
+run(succeeds "${CMAKE_COMMAND}" --build "${build}")
+if(said MATCHES "vortell: embedding")
+  message(FATAL_ERROR "a build after the one that saw a file removed ran a step:\n${said}")
+endif()
 
 # A tab in a name, which no list of what the step read can hold.
 file(WRITE "${source}/web/tab\tname.txt" "x\n")
