@@ -78,10 +78,13 @@ string(REPLACE "whole bundle/app.js 4 same\n"
 check("${web}built dist/app.js 4 same\nbuilt dist/more.js 5 same\n${whole}")
 
 # Nothing changed: no step runs.
-run(succeeds "${CMAKE_COMMAND}" --build "${build}")
-if(said MATCHES "vortell: embedding")
-  message(FATAL_ERROR "a build after nothing changed ran a step:\n${said}")
-endif()
+function(runs_no_step after)
+  run(succeeds "${CMAKE_COMMAND}" --build "${build}")
+  if(said MATCHES "vortell: embedding")
+    message(FATAL_ERROR "a build after ${after} ran a step:\n${said}")
+  endif()
+endfunction()
+runs_no_step("nothing changed")
 
 # A file whose name the step's list of what it read holds through a link, changed: the next
 # build sees it.
@@ -94,10 +97,7 @@ check("${web}built dist/app.js 4 same\nbuilt dist/more.js 5 same\n${whole}")
 file(REMOVE "${source}/web/index.html")
 string(REGEX REPLACE "(plain|filtered) index.html 6 same\n" "" web "${web}")
 check("${web}built dist/app.js 4 same\nbuilt dist/more.js 5 same\n${whole}")
-run(succeeds "${CMAKE_COMMAND}" --build "${build}")
-if(said MATCHES "vortell: embedding")
-  message(FATAL_ERROR "a build after the one that saw a file removed ran a step:\n${said}")
-endif()
+runs_no_step("the one that saw a file removed")
 
 # A tab in a name, which no list of what the step read can hold.
 file(WRITE "${source}/web/tab\tname.txt" "x\n")
