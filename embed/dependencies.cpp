@@ -28,16 +28,16 @@ std::string escaped(const std::string& name)
     return text;
 }
 
-// What both read as letters of a name: Make ends one at : ; and |, and reads ( ) \ as more;
-// Ninja takes no quote, ; & * ? | < > ^ ` \ or '. A drive's : is the system's.
+// Where Ninja would cut a name or read more than a letter in it: it takes no quote, ; & * ? |
+// < > ^ ` or \ there. (Make also ends a name at : and reads ( and ) as more: for it, every name
+// goes through a link.)
 std::size_t awkward_at(std::string_view name)
 {
-    const std::size_t drive = name.size() > 2 && name[1] == ':' ? 2 : 0;
-    for (std::size_t i = drive; i < name.size(); ++i) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
         const auto c = static_cast<unsigned char>(name[i]);
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                             (c >= '0' && c <= '9') || c >= 0x80;
-        if (!letter && std::string_view("+,/_.~{}%=@[]!- #$").find(static_cast<char>(c)) ==
+        if (!letter && std::string_view("+,/_:.~(){}%=@[]!- #$").find(static_cast<char>(c)) ==
                            std::string_view::npos)
             return i;
     }

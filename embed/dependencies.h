@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-// Makes every name of `read` one that Make and Ninja both read in a rule as it is: a name with a
-// character either would cut it at or read as more than a letter (" ; : | ( ) \ and others) is
-// replaced by a link to it in `links`, named for it, whose time is the file's own; links that no
-// name needs any more are removed. `for_make`, every name goes through a link, and a link no
-// name needs leads to an old empty file instead, since CMake's Makefile generators keep every
-// name they were ever given. Says why that cannot be done: a tab or a line end in a name, which
+// Makes every name of `read` one that Ninja reads in a rule as it is: a name with a character it
+// would cut it at or read as more than a letter (a quote, ; & * ? | \ and others) is replaced by
+// a link to it in `links`, named for it, whose time is the file's own; links that no name needs
+// any more are removed. `for_make`, every name goes through a link, since Make cuts more names
+// still, and a link no name needs leads to an old empty file instead, since CMake's Makefile
+// generators keep every name they were ever given. Says why that cannot be done: a tab or a line end in a name, which
 // no rule can hold, or such a name and no folder of links, or a link that cannot be made.
 std::optional<std::string> settle_dependencies(std::vector<std::string>& read, const char* links,
                                                bool for_make);
