@@ -37,8 +37,10 @@ std::size_t awkward_at(std::string_view name)
         const auto c = static_cast<unsigned char>(name[i]);
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                             (c >= '0' && c <= '9') || c >= 0x80;
-        if (!letter && std::string_view("+,/_:.~(){}%=@[]!- #$").find(static_cast<char>(c)) ==
-                           std::string_view::npos)
+        // A : that ends a name, or a part before a space, would end a target.
+        const bool ends_a_target = c == ':' && (i + 1 == name.size() || name[i + 1] == ' ');
+        if (ends_a_target || (!letter && std::string_view("+,/_:.~(){}%=@[]!- #$").find(
+                                             static_cast<char>(c)) == std::string_view::npos))
             return i;
     }
     return std::string_view::npos;
