@@ -1,5 +1,5 @@
-# vortell_add_library(<target> [FILES <file> [AS <path>]...] [DIRECTORY <folder>...] [BASE <folder>]
-#                     [HIDDEN] [NO_LINKS] [INCLUDE <pattern>...] [EXCLUDE <pattern>...]
+# vortell_add_library(<target> [FILES <file> [AS <path>]...] [DIRECTORY <folder>...]
+#                     [BASE <folder>] [HIDDEN] [NO_LINKS] [INCLUDE <pattern>...] [EXCLUDE <pattern>...]
 #                     [DEPENDS <file or target>...]
 #                     [PREFIX <text>] [TYPE <D|H>] [ALIGN <bytes>] [NUL] [PORTABLE])
 #
