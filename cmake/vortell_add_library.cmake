@@ -1,6 +1,6 @@
 # vortell_add_library(<target> [FILES <file> [AS <path>]...] [DIRECTORY <folder>...]
-#                     [BASE <folder>] [HIDDEN] [NO_LINKS] [INCLUDE <pattern>...] [EXCLUDE <pattern>...]
-#                     [DEPENDS <file or target>...]
+#                     [BASE <folder>] [HIDDEN] [NO_LINKS] [INCLUDE <pattern>...]
+#                     [EXCLUDE <pattern>...] [DEPENDS <file or target>...]
 #                     [PREFIX <text>] [TYPE <D|H>] [ALIGN <bytes>] [NUL] [PORTABLE])
 #
 # Makes a static library <target> that holds the bytes of files of any size, for C and C++, and a
@@ -36,9 +36,10 @@
 # One header, <target>.h, declares them all; it is reached by linking <target> and sits in a
 # folder of its own. It is the target's PUBLIC_HEADER, so that
 #   install(TARGETS <target> EXPORT <set> ARCHIVE DESTINATION lib PUBLIC_HEADER DESTINATION include)
-# installs it beside the library, where the exported target looks for it. With ALIGN, each array starts at a multiple of that many bytes; with NUL, a
-# 0 byte follows it, not counted in its size, so that text is a C string. Relative FILES and
-# folders are taken from the current source folder. Each array is defined once, however many
+# installs it beside the library, where the exported target looks for it. With ALIGN, each
+# array starts at a multiple of that many bytes; with NUL, a 0 byte follows it, not counted in
+# its size, so that text is a C string. Relative FILES and folders are taken from the current
+# source folder. Each array is defined once, however many
 # files of the program use it; the library is made again when a file's bytes or the tool change.
 # The library is position-independent, so that a shared library may take it in, its arrays
 # have the visibility that the target's <LANG>_VISIBILITY_PRESET gives C definitions, and the
@@ -49,7 +50,8 @@
 # the source and renews the source whenever the copy changes, which is only when the bytes do.
 # Elsewhere (MSVC, any compiler not known here, compiles that the launcher distcc, icecc or
 # icerun may send to another machine), and with PORTABLE, the source spells every byte, in the
-# style of TYPE (hexadecimal by default), which compilers take far more slowly for large files. The source is C where the calling folder has C enabled, and C++ otherwise.
+# style of TYPE (hexadecimal by default), which compilers take far more slowly for large files.
+# The source is C where the calling folder has C enabled, and C++ otherwise.
 #
 # The names are the program's, so each is given once in the whole project: two files that give
 # one name, in one library or in two (where a PREFIX for one library is the way out), stop the

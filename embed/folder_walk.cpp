@@ -40,12 +40,14 @@ bool match_here(std::string_view pattern, std::string_view path)
         const std::size_t close = pattern[0] == '[' ? pattern.find(']', negated ? 3 : 2)
                                                     : std::string_view::npos;
         if (close != std::string_view::npos) {
-            const std::string_view members = pattern.substr(negated ? 2 : 1, close - (negated ? 2 : 1));
+            const std::size_t first_member = negated ? 2 : 1;
+            const std::string_view members = pattern.substr(first_member, close - first_member);
             bool member = false;
             for (std::size_t i = 0; i < members.size(); ++i) {
                 const auto first = static_cast<unsigned char>(members[i]);
                 if (i + 2 < members.size() && members[i + 1] == '-') {
-                    member = member || (first <= c && c <= static_cast<unsigned char>(members[i + 2]));
+                    const auto last = static_cast<unsigned char>(members[i + 2]);
+                    member = member || (first <= c && c <= last);
                     i += 2;
                 } else {
                     member = member || first == c;

@@ -83,8 +83,8 @@ std::optional<std::string> settle_paths(const EmbedOptions& options, std::string
     const bool found = !needed || !std::filesystem::current_path(error).empty();
     if (found && options.bytes != nullptr) {
         const std::filesystem::path bytes = path_of(options.bytes);
-        bytes_path = generic_text_of(bytes.has_root_directory() ? bytes
-                                                                : std::filesystem::absolute(bytes, error));
+        bytes_path = generic_text_of(
+            bytes.has_root_directory() ? bytes : std::filesystem::absolute(bytes, error));
     }
     if (!error)
         return std::nullopt;
