@@ -108,6 +108,14 @@ std::optional<std::string> settle_dependencies(std::vector<std::string>& read, c
         const fs::path target = fs::absolute(path_of(name), error);
         if (!error)
             error = lead(link, target);
+        // Where no link can be made (Windows without the right to, Wine), a name Make takes as
+        // it is stands for itself, and only a removal costs more than one build.
+        const bool as_it_is = at == std::string::npos &&
+                              name.find_first_of(":;|()\\") == std::string::npos;
+        if (error && for_make && as_it_is) {
+            error.clear();
+            continue;
+        }
         if (error)
             return "could not make a link for \"" + name + "\" in " + text_of(folder) + ": " +
                    error.message();
