@@ -313,8 +313,13 @@ function(vortell_add_library target)
     list(APPEND outputs "${folder}/${target}.bin")
     set(copy_option "--bytes=${folder}/${target}.bin")
   endif()
+  # What the step finds in the folders, the build learns from it.
+  set(depfile "")
+  if(arg_DIRECTORY)
+    set(depfile DEPFILE "${folder}/files.d")
+  endif()
   _vortell_add_embed_step(${caller} OUTPUTS ${outputs} INPUTS "${list_file}" ${files}
-    DEPENDS ${arg_DEPENDS} DEPFILE "${folder}/files.d"
+    DEPENDS ${arg_DEPENDS} ${depfile}
     COMMENT "vortell: embedding the files of ${target}"
     ARGUMENTS --table=${target} ${base_options} "--list=${list_file}" ${walk_options}
               ${copy_option} "--header=${header}" ${form_options})

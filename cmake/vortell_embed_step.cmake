@@ -93,6 +93,12 @@ function(_vortell_add_embed_step caller)
   set(run COMMAND ${command} -o "${output}")
   set(depfile "")
   if(step_DEPFILE)
+    # What the step found in a folder reaches the build only through the list of what it read.
+    if(NOT CMAKE_GENERATOR MATCHES "Ninja|Makefiles" AND CMAKE_VERSION VERSION_LESS 3.21)
+      message(FATAL_ERROR "${caller}: DIRECTORY needs CMake 3.21 or later with the "
+                          "${CMAKE_GENERATOR} generator, which takes a step's list of what it "
+                          "read only since then")
+    endif()
     cmake_path(REPLACE_EXTENSION step_DEPFILE ".links" OUTPUT_VARIABLE links)
     list(APPEND run "--depfile=${step_DEPFILE}" "--depfile-links=${links}")
     set(depfile DEPFILE "${step_DEPFILE}")
