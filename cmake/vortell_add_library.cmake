@@ -17,8 +17,9 @@
 # (.git, .DS_Store, an editor's swap file), are left out unless HIDDEN. INCLUDE keeps only the
 # files whose paths under the folder match one of its patterns, EXCLUDE leaves out the files
 # and folders that match one (* is any characters but /, ** any at all, ? one, [a-z] one of a
-# class; a pattern without / is matched against the name: EXCLUDE *.map drafts). The build
-# folder is never part of a DIRECTORY. A folder that a step of the build fills is named with
+# class; a pattern without / is matched against the name: EXCLUDE *.map drafts). A build
+# folder, this one or another (one that holds a CMakeCache.txt or a meson-private folder), is
+# never part of a DIRECTORY. A folder that a step of the build fills is named with
 # DEPENDS, the step's output or target, so that the step runs first. A file named more than
 # once, with FILES and under a folder or under two folders, is in the table once, with its id
 # from FILES.
@@ -266,7 +267,7 @@ function(vortell_add_library target)
     list(APPEND walk_options "--directory=${folder}")
   endforeach()
   if(arg_DIRECTORY)
-    list(APPEND walk_options "--skip-folder=${CMAKE_BINARY_DIR}")
+    list(APPEND walk_options "--skip-folder=${CMAKE_BINARY_DIR}" --skip-build-folders)
   endif()
   foreach(pattern IN LISTS arg_INCLUDE)
     list(APPEND walk_options "--include=${pattern}")

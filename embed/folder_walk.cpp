@@ -76,8 +76,11 @@ bool any_matches(std::span<const char* const> patterns, std::string_view path)
 
 bool skipped(const WalkRules& rules, const fs::path& folder)
 {
+    std::error_code missing;
+    if (rules.skip_builds && (fs::exists(folder / "CMakeCache.txt", missing) ||
+                              fs::is_directory(folder / "meson-private", missing)))
+        return true;
     for (const char* skip : rules.skip) {
-        std::error_code missing;
         if (fs::equivalent(folder, path_of(skip), missing))
             return true;
     }

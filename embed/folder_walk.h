@@ -15,6 +15,7 @@ struct WalkRules {
     std::span<const char* const> include;  // none: every file; else one that matches one
     std::span<const char* const> exclude;  // files and folders that match one are left out
     std::span<const char* const> skip;     // folders never walked, such as the build folder
+    bool skip_builds = false;  // nor any build folder: one holding CMakeCache.txt or meson-private
 };
 
 struct Walked {

@@ -187,7 +187,7 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
 {
     const WalkRules walk{.hidden = options.hidden, .links = !options.no_links,
                          .include = options.include, .exclude = options.exclude,
-                         .skip = options.skip};
+                         .skip = options.skip, .skip_builds = options.skip_builds};
     const TableRequest request{options.table, options.bases, options.list, options.files,
                                options.folders, walk};
     LoadedTable loaded;

@@ -57,8 +57,10 @@ Parsed settle_table(int argc, const char* const argv[], int i, bool ended, Embed
     if (options.name != nullptr)
         return bad("--name and --table do not go together");
     if (options.folders.empty() && (options.hidden || options.no_links || !options.include.empty() ||
-                                    !options.exclude.empty() || !options.skip.empty()))
-        return bad("--hidden, --no-links, --include, --exclude and --skip-folder go with --directory");
+                                    !options.exclude.empty() || !options.skip.empty() ||
+                                    options.skip_builds))
+        return bad("--hidden, --no-links, --include, --exclude and the folders to skip go with "
+                   "--directory");
     if ((options.depfile_target != nullptr || options.depfile_links != nullptr) &&
         options.depfile == nullptr)
         return bad("--depfile-target and --depfile-links go with --depfile");
@@ -153,6 +155,7 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
                          : argument == "--hidden"         ? &options.hidden
                          : argument == "--no-links"       ? &options.no_links
                          : argument == "--depfile-for-make" ? &options.depfile_for_make
+                         : argument == "--skip-build-folders" ? &options.skip_builds
                                                           : nullptr) {
             *flag = true;
             continue;
@@ -229,6 +232,8 @@ void write_embed_help(std::FILE* out)
         "                     [a-z] one of a class; a PATTERN without / is matched\n"
         "                     against the name alone\n"
         "      --skip-folder=DIR  never walk into DIR, such as the build folder\n"
+        "      --skip-build-folders  nor into any folder that CMake or Meson builds in (one\n"
+        "                     that holds CMakeCache.txt or meson-private)\n"
         "      --depfile=FILE  with --table, write into FILE, for the build system, a rule\n"
         "                     that OUTPUT depends on each file and folder the run read\n"
         "      --depfile-target=TARGET  name TARGET in that rule instead of OUTPUT\n"

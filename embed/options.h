@@ -29,6 +29,7 @@ struct EmbedOptions {
     bool no_links = false;             // under the folders: symbolic links left out
     std::vector<const char*> include, exclude;  // under the folders: patterns of paths
     std::vector<const char*> skip;     // folders never walked
+    bool skip_builds = false;          // nor any build folder of CMake or Meson
     const char* depfile = nullptr;     // with a table: where to say what the run read
     const char* depfile_target = nullptr;  // the target it names: OUTPUT by default
     const char* depfile_links = nullptr;   // where links stand for names a rule cannot hold

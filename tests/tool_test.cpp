@@ -935,6 +935,12 @@ INSTANTIATE_TEST_SUITE_P(EmbedFolders, Tool, testing::Values(
              .command = site + walk + "--skip-folder=site/css && " + table_check("t.c", "site"),
              .out = "home.html 14\nindex.html 14\nlib/x.js 256\ngood\n", .status = 0,
              .posix_only = "makes symbolic links"},
+    ToolCase{.name = "BuildFoldersSkipped",
+             .command = site + "mkdir -p site/b1 site/b2/meson-private && cp empty site/b1/CMakeCache.txt && "
+                        "cp all site/b1/x.bin && cp all site/b2/y.bin && " + walk +
+                        "--skip-build-folders && " + table_check("t.c", "site"),
+             .out = "css/a.css 256\nhome.html 14\nindex.html 14\nlib/x.js 256\ngood\n",
+             .status = 0, .posix_only = "makes symbolic links"},
     // A file named in the list and found in the folder is one entry, under its name.
     ToolCase{.name = "NamedAndWalked",
              .command = site + "printf 'home\\tsite/index.html\\n' >named.list && " + walk +
@@ -1009,8 +1015,8 @@ INSTANTIATE_TEST_SUITE_P(EmbedFolders, Tool, testing::Values(
              .posix_only = "names a file with a ;"},
     ToolCase{.name = "HiddenWithoutAFolder", .command = "vortell-embed -t t --hidden -o t.c",
              .out = "", .status = 1,
-             .err = bad_usage("--hidden, --no-links, --include, --exclude and --skip-folder go "
-                              "with --directory")},
+             .err = bad_usage("--hidden, --no-links, --include, --exclude and the folders to "
+                              "skip go with --directory")},
     ToolCase{.name = "DepfileWithoutATable",
              .command = "vortell-embed --depfile=t.d -o out fourteen h", .out = "", .status = 1,
              .err = bad_usage("--directory and --depfile go with --table")},

@@ -1,7 +1,7 @@
 # Builds the project in folders/ from a copy of it, with the build folder inside the copy, and
 # checks each table against what the folders hold: every name taken as it is, links followed,
 # hidden files and patterns as each library asks, a folder a step fills seen in the first build
-# and its new file in the next, and never the build folder. Then a build after nothing changed
+# and its new file in the next, and never the build folder or another. Then a build after nothing changed
 # runs no step, a change to a file with an awkward name is seen, a file removed is gone after
 # one build that runs the step, and a name that the step's list of what it read cannot hold,
 # one with a tab, fails the build with the reason.
@@ -19,7 +19,9 @@ for name in 'a[b.txt' 'semi;colon.txt' 'back\slash.txt' 'quote"d.txt' 'dollar${X
     'sp ace#hash.txt' index.html css/site.css app.js.map drafts/post.html .htaccess \
     .well-known/security.txt; do printf 'bytes\n' >"web/$name" || exit 1; done &&
 printf 'jQuery\n' >"$2/jquery/jquery.js" && ln -s "$2/jquery" web/vendor &&
-printf 'app\n' >bundle/app.js && printf '1\n' >bundle.version
+printf 'app\n' >bundle/app.js && printf '1\n' >bundle.version &&
+mkdir -p other-build/CMakeFiles && printf '# another build\n' >other-build/CMakeCache.txt &&
+printf 'x' >other-build/CMakeFiles/x.o
 ]=])
 run(succeeds sh "${WORK}/make_tree.sh" "${source}" "${WORK}/elsewhere")
 
