@@ -133,7 +133,7 @@ function(_vortell_add_embed_step caller)
   else()
     # Ninja looks at the outputs again after the step (restat), so an output left as it was
     # spares what uses it. It names an output of the build folder from there.
-    if(step_DEPFILE)
+    if(step_DEPFILE AND CMAKE_GENERATOR MATCHES "Ninja")
       cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${output}" NORMALIZE in_build)
       if(in_build)
         cmake_path(RELATIVE_PATH output BASE_DIRECTORY "${CMAKE_BINARY_DIR}"
