@@ -46,10 +46,6 @@ std::size_t awkward_at(std::string_view name)
     return std::string_view::npos;
 }
 
-}  // namespace
-
-namespace {
-
 // Makes `link` lead to `target`, unless it does already.
 std::error_code lead(const fs::path& link, const fs::path& target)
 {
