@@ -23,8 +23,8 @@
 #include "report.h"
 #include "request.h"
 #include "table_request.h"
-#include "where.h"
 #include "utf8_path.h"
+#include "where.h"
 
 #ifndef VORTELL_VERSION
 #define VORTELL_VERSION "unknown"

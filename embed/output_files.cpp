@@ -20,8 +20,8 @@
 #include "hold.h"
 #include "ownership.h"
 #include "temporary_file.h"
-#include "where.h"
 #include "utf8_path.h"
+#include "where.h"
 
 namespace fs = std::filesystem;
 

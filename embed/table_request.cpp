@@ -43,10 +43,12 @@ std::optional<std::string> read_list(const char* list, std::vector<Named>& named
         if (tab == 0)
             return std::string("a line of ") + list + " has no name before its tab: " +
                    line.substr(1);
-        const std::size_t second = tab == std::string::npos ? tab : line.find('\t', tab + 1);
-        if (tab == std::string::npos)
+        if (tab == std::string::npos) {
             named.push_back({"", line});
-        else if (second == std::string::npos)
+            continue;
+        }
+        const std::size_t second = line.find('\t', tab + 1);
+        if (second == std::string::npos)
             named.push_back({line.substr(0, tab), line.substr(tab + 1)});
         else
             named.push_back({line.substr(0, tab), line.substr(tab + 1, second - tab - 1),
@@ -94,8 +96,9 @@ std::string path_in_table(const fs::path& file, std::span<const fs::path> bases)
         const fs::path relative = file.lexically_relative(base);
         if (relative.empty() || *relative.begin() == ".." || *relative.begin() == ".")
             continue;
-        if (path.empty() || generic_text_of(relative).size() < path.size())
-            path = generic_text_of(relative);
+        // The innermost base leaves the shortest path.
+        if (std::string inner = generic_text_of(relative); path.empty() || inner.size() < path.size())
+            path = std::move(inner);
     }
     return path;
 }

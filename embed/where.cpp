@@ -1,5 +1,4 @@
 #include "where.h"
-#include "utf8_path.h"
 
 #include <cerrno>
 
@@ -8,6 +7,8 @@
 #ifndef _WIN32
 #include <unistd.h>
 #endif
+
+#include "utf8_path.h"
 
 namespace fs = std::filesystem;
 
