@@ -255,8 +255,8 @@ function(vortell_add_library target)
     string(APPEND lines "${id}\t${file}${given_path}\n")
   endforeach()
   # The folders are walked by the step, each time it runs, so that it finds what is there then,
-  # made by the build too, under names that CMake need never hold. The build folder is never
-  # part of one.
+  # made by the build too, under names that CMake need never hold. No build folder is part of
+  # one.
   set(walk_options "")
   foreach(folder IN LISTS arg_DIRECTORY)
     cmake_path(ABSOLUTE_PATH folder BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
@@ -283,10 +283,10 @@ function(vortell_add_library target)
   endif()
   foreach(file IN LISTS files arg_DIRECTORY)
     cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
-    set(inside OFF)
     if(file IN_LIST files_with_paths)
       continue()
     endif()
+    set(inside OFF)
     foreach(folder IN LISTS bases)
       cmake_path(IS_PREFIX folder "${file}" NORMALIZE in_folder)
       if(in_folder)
