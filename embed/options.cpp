@@ -151,15 +151,23 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
             return Parsed::help;
         if (argument == "--version")
             return Parsed::version;
-        if (bool* flag = argument == "--nul"              ? &options.nul
-                         : argument == "--hidden"         ? &options.hidden
-                         : argument == "--no-links"       ? &options.no_links
-                         : argument == "--depfile-for-make" ? &options.depfile_for_make
-                         : argument == "--skip-build-folders" ? &options.skip_builds
-                                                          : nullptr) {
-            *flag = true;
-            continue;
+        const struct {
+            std::string_view name;
+            bool* set;
+        } flags[] = {{"--nul", &options.nul},
+                     {"--hidden", &options.hidden},
+                     {"--no-links", &options.no_links},
+                     {"--depfile-for-make", &options.depfile_for_make},
+                     {"--skip-build-folders", &options.skip_builds}};
+        bool is_flag = false;
+        for (const auto& flag : flags) {
+            if (argument == flag.name) {
+                *flag.set = true;
+                is_flag = true;
+            }
         }
+        if (is_flag)
+            continue;
         if (take_option(argc, argv, i, options) == Parsed::bad)
             return Parsed::bad;
     }
