@@ -116,7 +116,7 @@ int write(std::span<const OutputFile> outputs, std::span<const Found> found)
 }
 
 // The copy of the bytes, which the source, the first output, brings in from `bytes_path`.
-OutputFile copy_output(const EmbedOptions& options, std::function<void(std::FILE*)> write,
+OutputFile copy_output(const EmbedOptions& options, WriteOutput write,
                        std::vector<OutputFile>& outputs, const std::string& bytes_path)
 {
     outputs[0].brings_in = outputs.size();
@@ -133,30 +133,37 @@ std::vector<OutputFile> outputs_of(const EmbedOptions& options, const Excerpt& e
     if (options.name == nullptr) {
         // Exactly what the tool prints, its closing line feed included.
         outputs.push_back({options.output,
-                           [&](std::FILE* out) {
+                           [&](std::FILE* out) -> std::optional<std::string> {
                                write_initializer(out, excerpt.range(), excerpt.style);
                                std::fputs("\n", out);
+                               return std::nullopt;
                            },
                            Content::initializer});
         return outputs;
     }
     const LinkableForm form{options.name, options.align, options.nul};
     if (options.bytes == nullptr) {
-        outputs.push_back({options.output, [&excerpt, form](std::FILE* out) {
+        outputs.push_back({options.output,
+                           [&excerpt, form](std::FILE* out) -> std::optional<std::string> {
                                write_c_source(out, excerpt.range(), excerpt.style, form);
+                               return std::nullopt;
                            }});
     } else {
-        outputs.push_back({options.output, [&excerpt, &bytes_path, form](std::FILE* out) {
+        outputs.push_back({options.output, [&excerpt, &bytes_path,
+                                            form](std::FILE* out) -> std::optional<std::string> {
                                write_assembler_source(out, excerpt.range().size(), bytes_path,
                                                       digest_text(excerpt.range()), form);
+                               return std::nullopt;
                            }});
-        outputs.push_back(copy_output(options, [&excerpt](std::FILE* out) {
+        outputs.push_back(copy_output(options, [&excerpt](std::FILE* out) -> std::optional<std::string> {
             std::fwrite(excerpt.range().data(), 1, excerpt.range().size(), out);
+            return std::nullopt;
         }, outputs, bytes_path));
     }
     if (options.header != nullptr)
-        outputs.push_back({options.header, [&options](std::FILE* out) {
+        outputs.push_back({options.header, [&options](std::FILE* out) -> std::optional<std::string> {
                                write_c_header(out, options.name);
+                               return std::nullopt;
                            }});
     return outputs;
 }
@@ -182,6 +189,25 @@ int embed(const EmbedOptions& options, const std::string& bytes_path)
     return write(outputs, found);
 }
 
+// Writes the bytes of every entry into `out`, one after another, read in pieces; returns the
+// digest of all of them. `unread` says why they could not all be read.
+std::string copy_entries(std::FILE* out, const LoadedTable& loaded,
+                         std::optional<std::string>& unread)
+{
+    std::vector<unsigned char> piece(std::size_t{1} << 20);
+    Digest digest = new_digest();
+    for (const TableEntry& entry : loaded.entries) {
+        if (entry.size == 0)
+            continue;
+        const ReadBytes read = entry_bytes(loaded, entry, unread);
+        while (const std::size_t got = read(piece)) {
+            add_bytes(digest, {piece.data(), got});
+            std::fwrite(piece.data(), 1, got, out);
+        }
+    }
+    return digest_text(digest);
+}
+
 // The table form of the files; returns the exit status as embed does.
 int embed_table(const EmbedOptions& options, const std::string& bytes_path)
 {
@@ -196,35 +222,43 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
                              ? ValueStyle::decimal
                              : ValueStyle::hexadecimal};
     std::vector<OutputFile> outputs;
+    std::string copy_digest;
     if (options.bytes == nullptr) {
         outputs.push_back({options.output, [&](std::FILE* out) {
-                               write_table_source(out, loaded.entries, form);
+                               std::optional<std::string> unread;
+                               write_table_source(out, loaded.entries, form,
+                                                  [&](const TableEntry& entry) {
+                                                      return entry_bytes(loaded, entry, unread);
+                                                  });
+                               return unread;
                            }});
     } else {
-        outputs.push_back({options.output, [&](std::FILE* out) {
-                               Digest digest = new_digest();
-                               for (const TableEntry& entry : loaded.entries)
-                                   add_bytes(digest, entry.bytes);
+        // The copy is written first, and its digest is then the source's.
+        outputs.push_back({options.output, [&](std::FILE* out) -> std::optional<std::string> {
                                write_table_assembler_source(out, loaded.entries, bytes_path,
-                                                            digest_text(digest), form);
+                                                            copy_digest, form);
+                               return std::nullopt;
                            }});
         // The bytes of every entry, one after another, as their offsets say.
         outputs.push_back(copy_output(options, [&](std::FILE* out) {
-            for (const TableEntry& entry : loaded.entries)
-                std::fwrite(entry.bytes.data(), 1, entry.bytes.size(), out);
+            std::optional<std::string> unread;
+            copy_digest = copy_entries(out, loaded, unread);
+            return unread;
         }, outputs, bytes_path));
     }
     if (options.header != nullptr)
-        outputs.push_back({options.header, [&](std::FILE* out) {
+        outputs.push_back({options.header, [&](std::FILE* out) -> std::optional<std::string> {
                                write_table_header(out, loaded.entries, options.table);
+                               return std::nullopt;
                            }});
     // What the run read, every folder walked among it, for the build system.
     std::vector<std::string> read;
     if (options.depfile != nullptr)
-        outputs.push_back({options.depfile, [&](std::FILE* out) {
+        outputs.push_back({options.depfile, [&](std::FILE* out) -> std::optional<std::string> {
                                write_dependencies(out, options.depfile_target != nullptr
                                                            ? options.depfile_target
                                                            : options.output, read);
+                               return std::nullopt;
                            }, Content::dependencies});
     const std::vector<Found> found = look_at(outputs);
     std::optional<std::string> refusal = load_table(request, loaded);

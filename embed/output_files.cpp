@@ -105,15 +105,17 @@ bool seal(Temporary& temporary)
 
 // Writes `write` into a new temporary file in `folder`, sealed where it is a C text.
 bool write_temporary(const fs::path& folder, const OutputFile& output,
-                     const std::function<void(std::FILE*)>& write, Temporary& temporary,
-                     Problems& problems)
+                     const WriteOutput& write, Temporary& temporary, Problems& problems)
 {
     if (const std::error_code error =
             open_temporary(folder, output.content == Content::copy, temporary)) {
         problems.push_back(problem("write", output.path, error.message()));
         return false;
     }
-    write(temporary.file);
+    if (std::optional<std::string> unread = write(temporary.file)) {
+        problems.push_back(*unread);
+        return false;
+    }
     if (std::fflush(temporary.file) != 0 || std::ferror(temporary.file) ||
         (output.content == Content::c_text && !seal(temporary))) {
         problems.push_back(problem("write", output.path, std::strerror(errno)));
@@ -136,7 +138,11 @@ bool write_new(Planned& planned, Problems& problems)
     const OutputFile& output = *planned.output;
     return write_temporary(folder, output, output.write, planned.temporary, problems) &&
            (!output.brings_in || planned.kind != Kind::replaced ||
-            write_temporary(folder, output, [](std::FILE* out) { put(out, interrupted_source); },
+            write_temporary(folder, output,
+                            [](std::FILE* out) -> std::optional<std::string> {
+                                put(out, interrupted_source);
+                                return std::nullopt;
+                            },
                             planned.interim, problems));
 }
 
@@ -388,9 +394,10 @@ Written write_outputs(std::span<const OutputFile> outputs, Problems& problems)
     bool complete = true;
     for (std::size_t i = 0; i < outputs.size() && complete; ++i)
         complete = plan(outputs[i], planned[i], problems);
-    for (Planned& p : planned)
-        if (complete)
-            complete = write_new(p, problems);
+    for (const bool copies : {true, false})
+        for (Planned& p : planned)
+            if (complete && (p.output->content == Content::copy) == copies)
+                complete = write_new(p, problems);
     Written written = complete ? Written::complete : Written::not_written;
     if (complete && !put_all_in_place(planned, problems))
         written = Written::not_placed;

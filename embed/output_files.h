@@ -17,9 +17,12 @@ enum class Content {
     dependencies, // what the run read, for the build system, which never removes it as stale
 };
 
+// What writes an output, and says what went wrong reading what it writes.
+using WriteOutput = std::function<std::optional<std::string>(std::FILE*)>;
+
 struct OutputFile {
     const char* path;
-    std::function<void(std::FILE*)> write;
+    WriteOutput write;
     Content content = Content::c_text;
     // A source that brings in a copy: the copy's index, and how the source names it. Whenever
     // the copy changes, the source is put in place anew, so that every build compiles it again,
@@ -41,7 +44,8 @@ std::vector<Found> look_at(std::span<const OutputFile> outputs);
 // What went wrong, a line each, without the program's name.
 using Problems = std::vector<std::string>;
 
-// Writes each output through its `write`, into a temporary file first, then puts it in place
+// Writes each output through its `write`, copies first, so that a source can tell the digest of
+// the copy it brings in, into a temporary file first, then puts it in place
 // once every output is complete, each whose content changed, in one hold: when one cannot be
 // placed, those placed before it are put back as they were. A file, or a path where there is
 // none yet, is replaced, and a symbolic link to one keeps its link and replaces what it names,

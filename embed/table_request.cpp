@@ -10,7 +10,9 @@
 #include <string_view>
 
 #include "c_names.h"
+#include "c_text.h"
 #include "request.h"
+#include "table_bytes.h"
 #include "utf8_path.h"
 
 namespace fs = std::filesystem;
@@ -211,44 +213,43 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
                 return other->second + " and \"" + entry.file + "\" both give the name " + name;
     }
 
-    // Refused before anything is read where the sizes the files tell come to too much.
-    std::uintmax_t told = 0;
+    // Each file's size, settled now and held to as it is read; a file that tells none (a pipe,
+    // a device, many files under /proc) is read whole now, to learn it. Refused before anything
+    // is written where the sizes come to too much.
+    loaded.held.resize(named.size());
+    std::size_t total = 0;
     for (std::size_t i = 0; i < named.size(); ++i) {
         const Named& entry = named[i];
         const fs::path file = path_of(loaded.inputs[i]);
-        std::error_code unknown;  // a pipe or a device tells no size: counted as it is read
-        const std::uintmax_t size =
-            fs::is_regular_file(file, unknown) ? fs::file_size(file, unknown) : 0;
-        if (unknown)
-            continue;
+        std::error_code unknown;
+        std::uintmax_t size = fs::is_regular_file(file, unknown) ? fs::file_size(file, unknown) : 0;
+        if (unknown || size == 0) {
+            const Request as_file{entry.file.c_str(), nullptr};
+            switch (load_file_bytes(loaded.inputs[i].c_str(), loaded.held[i])) {
+            case LoadOutcome::loaded:
+                break;
+            case LoadOutcome::not_opened:
+                return refusal_message(Refusal::not_opened, as_file);
+            case LoadOutcome::stream_too_large:
+                return refusal_message(Refusal::stream_too_large, as_file);
+            case LoadOutcome::too_large_to_link:
+                return refusal_message(Refusal::too_large_to_link, as_file);
+            case LoadOutcome::too_large:
+            case LoadOutcome::read_failed:
+                return refusal_message(Refusal::read_failed, as_file);
+            }
+            size = loaded.held[i].length;
+            if (size == 0)
+                loaded.held[i].bytes.reset();
+        }
         if (size > max_bytes_length)
             return refusal_message(Refusal::too_large_to_link, {entry.file.c_str(), nullptr});
-        told += size;
-        if (told > max_bytes_length)
-            return too_much(entry.file);
-    }
-    loaded.files.resize(named.size());
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < named.size(); ++i) {
-        const Request as_file{named[i].file.c_str(), nullptr};
-        switch (load_file_bytes(loaded.inputs[i].c_str(), loaded.files[i])) {
-        case LoadOutcome::loaded:
-            break;
-        case LoadOutcome::not_opened:
-            return refusal_message(Refusal::not_opened, as_file);
-        case LoadOutcome::stream_too_large:
-            return refusal_message(Refusal::stream_too_large, as_file);
-        case LoadOutcome::too_large_to_link:
-            return refusal_message(Refusal::too_large_to_link, as_file);
-        case LoadOutcome::too_large:
-        case LoadOutcome::read_failed:
-            return refusal_message(Refusal::read_failed, as_file);
-        }
-        const FileBytes& file = loaded.files[i];
-        total += file.length;
+        total += static_cast<std::size_t>(size);
         if (total > max_bytes_length)
-            return too_much(named[i].file);
-        loaded.entries.push_back({table_paths[i], named[i].name, {file.bytes.get(), file.length}});
+            return too_much(entry.file);
+        loaded.entries.push_back({.path = table_paths[i], .name = entry.name,
+                                  .size = static_cast<std::size_t>(size), .file = i});
+        loaded.names.push_back(entry.file);
     }
     // std::string compares its characters as unsigned char, as strcmp does.
     std::sort(loaded.entries.begin(), loaded.entries.end(),
@@ -256,7 +257,16 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
     std::size_t offset = 0;
     for (TableEntry& entry : loaded.entries) {
         entry.offset = offset;
-        offset += entry.bytes.size();
+        offset += entry.size;
     }
     return std::nullopt;
+}
+
+ReadBytes entry_bytes(const LoadedTable& loaded, const TableEntry& entry,
+                      std::optional<std::string>& problem)
+{
+    const FileBytes& held = loaded.held[entry.file];
+    if (held.bytes)
+        return read_from({held.bytes.get(), held.length});
+    return read_settled(loaded.inputs[entry.file], loaded.names[entry.file], entry.size, problem);
 }

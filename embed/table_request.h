@@ -1,5 +1,5 @@
 // What a table of files asks for: the files named on the command line and in a list, each
-// loaded whole and given its path relative to the innermost base folder that holds it, settled
+// given its size and its path relative to the innermost base folder that holds it, settled
 // before anything is written.
 #pragma once
 
@@ -22,17 +22,24 @@ struct TableRequest {
     WalkRules walk;
 };
 
-// The files loaded, and the entries that view them, sorted by path.
+// The files settled, and their entries, sorted by path.
 struct LoadedTable {
     std::vector<std::string> inputs;  // the files read: from the root, .. taken away as the
                                       // table's paths take it away; in the order named
-    std::vector<FileBytes> files;     // in the order named
-    std::vector<TableEntry> entries;  // sorted; each views its file's bytes
+    std::vector<std::string> names;   // the files as named, for what is said of them
+    std::vector<FileBytes> held;      // in the order named: the bytes of each that tells no
+                                      // size, read whole to learn it; empty for the others
+    std::vector<TableEntry> entries;  // sorted; each gives its file's place in the above
     std::vector<std::string> read;    // every file as named or walked, and every folder walked,
                                       // so that a build sees one change, come or go
 };
 
-// Loads every file of the request into `loaded`, or says why not: a list, file or folder that
+// Settles every file of the request in `loaded`, or says why not: a list, file or folder that
 // cannot be read, a file outside the base folder, two files with one path, a name that generated C cannot
 // take or that two files give. The inputs it names are in `loaded` even then.
 std::optional<std::string> load_table(const TableRequest& request, LoadedTable& loaded);
+
+// What gives the bytes of `entry`, read in pieces as they were settled; `problem` says why
+// they could not all be read so (see read_settled).
+ReadBytes entry_bytes(const LoadedTable& loaded, const TableEntry& entry,
+                      std::optional<std::string>& problem);

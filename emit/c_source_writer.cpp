@@ -14,7 +14,8 @@ void write_c_source(std::FILE* out, std::span<const unsigned char> bytes, ValueS
     put(out, "\n");
     if (form.align > 1)
         define_alignment(out);
-    define_array(out, form.name, bytes, style, form.align, form.nul, false);
+    define_array(out, form.name, bytes.size(), read_from(bytes), style, form.align, form.nul,
+                 false);
     put(out, "const size_t ");
     put(out, form.name);
     if (bytes.empty()) {

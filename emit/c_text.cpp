@@ -1,5 +1,6 @@
 #include "c_text.h"
 
+#include <algorithm>
 #include <vector>
 
 void put(std::FILE* out, std::string_view text)
@@ -45,25 +46,29 @@ void declare_array(std::FILE* out, std::string_view name)
     put(out, "_size;\n");
 }
 
-void define_array(std::FILE* out, std::string_view name, std::span<const unsigned char> bytes,
+void define_array(std::FILE* out, std::string_view name, std::size_t size, const ReadBytes& read,
                   ValueStyle style, std::size_t align, bool nul, bool is_static)
 {
     if (align > 1)
         std::fprintf(out, "VORTELL_ALIGNED(%zu)\n", align);
     put(out, is_static ? "static const unsigned char " : "const unsigned char ");
     put(out, name);
-    if (bytes.empty()) {
+    if (size == 0) {
         put(out, "[1] = {0};\n");
         return;
     }
     put(out, "[] =");
-    if (nul) {
-        std::vector<unsigned char> terminated(bytes.begin(), bytes.end());
-        terminated.push_back(0);
-        write_initializer(out, terminated, style);
-    } else {
-        write_initializer(out, bytes, style);
-    }
+    write_initializer(out, read, style, nul);
+}
+
+ReadBytes read_from(std::span<const unsigned char> bytes)
+{
+    return [bytes](std::span<unsigned char> buffer) mutable {
+        const std::size_t count = std::min(buffer.size(), bytes.size());
+        std::copy_n(bytes.begin(), count, buffer.begin());
+        bytes = bytes.subspan(count);
+        return count;
+    };
 }
 
 namespace {

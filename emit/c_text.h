@@ -46,11 +46,15 @@ std::string header_guard(std::string_view kind, std::string_view name);
 // extern const unsigned char <name>[]; and extern const size_t <name>_size;
 void declare_array(std::FILE* out, std::string_view name);
 
-// `name` defined as an array of `bytes`, a 0 after them with `nul`, starting at a multiple of
-// `align` (after define_alignment); `is_static` gives it internal linkage. No bytes and no 0 give a one-byte array
-// holding 0, since C takes no array of size 0. Ends with the line end after its semicolon.
-void define_array(std::FILE* out, std::string_view name, std::span<const unsigned char> bytes,
+// `name` defined as an array of the `size` bytes that `read` gives, a 0 after them with `nul`,
+// starting at a multiple of `align` (after define_alignment); `is_static` gives it internal
+// linkage. No bytes give a one-byte array holding 0, since C takes no array of size 0. Ends
+// with the line end after its semicolon.
+void define_array(std::FILE* out, std::string_view name, std::size_t size, const ReadBytes& read,
                   ValueStyle style, std::size_t align, bool nul, bool is_static);
+
+// What gives `bytes` to define_array.
+ReadBytes read_from(std::span<const unsigned char> bytes);
 
 // `text` as a C string literal, quotes included: bytes that are not plain printable ASCII, and
 // \, " and ?, as octal escapes, so no trigraph, line end or other meaning can form.

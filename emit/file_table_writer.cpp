@@ -61,7 +61,7 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, std::stri
     put(out, "const struct vortell_file " + t + "_files[] = {\n");
     for (std::size_t i = 0; i < entries.size(); ++i)
         std::fprintf(out, "    {%s, %s, %zu},\n", c_string(entries[i].path).c_str(),
-                     array_of(entries[i], i, table).c_str(), entries[i].bytes.size());
+                     array_of(entries[i], i, table).c_str(), entries[i].size);
     // C takes no array of size 0: an empty table holds one entry that is never found.
     if (entries.empty())
         put(out, "    {\"\", VORTELL_NULL, 0},\n");
@@ -89,7 +89,7 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, std::stri
 }  // namespace
 
 void write_table_source(std::FILE* out, std::span<const TableEntry> entries,
-                        const TableForm& form)
+                        const TableForm& form, const EntryBytes& bytes)
 {
     put(out, "/* Written by vortell-embed. */\n#include <string.h>\n");
     declare_table(out, entries, form.table, false);
@@ -98,11 +98,11 @@ void write_table_source(std::FILE* out, std::span<const TableEntry> entries,
         define_alignment(out);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const TableEntry& entry = entries[i];
-        define_array(out, array_of(entry, i, form.table), entry.bytes, form.style, form.align,
-                     form.nul, entry.name.empty());
+        define_array(out, array_of(entry, i, form.table), entry.size, bytes(entry), form.style,
+                     form.align, form.nul, entry.name.empty());
         if (!entry.name.empty())
             std::fprintf(out, "const size_t %s_size = %zu;\n", entry.name.c_str(),
-                         entry.bytes.size());
+                         entry.size);
     }
     define_table(out, entries, form.table);
     put(out, c_closing);
@@ -134,7 +134,7 @@ void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> en
         // An array without a name of its own is global, so that link-time optimisation may put
         // the table and its bytes apart, yet hidden.
         put_assembler_array(out, {.name = array_of(entry, i, form.table), .copy = copy,
-                                  .offset = entry.offset, .size = entry.bytes.size(),
+                                  .offset = entry.offset, .size = entry.size,
                                   .align = form.align, .nul = form.nul,
                                   .hidden = entry.name.empty(), .with_size = !entry.name.empty()});
     }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,9 +17,13 @@
 struct TableEntry {
     std::string path;  // as the table gives it; the entries are sorted by it, byte by byte
     std::string name;  // the array's own external name (checked: see c_names.h), or empty
-    std::span<const unsigned char> bytes;
+    std::size_t size = 0;
     std::size_t offset = 0;  // where the bytes stand in the copy, for the assembler's form
+    std::size_t file = 0;    // which of the caller's files holds them
 };
+
+// What gives the bytes of an entry, read in pieces.
+using EntryBytes = std::function<ReadBytes(const TableEntry&)>;
 
 struct TableForm {
     std::string_view table;  // checked: see c_names.h
@@ -32,9 +37,10 @@ struct TableForm {
 //     const struct vortell_file <table>_files[];  const size_t <table>_file_count;
 //     const struct vortell_file *<table>_find(const char *path);
 //
-// and each named entry's <name>[] and <name>_size, every byte spelled out: the portable form.
+// and each named entry's <name>[] and <name>_size, every byte spelled out, as `bytes` gives
+// them: the portable form.
 void write_table_source(std::FILE* out, std::span<const TableEntry> entries,
-                        const TableForm& form);
+                        const TableForm& form, const EntryBytes& bytes);
 
 // The same, with the bytes brought in from the copy at `bytes_path`, an absolute path, by the
 // assembler's .incbin: each entry's `offset` and size locate its bytes there; a line gives

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -133,15 +134,14 @@ std::optional<ValueStyle> value_style(char type_letter)
     }
 }
 
-void write_initializer(std::FILE* out, std::span<const unsigned char> bytes, ValueStyle style)
+namespace {
+
+// Writes the values of `bytes` into `chunk`: full lines end in a separator and a line break,
+// the last line holds the rest (1 to 12) and ends without a separator, unless `more` values
+// follow, when it ends as a full line does.
+void put_values(Chunk& chunk, const FieldTable& fields, std::span<const unsigned char> bytes,
+                bool more)
 {
-    const FieldTable& fields = fields_for(style);
-    Chunk chunk;
-    chunk.out = out;
-    chunk.used = 0;
-    put(chunk, prologue);
-    // A line of values a turn: full lines end in a separator and a line break, the last line
-    // holds the rest (1 to 12) and ends without a separator.
     const unsigned char* next = bytes.data();
     const unsigned char* const last = bytes.data() + bytes.size();
     while (next < last) {
@@ -149,7 +149,7 @@ void write_initializer(std::FILE* out, std::span<const unsigned char> bytes, Val
             flush(chunk);
         char* text = chunk.data + chunk.used;
         const auto remaining = static_cast<std::size_t>(last - next);
-        if (remaining > values_per_line) {
+        if (remaining > values_per_line || (more && remaining == values_per_line)) {
             put_fields(text, fields, next, values_per_line);
             std::memcpy(text, line_break_field.data(), sizeof(Field));
             text += line_break.size();
@@ -161,8 +161,48 @@ void write_initializer(std::FILE* out, std::span<const unsigned char> bytes, Val
         }
         chunk.used = static_cast<std::size_t>(text - chunk.data);
     }
+}
+
+void end_initializer(Chunk& chunk)
+{
     if (chunk_size - chunk.used < epilogue.size())
         flush(chunk);
     put(chunk, epilogue);
     flush(chunk);
+}
+
+}  // namespace
+
+void write_initializer(std::FILE* out, std::span<const unsigned char> bytes, ValueStyle style)
+{
+    Chunk chunk;
+    chunk.out = out;
+    chunk.used = 0;
+    put(chunk, prologue);
+    put_values(chunk, fields_for(style), bytes, false);
+    end_initializer(chunk);
+}
+
+void write_initializer(std::FILE* out, const ReadBytes& read, ValueStyle style, bool nul)
+{
+    // Whole lines a piece, read one piece ahead, so that only the last may end a line early.
+    constexpr std::size_t piece = values_per_line * 16384;
+    std::vector<unsigned char> held(piece + 1), ahead(piece + 1);
+    Chunk chunk;
+    chunk.out = out;
+    chunk.used = 0;
+    put(chunk, prologue);
+    std::size_t got = read({held.data(), piece});
+    while (got == piece) {
+        const std::size_t next = read({ahead.data(), piece});
+        if (next == 0)
+            break;
+        put_values(chunk, fields_for(style), {held.data(), got}, true);
+        std::swap(held, ahead);
+        got = next;
+    }
+    if (nul)
+        held[got++] = 0;
+    put_values(chunk, fields_for(style), {held.data(), got}, false);
+    end_initializer(chunk);
 }

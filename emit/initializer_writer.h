@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -18,3 +19,11 @@ std::optional<ValueStyle> value_style(char type_letter);
 // empty initializer. What to write is settled before (see request.h), so nothing is refused
 // here; errors writing `out` are left in its error indicator.
 void write_initializer(std::FILE* out, std::span<const unsigned char> bytes, ValueStyle style);
+
+// Bytes given in pieces: each call fills as much of the buffer it is given as the bytes go on,
+// and returns how many it put there, fewer than it was given only where they end.
+using ReadBytes = std::function<std::size_t(std::span<unsigned char>)>;
+
+// The same initializer for bytes read in pieces, so that memory holds a piece, not the bytes;
+// with `nul`, a 0 follows them.
+void write_initializer(std::FILE* out, const ReadBytes& read, ValueStyle style, bool nul);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 
 #include "test_files.h"
@@ -148,6 +150,36 @@ TEST(Layout, LargestImageMatchesPrintfReference)
         }
         expected += "\n};\n";
         EXPECT_EQ(written(bytes, 0, 65535, *value_style(letter)), expected) << "letter " << letter;
+    }
+}
+
+// Bytes read in pieces give what the bytes held whole give, a 0 after them where asked: below,
+// at and past the lengths where the writer reads its next piece, which it takes twelve values
+// at a time.
+TEST(Pieces, GiveWhatTheWholeGives)
+{
+    constexpr std::size_t piece = 12 * 16384;
+    std::mt19937 random(20261224);
+    std::string bytes(2 * piece + 13, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(random() & 0xff);
+    for (const std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{12},
+                                     std::size_t{13}, piece - 1, piece, piece + 1, 2 * piece,
+                                     2 * piece + 13}) {
+        for (const bool nul : {false, true}) {
+            const std::string held = bytes.substr(0, length) + (nul ? std::string(1, '\0') : "");
+            std::span<const unsigned char> left(
+                reinterpret_cast<const unsigned char*>(bytes.data()), length);
+            const ReadBytes read = [&left](std::span<unsigned char> buffer) {
+                const std::size_t count = std::min(buffer.size(), left.size());
+                std::memcpy(buffer.data(), left.data(), count);
+                left = left.subspan(count);
+                return count;
+            };
+            EXPECT_EQ(captured([&](std::FILE* out) { write_initializer(out, read, hexadecimal, nul); }),
+                      whole(held, hexadecimal))
+                << length << " bytes" << (nul ? " and a 0" : "");
+        }
     }
 }
 

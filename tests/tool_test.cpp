@@ -626,7 +626,7 @@ std::string compiled_check(const std::string& name, const std::string& sources,
                            const std::string& expected, bool nul = false)
 {
     return "printf '#include <stdio.h>\n#include <string.h>\n#include \"" + name + ".h\"\n"
-           "int main(void) { unsigned char b[100000]; FILE *f = fopen(\"" + expected + "\", \"rb\");\n"
+           "int main(void) { static unsigned char b[1 << 20]; FILE *f = fopen(\"" + expected + "\", \"rb\");\n"
            "size_t n = fread(b, 1, sizeof b, f); return n == " + name + "_size && "
            "memcmp(b, " + name + ", n) == 0" + (nul ? " && " + name + "[n] == 0" : "") +
            " ? 0 : 1; }\n' >check.c && cc -Wall -Wextra -Werror -Wa,--fatal-warnings -o check check.c " +
@@ -794,6 +794,22 @@ INSTANTIATE_TEST_SUITE_P(EmbedTable, Tool, testing::Values(
                         "grep -F -c '\"caf\\303\\251.txt\", caf' t.c && "
                         "grep -F -c '\"\\303\\274n\\303\\257/\\346\\227\\245\\346\\234\\254.txt\"' t.c",
              .out = "1\n1\n1\n", .status = 0, .shell_text = true},
+    // The bytes stream through: memory holds a piece, whatever the files hold, in either form.
+    ToolCase{.name = "LittleMemoryForLargeFiles",
+             .command = "head -c 64000000 /dev/urandom >big && head -c 20000000 /dev/urandom >mid && "
+                        "(ulimit -v 16384 && vortell-embed -t t --bytes=t.bin -o t.c big fourteen && "
+                        "vortell-embed -t p -o p.c mid) && cat big fourteen | cmp - t.bin && "
+                        "grep -c '^const struct vortell_file p_files' p.c; s=$?; "
+                        "rm -f big mid t.bin p.c; exit $s",
+             .out = "1\n", .status = 0, .posix_only = "limits memory with ulimit",
+             .unsanitized_only = "a sanitizer needs far more address space than the limit"},
+    // Spelled out, a file of several pieces, a 0 after it.
+    ToolCase{.name = "PortableInPieces",
+             .command = "for i in $(seq 1600); do cat all; done >large && "
+                        "printf 'large\\tlarge\\n' >large.list && "
+                        "vortell-embed -t t --list=large.list --nul --header=large.h -o t.c && " +
+                        compiled_check("large", "t.c", "large", true),
+             .out = "same\n", .status = 0, .posix_only = "compiles with the machine's cc"},
     ToolCase{.name = "OnePathTwice", .command = "vortell-embed -t t -o t.c fourteen ./fourteen",
              .out = "", .status = 1,
              .err = "vortell-embed: \"fourteen\" and \"./fourteen\" both have the path fourteen "
@@ -1280,6 +1296,28 @@ INSTANTIATE_TEST_SUITE_P(EmbedSet, Fault, testing::Values(
              "vortell-embed -n logo --bytes=logo.bytes --header=logo.h -o main.c fourteen; s=$?; "
              "cmp -s main.c kept || exit 99; ls logo.* 2>/dev/null; exit $s",
              "", 1, "vortell-embed: could not replace logo.bytes: Input/output error\n"}),
+    case_name);
+
+// A table's file is read in pieces as the outputs are written, held to the size it had when the
+// table was settled: one that ends early, or cannot be read, fails the run and leaves nothing.
+// (A file that grows is found by the read after its last byte, which gives one more.)
+INSTANTIATE_TEST_SUITE_P(EmbedTableReads, Fault, testing::Values(
+    ToolCase{"EndsEarly",
+             "cp max big && " INJECT("big", "read:retval=0:when=1")
+             "vortell-embed -t t --bytes=t.bin -o t.c big; s=$?; ls t.* 2>/dev/null; exit $s",
+             "", 1, "vortell-embed: \"big\" changed while it was read; build again\n"},
+    ToolCase{"GrowsWhileRead",
+             "cp max big && " INJECT("big", "read:retval=1:when=2")
+             "vortell-embed -t t -o t.c big; s=$?; ls t.* 2>/dev/null; exit $s",
+             "", 1, "vortell-embed: \"big\" changed while it was read; build again\n"},
+    ToolCase{"ReadFails",
+             "cp max big && " INJECT("big", "read:error=EIO:when=1")
+             "vortell-embed -t t --bytes=t.bin -o t.c big; s=$?; ls t.* 2>/dev/null; exit $s",
+             "", 1, "vortell-embed: Could not read the requested file \"big\"\n"},
+    ToolCase{"OpenFails",
+             "cp max big && " INJECT("big", "openat:error=EACCES:when=1")
+             "vortell-embed -t t -o t.c big; s=$?; ls t.* 2>/dev/null; exit $s",
+             "", 1, "vortell-embed: Could not open the requested file \"big\"\n"}),
     case_name);
 
 // Whether OUTPUT is INPUT must be told before anything is written: a look that fails refuses the

@@ -1,0 +1,43 @@
+#include "table_bytes.h"
+
+#include <cstdio>
+#include <algorithm>
+#include <memory>
+
+#include "request.h"
+
+ReadBytes read_settled(const std::string& path, const std::string& named, std::size_t size,
+                       std::optional<std::string>& problem)
+{
+    struct Reading {
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{nullptr, std::fclose};
+        bool opened = false;
+        std::size_t left;
+    };
+    auto reading = std::make_shared<Reading>();
+    reading->left = size;
+    return [reading, path, named, &problem](std::span<unsigned char> buffer) -> std::size_t {
+        Reading& r = *reading;
+        if (!r.opened) {
+            r.opened = true;
+            r.file.reset(std::fopen(path.c_str(), "rb"));
+            if (!r.file && !problem)
+                problem = refusal_message(Refusal::not_opened, {named.c_str(), nullptr});
+        }
+        if (!r.file || r.left == 0)
+            return 0;
+        const std::size_t wanted = std::min(buffer.size(), r.left);
+        const std::size_t got = std::fread(buffer.data(), 1, wanted, r.file.get());
+        r.left -= got;
+        // Fewer bytes than were found, or more: the file changed while the table was made.
+        const bool changed = got < wanted || (r.left == 0 && std::fgetc(r.file.get()) != EOF);
+        const bool failed = std::ferror(r.file.get()) != 0;
+        if (failed && !problem)
+            problem = refusal_message(Refusal::read_failed, {named.c_str(), nullptr});
+        else if (changed && !problem)
+            problem = "\"" + named + "\" changed while it was read; build again";
+        if (failed || changed)
+            r.file.reset();
+        return got;
+    };
+}
