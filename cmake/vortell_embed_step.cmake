@@ -100,7 +100,7 @@ function(_vortell_add_embed_step caller)
                           "read only since then")
     endif()
     cmake_path(REPLACE_EXTENSION step_DEPFILE ".links" OUTPUT_VARIABLE links)
-    list(APPEND run "--depfile=${step_DEPFILE}" "--depfile-links=${links}")
+    list(APPEND run "--depfile-links=${links}")
     set(depfile DEPFILE "${step_DEPFILE}")
   endif()
   if(CMAKE_GENERATOR MATCHES "^(Unix|MSYS) Makefiles$" AND NOT CMAKE_HOST_WIN32)
@@ -125,21 +125,34 @@ function(_vortell_add_embed_step caller)
       math(EXPR index "${index} + 1")
     endforeach()
     if(step_DEPFILE)
-      list(APPEND run "--depfile-target=${marks}/stamp" --depfile-for-make)
+      list(APPEND run "--depfile=${step_DEPFILE}" "--depfile-target=${marks}/stamp"
+           --depfile-for-make)
     endif()
     add_custom_command(OUTPUT "${marks}/stamp" ${run} ${step_ARGUMENTS}
                        COMMAND "${CMAKE_COMMAND}" -E touch "${marks}/stamp"
                        DEPENDS ${depends} ${depfile} COMMENT "${step_COMMENT}" VERBATIM)
   else()
     # Ninja looks at the outputs again after the step (restat), so an output left as it was
-    # spares what uses it. It names an output of the build folder from there.
+    # spares what uses it. It reads a long list of what a step read far more slowly than many
+    # short ones (its time grows with the square of the names in one), so the names are shared
+    # among steps that only watch them, which this one follows, each folder with its files; they
+    # follow what fills the folders, and each names its stamp from the build folder, as Ninja
+    # does.
     if(step_DEPFILE AND CMAKE_GENERATOR MATCHES "Ninja")
-      cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${output}" NORMALIZE in_build)
-      if(in_build)
-        cmake_path(RELATIVE_PATH output BASE_DIRECTORY "${CMAKE_BINARY_DIR}"
+      cmake_path(REMOVE_EXTENSION step_DEPFILE LAST_ONLY OUTPUT_VARIABLE watch)
+      foreach(share RANGE 1 32)
+        set(stamp "${watch}.watch/${share}")
+        cmake_path(RELATIVE_PATH stamp BASE_DIRECTORY "${CMAKE_BINARY_DIR}"
                    OUTPUT_VARIABLE named)
-        list(APPEND run "--depfile-target=${named}")
-      endif()
+        add_custom_command(OUTPUT "${stamp}" COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
+                           DEPENDS ${step_DEPENDS} DEPFILE "${stamp}.d" COMMENT "" VERBATIM)
+        list(APPEND depends "${stamp}")
+        list(APPEND run "--depfile=${stamp}.d" "--depfile-target=${named}")
+      endforeach()
+      file(MAKE_DIRECTORY "${watch}.watch")
+      set(depfile "")
+    elseif(step_DEPFILE)
+      list(APPEND run "--depfile=${step_DEPFILE}")
     endif()
     add_custom_command(OUTPUT ${step_OUTPUTS} ${run} ${step_ARGUMENTS} DEPENDS ${depends}
                        ${depfile} COMMENT "${step_COMMENT}" VERBATIM)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
 #include <span>
 #include <string_view>
@@ -14,6 +16,13 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+Digest digest_of(std::string_view text)
+{
+    Digest digest = new_digest();
+    add_bytes(digest, {reinterpret_cast<const unsigned char*>(text.data()), text.size()});
+    return digest;
+}
 
 std::string escaped(const std::string& name)
 {
@@ -98,8 +107,7 @@ std::optional<std::string> settle_dependencies(std::vector<std::string>& read, c
             return "\"" + name + "\" has a " + name[at] + " in its name, which a list of "
                    "dependencies cannot hold as it is; name a folder for links with "
                    "--depfile-links";
-        const std::string link_name = digest_text(std::span(
-            reinterpret_cast<const unsigned char*>(name.data()), name.size()));
+        const std::string link_name = digest_text(digest_of(name));
         const fs::path link = folder / link_name;
         const fs::path target = fs::absolute(path_of(name), error);
         if (!error)
@@ -138,15 +146,75 @@ std::optional<std::string> settle_dependencies(std::vector<std::string>& read, c
     return std::nullopt;
 }
 
+std::map<std::string, std::size_t> earlier_shares(const std::vector<const char*>& depfiles)
+{
+    std::map<std::string, std::size_t> shares;
+    for (std::size_t share = 0; share < depfiles.size(); ++share) {
+        std::ifstream in(path_of(depfiles[share]), std::ios::binary);
+        std::string line;
+        // The target's line first, then a name a line, as write_dependencies writes them.
+        for (std::getline(in, line); std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.ends_with(" \\"))
+                line.resize(line.size() - 2);
+            std::string name;
+            for (std::size_t i = line.starts_with("  ") ? 2 : 0; i < line.size(); ++i) {
+                if ((line[i] == '\\' || line[i] == '$') && i + 1 < line.size())
+                    ++i;
+                name += line[i];
+            }
+            shares.emplace(name, share);
+        }
+    }
+    return shares;
+}
+
+std::vector<std::vector<std::string>> share_dependencies(
+    const std::vector<std::string>& read, const std::vector<std::string>& settled,
+    const std::set<std::string>& folders, const std::map<std::string, std::size_t>& earlier,
+    std::size_t count)
+{
+    const auto parent = [](const std::string& name) {
+        return name.substr(0, std::min(name.find_last_of("/\\"), name.size()));
+    };
+    std::map<std::string, std::size_t> index;
+    for (std::size_t i = 0; i < read.size(); ++i)
+        index.emplace(read[i], i);
+    // Where a name was before, in the share it had; a name new since, in its nearest folder's
+    // that was there before, whose change the build saw; else by its folder, a folder by its own
+    // name, so that a first build puts each folder with its files.
+    const auto share_of = [&](std::size_t i) -> std::size_t {
+        if (const auto was = earlier.find(settled[i]); was != earlier.end() && was->second < count)
+            return was->second;
+        for (std::string above = parent(read[i]); !above.empty(); above = parent(above)) {
+            const auto found = index.find(above);
+            const auto was = found == index.end() ? earlier.end() : earlier.find(settled[found->second]);
+            if (was != earlier.end() && was->second < count)
+                return was->second;
+            if (above.find_first_of("/\\") == std::string::npos)
+                break;
+        }
+        const std::string folder = folders.contains(read[i]) ? read[i] : parent(read[i]);
+        return static_cast<std::size_t>(digest_value(digest_of(folder)) %
+                                        static_cast<std::uint64_t>(count));
+    };
+    std::vector<std::vector<std::string>> shares(count);
+    for (std::size_t i = 0; i < read.size(); ++i)
+        shares[share_of(i)].push_back(settled[i]);
+    for (std::vector<std::string>& share : shares) {
+        std::sort(share.begin(), share.end());
+        share.erase(std::unique(share.begin(), share.end()), share.end());
+    }
+    return shares;
+}
+
 void write_dependencies(std::FILE* out, const std::string& target,
                         const std::vector<std::string>& files)
 {
-    std::vector<std::string> sorted = files;
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     std::fputs(escaped(target).c_str(), out);
     std::fputs(":", out);
-    for (const std::string& file : sorted) {
+    for (const std::string& file : files) {
         std::fputs(" \\\n  ", out);
         std::fputs(escaped(file).c_str(), out);
     }

@@ -2,8 +2,11 @@
 // and every folder, so that a file changed, added or removed runs the step again.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,20 @@
 std::optional<std::string> settle_dependencies(std::vector<std::string>& read, const char* links,
                                                bool for_make);
 
-// Writes `target: file...`, sorted, each name once, a space and a # escaped with \, a $ doubled.
+// The share that each name had among the rules at `depfiles` when they were written last, if
+// they were; a name as settle_dependencies left it.
+std::map<std::string, std::size_t> earlier_shares(const std::vector<const char*>& depfiles);
+
+// The names read, shared among `count` rules, each sorted, each name once, so that each rule is
+// short and a change is always in a rule whose step the build runs: a name stays in its
+// `earlier` share; one new since joins its nearest folder that was there before, whose change
+// the build saw; else a folder (one of `folders`) goes with the files in it. `settled` holds the
+// names as settle_dependencies left them, in the order of `read`.
+std::vector<std::vector<std::string>> share_dependencies(
+    const std::vector<std::string>& read, const std::vector<std::string>& settled,
+    const std::set<std::string>& folders, const std::map<std::string, std::size_t>& earlier,
+    std::size_t count);
+
+// Writes `target: file...`, a space and a # escaped with \, a $ doubled.
 void write_dependencies(std::FILE* out, const std::string& target,
                         const std::vector<std::string>& files);

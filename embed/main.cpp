@@ -1,6 +1,7 @@
 // vortell-embed: writes what vortell prints into a file, or C source and a header that define
 // and declare the bytes under a name, as a build step needs: whole, only when changed, never
 // over its own input, and with the reason on standard error when it cannot.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -48,18 +49,31 @@ std::optional<std::string> one_file_named_twice(const EmbedOptions& options,
         files.push_back({"the header", options.header});
     if (options.bytes != nullptr)
         files.push_back({"the copy of the bytes", options.bytes});
-    if (options.depfile != nullptr)
-        files.push_back({"the depfile", options.depfile});
-    // Each file written against each named before it, its inputs first.
+    for (const char* depfile : options.depfiles)
+        files.push_back({"a depfile", depfile});
+    const auto pair = [&](std::size_t later, std::size_t earlier) {
+        return std::string(files[later].role) + " and " + files[earlier].role;
+    };
+    // Each file found once, and each written against each named before it, its inputs first.
+    if (files.size() < 2)
+        return std::nullopt;
+    std::vector<Place> places(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        // Said of the first pair it is in.
+        const std::size_t other = i < inputs ? inputs : i == 0 ? 1 : 0;
+        if (const std::error_code error = locate(files[i].path, places[i]))
+            return "could not tell whether " + pair(std::max(i, other), std::min(i, other)) +
+                   " are one file: " + files[i].path + ": " + error.message();
+    }
     for (std::size_t later = inputs; later < files.size(); ++later) {
         for (std::size_t earlier = 0; earlier < later; ++earlier) {
-            std::string why;
-            const std::optional<bool> same = same_file(files[earlier].path, files[later].path, why);
-            const std::string pair = std::string(files[later].role) + " and " + files[earlier].role;
+            std::error_code error;
+            const std::optional<bool> same = one_place(places[earlier], places[later], error);
             if (!same)
-                return "could not tell whether " + pair + " are one file: " + why;
+                return "could not tell whether " + pair(later, earlier) + " are one file: " +
+                       files[later].path + ": " + error.message();
             if (*same)
-                return pair + " are one file: " + files[later].path;
+                return pair(later, earlier) + " are one file: " + files[later].path;
         }
     }
     return std::nullopt;
@@ -251,23 +265,28 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
                                write_table_header(out, loaded.entries, options.table);
                                return std::nullopt;
                            }});
-    // What the run read, every folder walked among it, for the build system.
-    std::vector<std::string> read;
-    if (options.depfile != nullptr)
-        outputs.push_back({options.depfile, [&](std::FILE* out) -> std::optional<std::string> {
-                               write_dependencies(out, options.depfile_target != nullptr
-                                                           ? options.depfile_target
-                                                           : options.output, read);
+    // What the run read, every folder walked among it, for the build system, in shares.
+    std::vector<std::vector<std::string>> shares;
+    for (std::size_t share = 0; share < options.depfiles.size(); ++share)
+        outputs.push_back({options.depfiles[share], [&, share](std::FILE* out)
+                                                        -> std::optional<std::string> {
+                               write_dependencies(out, options.depfile_targets.empty()
+                                                           ? options.output
+                                                           : options.depfile_targets[share],
+                                                  shares[share]);
                                return std::nullopt;
                            }, Content::dependencies});
     const std::vector<Found> found = look_at(outputs);
     std::optional<std::string> refusal = load_table(request, loaded);
-    if (options.depfile != nullptr) {
-        read = loaded.read;
+    if (!options.depfiles.empty()) {
+        std::vector<std::string> read = loaded.read;
         if (options.list != nullptr)
             read.push_back(options.list);
+        std::vector<std::string> settled = read;
         if (!refusal)
-            refusal = settle_dependencies(read, options.depfile_links, options.depfile_for_make);
+            refusal = settle_dependencies(settled, options.depfile_links, options.depfile_for_make);
+        shares = share_dependencies(read, settled, loaded.folders,
+                                    earlier_shares(options.depfiles), options.depfiles.size());
     }
     std::vector<Named> inputs;
     for (const std::string& input : loaded.inputs)

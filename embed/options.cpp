@@ -61,9 +61,12 @@ Parsed settle_table(int argc, const char* const argv[], int i, bool ended, Embed
                                     options.skip_builds))
         return bad("--hidden, --no-links, --include, --exclude and the folders to skip go with "
                    "--directory");
-    if ((options.depfile_target != nullptr || options.depfile_links != nullptr) &&
-        options.depfile == nullptr)
+    if ((!options.depfile_targets.empty() || options.depfile_links != nullptr) &&
+        options.depfiles.empty())
         return bad("--depfile-target and --depfile-links go with --depfile");
+    if (!options.depfile_targets.empty() &&
+        options.depfile_targets.size() != options.depfiles.size())
+        return bad("--depfile-target is given once for each --depfile, or not at all");
     if (options.depfile_for_make && options.depfile_links == nullptr)
         return bad("--depfile-for-make goes with --depfile-links");
     for (int operand = i; !ended && operand < argc; ++operand)
@@ -98,8 +101,8 @@ Parsed take_option(int argc, const char* const argv[], int& i, EmbedOptions& opt
                           {"", "--include", nullptr, &options.include},
                           {"", "--exclude", nullptr, &options.exclude},
                           {"", "--skip-folder", nullptr, &options.skip},
-                          {"", "--depfile", &options.depfile},
-                          {"", "--depfile-target", &options.depfile_target},
+                          {"", "--depfile", nullptr, &options.depfiles},
+                          {"", "--depfile-target", nullptr, &options.depfile_targets},
                           {"", "--depfile-links", &options.depfile_links},
                           {"", "--align", nullptr}};
     for (const Spec& spec : specs) {
@@ -175,7 +178,7 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
         return settle_table(argc, argv, i, ended, options);
     if (!options.bases.empty() || options.list != nullptr || options.type != nullptr)
         return bad("--base, --list and --type go with --table");
-    if (!options.folders.empty() || options.depfile != nullptr)
+    if (!options.folders.empty() || !options.depfiles.empty())
         return bad("--directory and --depfile go with --table");
     const int operands = argc - i;
     // The linkable form has a value style of its own; the tool's form is the tool's.
@@ -243,8 +246,11 @@ void write_embed_help(std::FILE* out)
         "      --skip-build-folders  nor into any folder that CMake or Meson builds in (one\n"
         "                     that holds CMakeCache.txt or meson-private)\n"
         "      --depfile=FILE  with --table, write into FILE, for the build system, a rule\n"
-        "                     that OUTPUT depends on each file and folder the run read\n"
-        "      --depfile-target=TARGET  name TARGET in that rule instead of OUTPUT\n"
+        "                     that OUTPUT depends on each file and folder the run read;\n"
+        "                     given again, each FILE takes a share of them, each folder\n"
+        "                     with its files, so that a build system reads each quickly\n"
+        "      --depfile-target=TARGET  name TARGET in that rule instead of OUTPUT; given\n"
+        "                     once for each --depfile, in their order\n"
         "      --depfile-links=DIR  stand for a name that Ninja cannot read in that rule\n"
         "                     (one with a quote, ; & * ? | \\ and others) by a link to it\n"
         "                     in DIR, which holds nothing else\n"

@@ -30,8 +30,9 @@ struct EmbedOptions {
     std::vector<const char*> include, exclude;  // under the folders: patterns of paths
     std::vector<const char*> skip;     // folders never walked
     bool skip_builds = false;          // nor any build folder of CMake or Meson
-    const char* depfile = nullptr;     // with a table: where to say what the run read
-    const char* depfile_target = nullptr;  // the target it names: OUTPUT by default
+    std::vector<const char*> depfiles;  // with a table: where to say what the run read, in
+                                        // shares
+    std::vector<const char*> depfile_targets;  // the target each names: OUTPUT by default
     const char* depfile_links = nullptr;   // where links stand for names a rule cannot hold
     bool depfile_for_make = false;     // every name through a link, as CMake's Makefiles need
     std::span<const char* const> files;

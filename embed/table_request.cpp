@@ -166,6 +166,7 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
         const std::optional<std::string> unwalked =
             walk_folder(folder, request.walk, walked);
         loaded.read.insert(loaded.read.end(), walked.folders.begin(), walked.folders.end());
+        loaded.folders.insert(walked.folders.begin(), walked.folders.end());
         if (unwalked)
             return unwalked;
         for (const std::string& file : walked.files) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ struct LoadedTable {
     std::vector<TableEntry> entries;  // sorted; each gives its file's place in the above
     std::vector<std::string> read;    // every file as named or walked, and every folder walked,
                                       // so that a build sees one change, come or go
+    std::set<std::string> folders;    // the folders of `read`
 };
 
 // Settles every file of the request in `loaded`, or says why not: a list, file or folder that

@@ -72,61 +72,52 @@ std::error_code follow(const char* path, Destination& destination)
     return std::make_error_code(std::errc::too_many_symbolic_link_levels);
 }
 
-#ifndef _WIN32
-namespace {
-
-struct Identity {
-    unsigned long long device, node;
-};
-
-std::optional<Identity> identity(const Destination& destination, std::error_code& error)
+std::error_code locate(const char* path, Place& place)
 {
+    if (const std::error_code error = follow(path, place.destination))
+        return error;
+    const Destination& at = place.destination;
+    place.normal = at.file.lexically_normal().native();
+    if (!at.exists && at.descriptor < 0)
+        return {};
+#ifdef _WIN32
+    // Windows gives no file its number through stat: only its size is kept, to tell most
+    // files apart before the system is asked.
+    std::error_code error;
+    place.size = fs::is_regular_file(at.file, error) ? fs::file_size(at.file, error) : 0;
+    if (is_missing(error))
+        return {};
+    return error;
+#else
     struct stat info;
-    const int failed = destination.descriptor >= 0 ? ::fstat(destination.descriptor, &info)
-                                                   : ::stat(destination.file.c_str(), &info);
+    const int failed = at.descriptor >= 0 ? ::fstat(at.descriptor, &info)
+                                          : ::stat(at.file.c_str(), &info);
     if (failed != 0) {
-        error = std::error_code(errno, std::generic_category());
-        return std::nullopt;
+        const std::error_code error(errno, std::generic_category());
+        // Removed since it was followed: its place tells it still.
+        return is_missing(error) ? std::error_code() : error;
     }
-    return Identity{static_cast<unsigned long long>(info.st_dev),
-                    static_cast<unsigned long long>(info.st_ino)};
+    place.identified = true;
+    place.device = static_cast<unsigned long long>(info.st_dev);
+    place.node = static_cast<unsigned long long>(info.st_ino);
+    return {};
+#endif
 }
 
-}  // namespace
-#endif
-
-std::optional<bool> same_file(const char* a, const char* b, std::string& why)
+std::optional<bool> one_place(const Place& a, const Place& b, std::error_code& error)
 {
-    Destination one, other;
-    std::error_code error = follow(a, one);
-    const char* failed = a;
-    if (!error) {
-        error = follow(b, other);
-        failed = b;
-    }
-    if (!error && (one.exists || one.descriptor >= 0) && (other.exists || other.descriptor >= 0)) {
+    if (a.normal == b.normal && a.destination.descriptor == b.destination.descriptor)
+        return true;
 #ifdef _WIN32
-        // Windows gives no file its number through stat: the system says it instead.
-        const bool same = fs::equivalent(one.file, other.file, error);
-        if (!error)
-            return same;
+    if (!a.destination.exists || !b.destination.exists || a.size != b.size)
+        return false;
+    const bool same = fs::equivalent(a.destination.file, b.destination.file, error);
+    if (error && !is_missing(error))
+        return std::nullopt;
+    error.clear();
+    return same;
 #else
-        const std::optional<Identity> x = identity(one, error);
-        failed = a;
-        if (x) {
-            const std::optional<Identity> y = identity(other, error);
-            failed = b;
-            if (y)
-                return x->device == y->device && x->node == y->node;
-        }
+    (void)error;
+    return a.identified && b.identified && a.device == b.device && a.node == b.node;
 #endif
-        // Removed since it was followed: one place is one file still.
-        if (is_missing(error))
-            return one.file.lexically_normal() == other.file.lexically_normal();
-    }
-    if (!error)
-        return !one.exists && !other.exists && one.descriptor < 0 && other.descriptor < 0 &&
-               one.file.lexically_normal() == other.file.lexically_normal();
-    why = std::string(failed) + ": " + error.message();
-    return std::nullopt;
 }

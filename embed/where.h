@@ -21,6 +21,19 @@ bool is_missing(const std::error_code& error);
 // Follows `path`; an error where a link or folder on the way cannot be read.
 std::error_code follow(const char* path, Destination& destination);
 
-// Whether `a` and `b` lead to one file (the same file by identity where both exist, the same
-// place where neither does); nullopt, with `why`, where that cannot be told.
-std::optional<bool> same_file(const char* a, const char* b, std::string& why);
+// Where a path leads and which file is there, found once, so that many paths can be told
+// apart quickly.
+struct Place {
+    Destination destination;
+    std::filesystem::path::string_type normal;  // its file, lexically normal, in the
+                                                // system's own spelling
+    bool identified = false;  // the file there is known by its device and number (POSIX)
+    unsigned long long device = 0, node = 0, size = 0;
+};
+
+// Finds where `path` leads and what is there; an error where that cannot be told.
+std::error_code locate(const char* path, Place& place);
+
+// Whether `a` and `b` lead to one file: the same place, or the same file by identity where
+// both exist; nullopt, with `error`, where that cannot be told.
+std::optional<bool> one_place(const Place& a, const Place& b, std::error_code& error);

@@ -988,6 +988,32 @@ INSTANTIATE_TEST_SUITE_P(EmbedFolders, Tool, testing::Values(
              .out = "stamp: \\\n  d.list \\\n  dep \\\n  dep/a\\ b\\#c$$d \\\n  dep/sub \\\n"
                     "  dep/sub/x \\\n  fourteen\n",
              .status = 0, .shell_text = true, .posix_only = "names a file with a #"},
+    // Given again, each depfile takes its share of the names under its own target, each folder
+    // with its files.
+    ToolCase{.name = "DepfileInShares",
+             .command = "rm -rf dep && mkdir -p dep/sub && cp fourteen dep/a && cp all dep/sub/x && "
+                        "vortell-embed -t t --directory=dep --depfile=1.d --depfile=2.d "
+                        "--depfile=3.d --depfile-target=one --depfile-target=two "
+                        "--depfile-target=three -o t.c && cat 1.d 2.d 3.d",
+             .out = "one:\ntwo: \\\n  dep/sub \\\n  dep/sub/x\nthree: \\\n  dep \\\n  dep/a\n",
+             .status = 0},
+    // A name keeps its share, and one new since joins its nearest folder's that was there, whose
+    // change the build saw: the new folder's files are not left in a share it did not run.
+    ToolCase{.name = "DepfileSharesKeepTheirNames",
+             .command = "rm -rf dep && mkdir -p dep/sub && cp fourteen dep/a && cp all dep/sub/x && "
+                        "e() { vortell-embed -t t --directory=dep --depfile=1.d --depfile=2.d "
+                        "--depfile=3.d --depfile-target=one --depfile-target=two "
+                        "--depfile-target=three -o t.c; } && e && mkdir -p dep/new/deep && "
+                        "cp all dep/new/deep/y && cp all dep/sub/z && e && cat 1.d 2.d 3.d",
+             .out = "one:\ntwo: \\\n  dep/sub \\\n  dep/sub/x \\\n  dep/sub/z\n"
+                    "three: \\\n  dep \\\n  dep/a \\\n  dep/new \\\n  dep/new/deep \\\n"
+                    "  dep/new/deep/y\n",
+             .status = 0},
+    ToolCase{.name = "DepfileTargetsAsManyAsTheDepfiles",
+             .command = "vortell-embed -t t --depfile=1.d --depfile=2.d --depfile-target=one "
+                        "-o t.c",
+             .out = "", .status = 1,
+             .err = bad_usage("--depfile-target is given once for each --depfile, or not at all")},
     ToolCase{.name = "DepfileCannotHoldATab",
              .command = "rm -rf tab && mkdir tab && cp fourteen \"tab/a$(printf '\\t')b\" && "
                         "vortell-embed -t t --directory=tab --depfile=t.d -o t.c; s=$?; "
@@ -1330,6 +1356,11 @@ INSTANTIATE_TEST_SUITE_P(EmbedIdentity, Fault, testing::Values(
              "Input/output error\n"},
     ToolCase{"SecondLookFails",
              "cp fourteen x && ln -s x y && " INJECT("x", "newfstatat:error=EIO:when=2")
+             "vortell-embed -o y x h; s=$?; cmp -s x fourteen && exit $s; exit 99", "", 1,
+             "vortell-embed: could not tell whether OUTPUT and INPUT are one file: x: "
+             "Input/output error\n"},
+    ToolCase{"LookThroughTheLinkFails",
+             "cp fourteen x && ln -s x y && " INJECT("x", "newfstatat:error=EIO:when=3")
              "vortell-embed -o y x h; s=$?; cmp -s x fourteen && exit $s; exit 99", "", 1,
              "vortell-embed: could not tell whether OUTPUT and INPUT are one file: y: "
              "Input/output error\n"}),

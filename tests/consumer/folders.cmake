@@ -1,10 +1,10 @@
 # Builds the project in folders/ from a copy of it, with the build folder inside the copy, and
 # checks each table against what the folders hold: every name taken as it is, links followed,
 # hidden files and patterns as each library asks, a folder a step fills seen in the first build
-# and its new file in the next, and never the build folder or another. Then a build after nothing changed
-# runs no step, a change to a file with an awkward name is seen, a file removed is gone after
-# one build that runs the step, and a name that the step's list of what it read cannot hold,
-# one with a tab, fails the build with the reason.
+# and its new file in the next, and never the build folder or another. Then a build after
+# nothing changed runs no step, a change to a file with an awkward name is seen, a file removed
+# is gone after one build that runs the step, so is a new folder, and a name that the step's
+# list of what it read cannot hold, one with a tab, fails the build with the reason.
 #   cmake -DSOURCE_DIR=<this folder> -DPREFIX=<installed vortell> -DWORK=<scratch>
 #         -DGENERATOR=<CMake generator> -P folders.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
@@ -100,6 +100,15 @@ file(REMOVE "${source}/web/index.html")
 string(REGEX REPLACE "(plain|filtered) index.html 6 same\n" "" web "${web}")
 check("${web}built dist/app.js 4 same\nbuilt dist/more.js 5 same\n${whole}")
 runs_no_step("the one that saw a file removed")
+
+# A new folder with a folder and a file in it: one build has them, the next runs nothing.
+file(WRITE "${source}/web/fresh/deeper/page.html" "fresh\n")
+string(REPLACE "plain drafts/post.html 6 same\n"
+       "plain drafts/post.html 6 same\nplain fresh/deeper/page.html 6 same\n" web "${web}")
+string(REPLACE [=[filtered quote"d.txt]=] [=[filtered fresh/deeper/page.html 6 same
+filtered quote"d.txt]=] web "${web}")
+check("${web}built dist/app.js 4 same\nbuilt dist/more.js 5 same\n${whole}")
+runs_no_step("the one that saw a new folder")
 
 # A tab in a name, which no list of what the step read can hold.
 file(WRITE "${source}/web/tab\tname.txt" "x\n")
