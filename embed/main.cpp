@@ -15,6 +15,7 @@
 
 #include "c_source_writer.h"
 #include "c_text.h"
+#include "coff_object_writer.h"
 #include "dependencies.h"
 #include "digest.h"
 #include "file_table_writer.h"
@@ -49,6 +50,8 @@ std::optional<std::string> one_file_named_twice(const EmbedOptions& options,
         files.push_back({"the header", options.header});
     if (options.bytes != nullptr)
         files.push_back({"the copy of the bytes", options.bytes});
+    if (options.object != nullptr)
+        files.push_back({"the object", options.object});
     for (const char* depfile : options.depfiles)
         files.push_back({"a depfile", depfile});
     const auto pair = [&](std::size_t later, std::size_t earlier) {
@@ -87,7 +90,8 @@ std::optional<std::string> one_file_named_twice(const EmbedOptions& options,
 std::optional<std::string> settle_paths(const EmbedOptions& options, std::string& bytes_path)
 {
     bool needed = options.list != nullptr || (options.table != nullptr && options.bases.empty());
-    for (const char* path : {options.output, options.header, options.bytes, options.request.infile})
+    for (const char* path : {options.output, options.header, options.bytes, options.object,
+                             options.request.infile})
         needed = needed || (path != nullptr && path_of(path).is_relative());
     for (const char* file : options.files)
         needed = needed || path_of(file).is_relative();
@@ -129,19 +133,40 @@ int write(std::span<const OutputFile> outputs, std::span<const Found> found)
     return written == Written::complete ? 0 : 1;
 }
 
-// The copy of the bytes, which the source, the first output, brings in from `bytes_path`.
-OutputFile copy_output(const EmbedOptions& options, WriteOutput write,
-                       std::vector<OutputFile>& outputs, const std::string& bytes_path)
+// The copy of the bytes at `path`, which the source, the first output, brings in as `named`
+// (in an object, which the source does not name: empty).
+OutputFile copy_output(const char* path, std::string named, WriteOutput write,
+                       std::vector<OutputFile>& outputs)
 {
     outputs[0].brings_in = outputs.size();
-    outputs[0].copy_as_named = quoted_twice(bytes_path);
-    return {options.bytes, std::move(write), Content::copy};
+    outputs[0].copy_as_named = std::move(named);
+    return {path, std::move(write), Content::copy};
+}
+
+// Writes into `out` the object that holds the bytes of `arrays`, as `bytes` gives them, for the
+// machine that `options` names; returns its digest. `problem` says why it could not be written.
+std::string write_object(std::FILE* out, std::span<const ObjectArray> arrays,
+                         const EmbedOptions& options,
+                         const std::function<ReadBytes(std::size_t)>& bytes,
+                         std::optional<std::string>& problem)
+{
+    const ObjectForm form{*machine_named(options.machine), options.align, options.nul};
+    if (!object_size(arrays, form)) {
+        problem = "the object would hold more than 4294967295 bytes, the most COFF can";
+        return "";
+    }
+    Digest digest = new_digest();
+    write_coff_object([&](std::span<const unsigned char> piece) {
+        add_bytes(digest, piece);
+        std::fwrite(piece.data(), 1, piece.size(), out);
+    }, arrays, form, bytes);
+    return digest_text(digest);
 }
 
 // What the run writes, each through the writer of its format. The writers run only once the
 // request is loaded.
 std::vector<OutputFile> outputs_of(const EmbedOptions& options, const Excerpt& excerpt,
-                                   const std::string& bytes_path)
+                                   const std::string& bytes_path, std::string& object_digest)
 {
     std::vector<OutputFile> outputs;
     if (options.name == nullptr) {
@@ -156,7 +181,23 @@ std::vector<OutputFile> outputs_of(const EmbedOptions& options, const Excerpt& e
         return outputs;
     }
     const LinkableForm form{options.name, options.align, options.nul};
-    if (options.bytes == nullptr) {
+    if (options.object != nullptr) {
+        // The object is written first, and its digest is then the source's.
+        outputs.push_back({options.output, [&excerpt, &object_digest,
+                                            form](std::FILE* out) -> std::optional<std::string> {
+                               write_object_source(out, excerpt.range().size(), object_digest,
+                                                   form);
+                               return std::nullopt;
+                           }});
+        outputs.push_back(copy_output(options.object, "", [&](std::FILE* out) {
+            const ObjectArray array{options.name, excerpt.range().size()};
+            std::optional<std::string> problem;
+            object_digest = write_object(out, {&array, 1}, options, [&](std::size_t) {
+                return read_from(excerpt.range());
+            }, problem);
+            return problem;
+        }, outputs));
+    } else if (options.bytes == nullptr) {
         outputs.push_back({options.output,
                            [&excerpt, form](std::FILE* out) -> std::optional<std::string> {
                                write_c_source(out, excerpt.range(), excerpt.style, form);
@@ -169,10 +210,11 @@ std::vector<OutputFile> outputs_of(const EmbedOptions& options, const Excerpt& e
                                                       digest_text(excerpt.range()), form);
                                return std::nullopt;
                            }});
-        outputs.push_back(copy_output(options, [&excerpt](std::FILE* out) -> std::optional<std::string> {
+        outputs.push_back(copy_output(options.bytes, quoted_twice(bytes_path),
+                                      [&excerpt](std::FILE* out) -> std::optional<std::string> {
             std::fwrite(excerpt.range().data(), 1, excerpt.range().size(), out);
             return std::nullopt;
-        }, outputs, bytes_path));
+        }, outputs));
     }
     if (options.header != nullptr)
         outputs.push_back({options.header, [&options](std::FILE* out) -> std::optional<std::string> {
@@ -191,7 +233,8 @@ int embed(const EmbedOptions& options, const std::string& bytes_path)
         return 1;
     }
     Excerpt excerpt;
-    const std::vector<OutputFile> outputs = outputs_of(options, excerpt, bytes_path);
+    std::string object_digest;
+    const std::vector<OutputFile> outputs = outputs_of(options, excerpt, bytes_path, object_digest);
     const std::vector<Found> found = look_at(outputs);
     const Refusal refusal = options.name == nullptr
                                 ? load_request(options.request, excerpt)
@@ -237,7 +280,26 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
                              : ValueStyle::hexadecimal};
     std::vector<OutputFile> outputs;
     std::string copy_digest;
-    if (options.bytes == nullptr) {
+    if (options.object != nullptr) {
+        // The object is written first, and its digest is then the source's.
+        outputs.push_back({options.output, [&](std::FILE* out) -> std::optional<std::string> {
+                               write_table_object_source(out, loaded.entries, copy_digest, form);
+                               return std::nullopt;
+                           }});
+        outputs.push_back(copy_output(options.object, "", [&](std::FILE* out) {
+            std::vector<std::string> names;
+            for (std::size_t i = 0; i < loaded.entries.size(); ++i)
+                names.push_back(array_name(loaded.entries[i], i, options.table));
+            std::vector<ObjectArray> arrays;
+            for (std::size_t i = 0; i < loaded.entries.size(); ++i)
+                arrays.push_back({names[i], loaded.entries[i].size});
+            std::optional<std::string> unread;
+            copy_digest = write_object(out, arrays, options, [&](std::size_t i) {
+                return entry_bytes(loaded, loaded.entries[i], unread);
+            }, unread);
+            return unread;
+        }, outputs));
+    } else if (options.bytes == nullptr) {
         outputs.push_back({options.output, [&](std::FILE* out) {
                                std::optional<std::string> unread;
                                write_table_source(out, loaded.entries, form,
@@ -254,11 +316,12 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
                                return std::nullopt;
                            }});
         // The bytes of every entry, one after another, as their offsets say.
-        outputs.push_back(copy_output(options, [&](std::FILE* out) {
+        outputs.push_back(copy_output(options.bytes, quoted_twice(bytes_path),
+                                      [&](std::FILE* out) {
             std::optional<std::string> unread;
             copy_digest = copy_entries(out, loaded, unread);
             return unread;
-        }, outputs, bytes_path));
+        }, outputs));
     }
     if (options.header != nullptr)
         outputs.push_back({options.header, [&](std::FILE* out) -> std::optional<std::string> {

@@ -7,6 +7,7 @@
 
 #include "c_names.h"
 #include "c_rules.h"
+#include "coff_object_writer.h"
 #include "report.h"
 
 namespace {
@@ -51,6 +52,20 @@ Parsed name_fault(const char* option, const char* name)
     return Parsed::run;
 }
 
+// The object that holds the bytes, for a name or a table: for one machine, and no copy besides.
+Parsed settle_object(const EmbedOptions& options)
+{
+    if (options.object == nullptr)
+        return options.machine == nullptr ? Parsed::run : bad("--machine goes with --object");
+    if (options.bytes != nullptr)
+        return bad("--object and --bytes do not go together");
+    if (options.machine == nullptr)
+        return bad("--object needs --machine: x64, x86 or arm64");
+    if (!machine_named(options.machine))
+        return bad("--machine takes x64, x86 or arm64, not ", options.machine);
+    return Parsed::run;
+}
+
 // The table form: every operand is a file, and what the single forms take alone is refused.
 Parsed settle_table(int argc, const char* const argv[], int i, bool ended, EmbedOptions& options)
 {
@@ -77,6 +92,8 @@ Parsed settle_table(int argc, const char* const argv[], int i, bool ended, Embed
     if (options.type != nullptr && std::strchr("dDhH", options.type[0]) == nullptr)
         return bad("--type takes d or h, not ", options.type);
     options.files = {argv + i, static_cast<std::size_t>(argc - i)};
+    if (settle_object(options) == Parsed::bad)
+        return Parsed::bad;
     return name_fault("--table", options.table);
 }
 
@@ -93,6 +110,8 @@ Parsed take_option(int argc, const char* const argv[], int& i, EmbedOptions& opt
                           {"-n", "--name", &options.name},
                           {"", "--header", &options.header},
                           {"", "--bytes", &options.bytes},
+                          {"", "--object", &options.object},
+                          {"", "--machine", &options.machine},
                           {"-t", "--table", &options.table},
                           {"", "--base", nullptr, &options.bases},
                           {"", "--list", &options.list},
@@ -200,8 +219,12 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
     if (options.name != nullptr && name_fault("--name", options.name) == Parsed::bad)
         return Parsed::bad;
     if (options.name == nullptr && (options.header != nullptr || options.bytes != nullptr ||
+                                    options.object != nullptr || options.machine != nullptr ||
                                     options.align != 1 || options.nul))
-        return bad("--header, --bytes, --align and --nul go with --name or --table");
+        return bad("--header, --bytes, --object, --machine, --align and --nul go with --name or "
+                   "--table");
+    if (settle_object(options) == Parsed::bad)
+        return Parsed::bad;
     options.request = {argv[i], operands > 1 ? argv[i + 1] : nullptr,
                        operands > 2 ? argv[i + 2] : nullptr, operands > 3 ? argv[i + 3] : nullptr};
     return Parsed::run;
@@ -259,6 +282,10 @@ void write_embed_help(std::FILE* out)
         "                     Makefile generators keep every name they were given\n"
         "      --bytes=FILE   copy the bytes into FILE, which the source brings in with the\n"
         "                     assembler's .incbin: for GCC and Clang, at the speed of a copy\n"
+        "      --object=FILE  write the bytes into FILE instead, a COFF object for the\n"
+        "                     compilers with MSVC's front end (cl, clang-cl), which have\n"
+        "                     no .incbin; the source gives the sizes and the table\n"
+        "      --machine=MACHINE  with --object, the machine it is for: x64, x86 or arm64\n"
         "      --header=FILE  also write a header that declares what the source defines\n"
         "      --align=N      start each array at a multiple of N bytes\n"
         "                     (a power of two up to %zu)\n"
@@ -266,7 +293,7 @@ void write_embed_help(std::FILE* out)
         "                     that text is a C string\n"
         "  -h, --help         show this help and exit\n"
         "      --version      show the version and exit\n"
-        "--bytes, --header, --align and --nul go with --name or --table.\n"
+        "--bytes, --object, --header, --align and --nul go with --name or --table.\n"
         "\n"
         "Options go before INPUT. TYPE: d or D for decimal values, h or H for hexadecimal\n"
         "(its first letter counts; hexadecimal where --name has none). START, END: the first\n"

@@ -194,6 +194,10 @@ bool holds_the_copy_of(const char* copy, const char* source, std::string_view co
     const long long size = size_of(copy);
     const std::optional<std::string> digest = size >= 0 ? digest_of(in, size) : std::nullopt;
     std::fclose(in);
+    // An object, which its source does not name, by its digest alone.
+    if (digest && copy_in_source.empty())
+        return text->find(line_without_its_end(object_digest_statement(*digest))) !=
+               std::string::npos;
     return digest &&
            text->find(".incbin \\\"" + std::string(copy_in_source) + "\\\"") != std::string::npos &&
            text->find(line_without_its_end(copy_digest_statement(*digest))) != std::string::npos;

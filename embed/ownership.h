@@ -17,5 +17,6 @@ bool holds_an_initializer(const char* path);
 bool holds_a_sealed_text(const char* path);
 
 // Whether the file at `copy` holds the bytes that the sealed source at `source` brings in from
-// `copy_in_source`, as that source names it.
+// `copy_in_source`, as that source names it, or, where that is empty, the object whose digest
+// the source gives.
 bool holds_the_copy_of(const char* copy, const char* source, std::string_view copy_in_source);

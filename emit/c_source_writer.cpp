@@ -43,6 +43,18 @@ void write_assembler_source(std::FILE* out, std::size_t size, std::string_view b
                               .hidden = false, .with_size = true});
 }
 
+void write_object_source(std::FILE* out, std::size_t size, std::string_view object_digest,
+                         const LinkableForm& form)
+{
+    put(out, "/* Written by vortell-embed. */\n");
+    put(out, object_digest_statement(object_digest));
+    put(out, c_opening);
+    declare_array(out, form.name);
+    std::fprintf(out, "\nconst size_t %.*s_size = %zu;\n", static_cast<int>(form.name.size()),
+                 form.name.data(), size);
+    put(out, c_closing);
+}
+
 void write_c_header(std::FILE* out, std::string_view name)
 {
     const std::string guard = header_guard("ARRAY", name);

@@ -35,6 +35,11 @@ void write_c_source(std::FILE* out, std::span<const unsigned char> bytes, ValueS
 void write_assembler_source(std::FILE* out, std::size_t size, std::string_view bytes_path,
                             std::string_view copy_digest, const LinkableForm& form);
 
+// Writes C source that gives <name>_size, `size`, for an array that an object defines (see
+// coff_object_writer.h), and the digest of that object.
+void write_object_source(std::FILE* out, std::size_t size, std::string_view object_digest,
+                         const LinkableForm& form);
+
 // Writes the header that declares what the sources define under `name`, guarded by
 // VORTELL_ARRAY_<name>_H (see header_guard).
 void write_c_header(std::FILE* out, std::string_view name);

@@ -13,6 +13,11 @@ std::string copy_digest_statement(std::string_view digest)
     return "__asm__(\"/* The copy of the bytes has the digest " + std::string(digest) + ". */\");\n";
 }
 
+std::string object_digest_statement(std::string_view digest)
+{
+    return "/* The object of the bytes has the digest " + std::string(digest) + ". */\n";
+}
+
 std::string header_guard(std::string_view kind, std::string_view name)
 {
     return "VORTELL_" + std::string(kind) + "_" + std::string(name) + "_H";

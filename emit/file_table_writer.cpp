@@ -19,13 +19,6 @@ constexpr std::string_view struct_declaration =
     "    size_t size;\n"
     "};\n";
 
-// The array of an entry without a name of its own: internal to the table's object.
-std::string array_of(const TableEntry& entry, std::size_t index, std::string_view table)
-{
-    return entry.name.empty() ? "vortell_" + std::string(table) + "_" + std::to_string(index)
-                              : entry.name;
-}
-
 // The declarations that the header and the sources share, in an extern "C" block.
 void declare_table(std::FILE* out, std::span<const TableEntry> entries, std::string_view table,
                    bool in_header)
@@ -61,7 +54,7 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, std::stri
     put(out, "const struct vortell_file " + t + "_files[] = {\n");
     for (std::size_t i = 0; i < entries.size(); ++i)
         std::fprintf(out, "    {%s, %s, %zu},\n", c_string(entries[i].path).c_str(),
-                     array_of(entries[i], i, table).c_str(), entries[i].size);
+                     array_name(entries[i], i, table).c_str(), entries[i].size);
     // C takes no array of size 0: an empty table holds one entry that is never found.
     if (entries.empty())
         put(out, "    {\"\", VORTELL_NULL, 0},\n");
@@ -98,7 +91,7 @@ void write_table_source(std::FILE* out, std::span<const TableEntry> entries,
         define_alignment(out);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const TableEntry& entry = entries[i];
-        define_array(out, array_of(entry, i, form.table), entry.size, bytes(entry), form.style,
+        define_array(out, array_name(entry, i, form.table), entry.size, bytes(entry), form.style,
                      form.align, form.nul, entry.name.empty());
         if (!entry.name.empty())
             std::fprintf(out, "const size_t %s_size = %zu;\n", entry.name.c_str(),
@@ -117,7 +110,7 @@ void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> en
     // The arrays without names of their own, which only the table reaches.
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i].name.empty())
-            put(out, "extern const unsigned char " + array_of(entries[i], i, form.table) + "[];\n");
+            put(out, "extern const unsigned char " + array_name(entries[i], i, form.table) + "[];\n");
     define_table(out, entries, form.table);
     put(out, c_closing);
     put(out, "\n");
@@ -133,11 +126,35 @@ void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> en
         const TableEntry& entry = entries[i];
         // An array without a name of its own is global, so that link-time optimisation may put
         // the table and its bytes apart, yet hidden.
-        put_assembler_array(out, {.name = array_of(entry, i, form.table), .copy = copy,
+        put_assembler_array(out, {.name = array_name(entry, i, form.table), .copy = copy,
                                   .offset = entry.offset, .size = entry.size,
                                   .align = form.align, .nul = form.nul,
                                   .hidden = entry.name.empty(), .with_size = !entry.name.empty()});
     }
+}
+
+void write_table_object_source(std::FILE* out, std::span<const TableEntry> entries,
+                               std::string_view object_digest, const TableForm& form)
+{
+    put(out, "/* Written by vortell-embed. */\n#include <string.h>\n");
+    put(out, object_digest_statement(object_digest));
+    declare_table(out, entries, form.table, false);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].name.empty())
+            put(out, "extern const unsigned char " + array_name(entries[i], i, form.table) + "[];\n");
+        else
+            std::fprintf(out, "const size_t %s_size = %zu;\n", entries[i].name.c_str(),
+                         entries[i].size);
+    }
+    define_table(out, entries, form.table);
+    put(out, c_closing);
+}
+
+std::string array_name(const TableEntry& entry, std::size_t index, std::string_view table)
+{
+    // One without a name of its own is internal to the table's object.
+    return entry.name.empty() ? "vortell_" + std::string(table) + "_" + std::to_string(index)
+                              : entry.name;
 }
 
 void write_table_header(std::FILE* out, std::span<const TableEntry> entries,

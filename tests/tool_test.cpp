@@ -452,7 +452,8 @@ INSTANTIATE_TEST_SUITE_P(EmbedFails, Tool, testing::Values(
     ToolCase{"AlignNotAPowerOfTwo", "vortell-embed -n x --align=48 -o out fourteen d", "", 1,
              bad_usage("--align takes a power of two from 1 to 4096, not 48")},
     ToolCase{"HeaderWithoutName", "vortell-embed --header=x.h -o out fourteen d", "", 1,
-             bad_usage("--header, --bytes, --align and --nul go with --name or --table")}),
+             bad_usage("--header, --bytes, --object, --machine, --align and --nul go with "
+                       "--name or --table")}),
     case_name);
 
 // An option after the operands would be read as a bound, or not at all; after -- it is an
@@ -571,6 +572,59 @@ const std::string aligned_as_the_language_can =
     "#error \"no way to align an array is known for this compiler: ask vortell-embed for no "
     "--align\"\n"
     "#endif\n";
+
+// The object form, for compilers with MSVC's front end: the bytes in a COFF object, the sizes in
+// C (the objects themselves are linked and checked by the coff_objects test). A failed run
+// removes the object an earlier run wrote, which its source proves vortell-embed's, and
+// nothing else.
+INSTANTIATE_TEST_SUITE_P(EmbedObject, Tool, testing::Values(
+    ToolCase{.name = "SizeInTheSource",
+             .command = "vortell-embed -n logo --object=logo.obj --machine=x64 -o logo.c fourteen "
+                        "&& grep -c '^const size_t logo_size = 14;' logo.c && od -A n -t x1 -N 2 logo.obj",
+             .out = "1\n 64 86\n", .status = 0, .shell_text = true},
+    ToolCase{.name = "TableSizesInTheSource",
+             .command = "printf 'named\\tall\\n' >o.list && vortell-embed -t t --list=o.list "
+                        "--object=t.obj --machine=arm64 -o t.c fourteen && "
+                        "grep -c -e '^const size_t named_size = 256;' -e '^extern const unsigned "
+                        "char vortell_t_1' t.c && od -A n -t x1 -N 2 t.obj",
+             .out = "2\n 64 aa\n", .status = 0, .shell_text = true},
+    ToolCase{.name = "StaleObjectRemoved",
+             .command = "vortell-embed -t t --object=t.obj --machine=x86 -o t.c fourteen && "
+                        "cp t.obj kept.obj && vortell-embed -t t --object=t.obj --machine=x86 "
+                        "-o t.c missing; s=$?; ls t.* 2>/dev/null; exit $s",
+             .out = "", .status = 1,
+             .err = "vortell-embed: Could not open the requested file \"missing\"\n"},
+    ToolCase{.name = "ObjectNotOursKept",
+             .command = "vortell-embed -t t --object=t.obj --machine=x86 -o t.c fourteen && "
+                        "printf 'mine' >t.obj && vortell-embed -t t --object=t.obj --machine=x86 "
+                        "-o t.c missing; s=$?; ls t.* 2>/dev/null; exit $s",
+             .out = "t.obj\n", .status = 1,
+             .err = "vortell-embed: Could not open the requested file \"missing\"\n",
+             .shell_text = true},
+    ToolCase{.name = "ObjectIsTheInput",
+             .command = "vortell-embed -t t --object=fourteen --machine=x64 -o t.c fourteen",
+             .out = "", .status = 1,
+             .err = "vortell-embed: the object and an input are one file: fourteen\n"},
+    ToolCase{.name = "ObjectWithoutAMachine",
+             .command = "vortell-embed -t t --object=t.obj -o t.c fourteen", .out = "", .status = 1,
+             .err = bad_usage("--object needs --machine: x64, x86 or arm64")},
+    ToolCase{.name = "UnknownMachine",
+             .command = "vortell-embed -n x --object=x.obj --machine=mips -o x.c fourteen",
+             .out = "", .status = 1,
+             .err = bad_usage("--machine takes x64, x86 or arm64, not mips")},
+    ToolCase{.name = "MachineWithoutAnObject",
+             .command = "vortell-embed -t t --machine=x64 -o t.c fourteen", .out = "", .status = 1,
+             .err = bad_usage("--machine goes with --object")},
+    ToolCase{.name = "ObjectAndCopy",
+             .command = "vortell-embed -n x --object=x.obj --bytes=x.bin --machine=x64 -o x.c "
+                        "fourteen",
+             .out = "", .status = 1, .err = bad_usage("--object and --bytes do not go together")},
+    ToolCase{.name = "ObjectWithoutANameOrATable",
+             .command = "vortell-embed --object=x.obj --machine=x64 -o x fourteen d", .out = "",
+             .status = 1,
+             .err = bad_usage("--header, --bytes, --object, --machine, --align and --nul go with "
+                              "--name or --table")}),
+    case_name);
 
 // The linkable form: a definition for C and C++ alike, and a header that declares it.
 INSTANTIATE_TEST_SUITE_P(EmbedLinkable, Tool, testing::Values(

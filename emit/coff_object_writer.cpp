@@ -1,0 +1,174 @@
+#include "coff_object_writer.h"
+
+#include <bit>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The sizes of the headers and records of the format (Microsoft's PE/COFF specification).
+constexpr std::uint64_t file_header_size = 20;
+constexpr std::uint64_t section_header_size = 40;
+constexpr std::uint64_t symbol_size = 18;
+
+constexpr std::uint32_t initialized_data = 0x00000040;
+constexpr std::uint32_t readable = 0x40000000;
+constexpr std::uint8_t external = 2;
+constexpr std::uint8_t static_class = 3;
+constexpr std::int16_t absolute_section = -1;
+
+// Little-endian fields, gathered before they are put.
+struct Record {
+    std::vector<unsigned char> bytes;
+
+    void add(std::uint64_t value, int size)
+    {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    }
+    void add(std::string_view text, std::size_t size)
+    {
+        for (std::size_t i = 0; i < size; ++i)
+            bytes.push_back(i < text.size() ? static_cast<unsigned char>(text[i]) : 0);
+    }
+};
+
+std::uint64_t rounded_up(std::uint64_t offset, std::size_t align)
+{
+    return (offset + align - 1) / align * align;
+}
+
+// What an array takes: its bytes and the 0 after them.
+std::uint64_t taken(const ObjectArray& array, const ObjectForm& form)
+{
+    return array.size + (form.nul || array.size == 0 ? 1 : 0);
+}
+
+std::uint64_t section_size(std::span<const ObjectArray> arrays, const ObjectForm& form)
+{
+    std::uint64_t end = 0;
+    for (const ObjectArray& array : arrays)
+        end = rounded_up(end, form.align) + taken(array, form);
+    return end;
+}
+
+// The symbol's name as the machine's C compiler gives it.
+std::string symbol_name(std::string_view name, Machine machine)
+{
+    std::string symbol = machine == Machine::x86 ? "_" : "";
+    symbol += name;
+    return symbol;
+}
+
+// A symbol: its name in place where it fits in 8 bytes, else at `strings`' end.
+void add_symbol(Record& symbols, std::string& strings, std::string_view name, std::uint32_t value,
+                std::int16_t section, std::uint8_t storage)
+{
+    if (name.size() <= 8) {
+        symbols.add(name, 8);
+    } else {
+        symbols.add(0, 4);
+        symbols.add(4 + strings.size(), 4);
+        strings += name;
+        strings += '\0';
+    }
+    symbols.add(value, 4);
+    symbols.add(static_cast<std::uint16_t>(section), 2);
+    symbols.add(0, 2);  // no type
+    symbols.add(storage, 1);
+    symbols.add(0, 1);  // no auxiliary records
+}
+
+}  // namespace
+
+std::optional<Machine> machine_named(std::string_view name)
+{
+    if (name == "x64")
+        return Machine::x64;
+    if (name == "x86")
+        return Machine::x86;
+    if (name == "arm64")
+        return Machine::arm64;
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> object_size(std::span<const ObjectArray> arrays,
+                                         const ObjectForm& form)
+{
+    std::uint64_t strings = 4;
+    for (const ObjectArray& array : arrays)
+        if (const std::string name = symbol_name(array.name, form.machine); name.size() > 8)
+            strings += name.size() + 1;
+    const std::uint64_t symbols = arrays.size() + (form.machine == Machine::x86 ? 1 : 0);
+    const std::uint64_t size = file_header_size + section_header_size +
+                               section_size(arrays, form) + symbols * symbol_size + strings;
+    if (size > UINT32_MAX)
+        return std::nullopt;
+    return size;
+}
+
+void write_coff_object(const std::function<void(std::span<const unsigned char>)>& put,
+                       std::span<const ObjectArray> arrays, const ObjectForm& form,
+                       const std::function<ReadBytes(std::size_t)>& bytes)
+{
+    const std::uint64_t data_at = file_header_size + section_header_size;
+    const std::uint64_t data_size = section_size(arrays, form);
+    Record symbols;
+    std::string strings;
+    if (form.machine == Machine::x86)
+        add_symbol(symbols, strings, "@feat.00", 1, absolute_section, static_class);
+    std::uint64_t offset = 0;
+    for (const ObjectArray& array : arrays) {
+        offset = rounded_up(offset, form.align);
+        add_symbol(symbols, strings, symbol_name(array.name, form.machine),
+                   static_cast<std::uint32_t>(offset), 1, external);
+        offset += taken(array, form);
+    }
+
+    Record headers;
+    headers.add(static_cast<std::uint16_t>(form.machine), 2);
+    headers.add(1, 2);                              // one section
+    headers.add(0, 4);                              // no time, so that a build is reproducible
+    headers.add(data_at + data_size, 4);            // the symbols follow the data
+    headers.add(symbols.bytes.size() / symbol_size, 4);
+    headers.add(0, 2);                              // no optional header: an object
+    headers.add(0, 2);
+    headers.add(".rdata", 8);
+    headers.add(0, 4);                              // virtual size and address: an image's
+    headers.add(0, 4);
+    headers.add(data_size, 4);
+    headers.add(data_size == 0 ? 0 : data_at, 4);
+    headers.add(0, 4);                              // no relocations
+    headers.add(0, 4);                              // no line numbers
+    headers.add(0, 2);
+    headers.add(0, 2);
+    // IMAGE_SCN_ALIGN_<n>BYTES is log2(n) + 1 in bits 20 to 23.
+    const auto align_bits = static_cast<std::uint32_t>(std::countr_zero(form.align) + 1) << 20;
+    headers.add(initialized_data | readable | align_bits, 4);
+    put(headers.bytes);
+
+    std::vector<unsigned char> piece(std::size_t{1} << 20);
+    std::uint64_t at = 0;
+    for (std::size_t i = 0; i < arrays.size(); ++i) {
+        const std::vector<unsigned char> padding(rounded_up(at, form.align) - at, 0);
+        put(padding);
+        at += padding.size();
+        if (arrays[i].size != 0) {
+            const ReadBytes read = bytes(i);
+            while (const std::size_t got = read(piece)) {
+                put({piece.data(), got});
+                at += got;
+            }
+        }
+        if (form.nul || arrays[i].size == 0) {
+            const unsigned char zero = 0;
+            put({&zero, 1});
+            ++at;
+        }
+    }
+    put(symbols.bytes);
+    Record table;
+    table.add(4 + strings.size(), 4);
+    table.add(strings, strings.size());
+    put(table.bytes);
+}
