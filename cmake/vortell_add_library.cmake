@@ -49,9 +49,12 @@
 # Where the library's compiler is GCC or Clang, the bytes reach the object through the
 # assembler's .incbin, at the speed of a copy: the build step copies them into one file beside
 # the source and renews the source whenever the copy changes, which is only when the bytes do.
-# Elsewhere (MSVC, any compiler not known here, compiles that the launcher distcc, icecc or
-# icerun may send to another machine), and with PORTABLE, the source spells every byte, in the
-# style of TYPE (hexadecimal by default), which compilers take far more slowly for large files.
+# Where it has MSVC's front end (cl, clang-cl) and builds for x64, x86 or ARM64, the step writes
+# the bytes into a COFF object of the library itself, which nothing compiles, and the source
+# gives the sizes and the table. Elsewhere (any compiler not known here, compiles that the
+# launcher distcc, icecc or icerun may send to another machine), and with PORTABLE, the source
+# spells every byte, in the style of TYPE (hexadecimal by default), which compilers take far
+# more slowly for large files.
 # The source is C where the calling folder has C enabled, and C++ otherwise.
 #
 # The names are the program's, so each is given once in the whole project: two files that give
@@ -158,6 +161,16 @@ function(vortell_add_library target)
   if(NOT arg_PORTABLE AND CMAKE_${language}_COMPILER_ID MATCHES "^(GNU|Clang|AppleClang)$" AND
      NOT CMAKE_${language}_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
     set(fast ON)
+  endif()
+  # MSVC's front end (cl, clang-cl) has no .incbin: vortell-embed writes the object itself, for
+  # the machines it knows.
+  set(machine "")
+  if(NOT arg_PORTABLE AND (CMAKE_${language}_COMPILER_ID STREQUAL "MSVC" OR
+                           CMAKE_${language}_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC"))
+    string(TOLOWER "${CMAKE_${language}_COMPILER_ARCHITECTURE_ID}" machine)
+    if(NOT machine MATCHES "^(x64|x86|arm64)$")
+      set(machine "")
+    endif()
   endif()
   # A compile that distcc or icecream sends to another machine finds there no copy of the bytes
   # for .incbin to read, or another machine's copy at the same path: the source spells them.
@@ -308,11 +321,16 @@ function(vortell_add_library target)
   file(MAKE_DIRECTORY "${folder}/include")
   set(outputs "${source};${header}")
   set(copy_option "")
+  set(object "")
   if(fast)
     # The object holds the bytes of the copy; the step puts the source in place anew whenever
     # the copy changes, so the object is made again then, and only then.
     list(APPEND outputs "${folder}/${target}.bin")
     set(copy_option "--bytes=${folder}/${target}.bin")
+  elseif(machine)
+    set(object "${folder}/${target}-bytes.obj")
+    list(APPEND outputs "${object}")
+    set(copy_option "--object=${object}" "--machine=${machine}")
   endif()
   # What the step finds in the folders, the build learns from it.
   set(depfile "")
@@ -330,7 +348,7 @@ function(vortell_add_library target)
     set_source_files_properties("${source}" PROPERTIES COMPILE_OPTIONS -fno-lto)
   endif()
 
-  add_library(${target} STATIC "${source}" "${header}")
+  add_library(${target} STATIC "${source}" "${header}" ${object})
   # Installed, the header is the library's public header, in the include folder it names.
   target_include_directories(${target} PUBLIC "$<BUILD_INTERFACE:${folder}/include>"
                              "$<INSTALL_INTERFACE:include>")

@@ -5,7 +5,9 @@
 # one, removes one and replaces one by a link, and checks again after a plain build.
 #   cmake -DSOURCE_DIR=<this folder> -DPREFIX=<installed vortell> -DWORK=<scratch>
 #         [-DCOMPILERS=<c compiler>;<c++ compiler>] [-DTOOLCHAIN=<file> -DEMULATOR=<command>]
-#         -P tree.cmake
+#         [-DC_ONLY=ON] [-DOBJECT=ON] -P tree.cmake
+# C_ONLY builds and runs the C check alone; OBJECT checks that the bytes came in an object that
+# vortell-embed wrote, as for MSVC's front end.
 include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
 file(REMOVE_RECURSE "${WORK}")
 set(tree "${WORK}/tree")
@@ -66,14 +68,22 @@ file(WRITE "${tree}/web/.hidden" "hidden\n")
 file(WRITE "${tree}/web/.git/config" "hidden\n")
 write_manifest()
 
-set(configure -DTREE=${tree} -DCMAKE_PREFIX_PATH=${PREFIX} -Dvortell_DIR=${PREFIX}/lib/cmake/vortell)
+set(configure -DTREE=${tree} -DCMAKE_PREFIX_PATH=${PREFIX} -Dvortell_DIR=${PREFIX}/lib/cmake/vortell
+    -DC_ONLY=${C_ONLY})
+set(programs tree_c tree_cpp17 tree_cpp20)
+if(C_ONLY)
+  set(programs tree_c)
+endif()
 append_toolchain(configure)
 separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
 run(succeeds "${CMAKE_COMMAND}" -S "${CMAKE_CURRENT_LIST_DIR}/tree" -B "${WORK}/build" ${configure})
 
 function(build_and_check)
   run(succeeds "${CMAKE_COMMAND}" --build "${WORK}/build" -j 4)
-  foreach(program tree_c tree_cpp17 tree_cpp20)
+  if(OBJECT AND NOT EXISTS "${WORK}/build/vortell/site/site-bytes.obj")
+    message(FATAL_ERROR "the bytes did not come in an object of vortell-embed's")
+  endif()
+  foreach(program IN LISTS programs)
     file(GLOB found "${WORK}/build/${program}" "${WORK}/build/${program}.exe")
     run(succeeds ${emulator} ${found} "${manifest}")
     if(NOT said MATCHES "all ${ARGV0} files hold their bytes")
