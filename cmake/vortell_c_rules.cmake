@@ -3,7 +3,7 @@
 # names an array cannot have.
 include_guard(GLOBAL)
 
-set(_vortell_largest_align 4096)
+set(_vortell_largest_align 8192)
 
 # C (to C23) and C++ (to C++23) keywords and alternative tokens, the names of <stddef.h> that the
 # generated C uses or may meet, and the external names of the C library, which an array of C

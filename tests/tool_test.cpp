@@ -450,7 +450,7 @@ INSTANTIATE_TEST_SUITE_P(EmbedFails, Tool, testing::Values(
     ToolCase{"ValueMissingAtTheEnd", "vortell-embed -o", "", 1,
              bad_usage("a value is missing after -o")},
     ToolCase{"AlignNotAPowerOfTwo", "vortell-embed -n x --align=48 -o out fourteen d", "", 1,
-             bad_usage("--align takes a power of two from 1 to 4096, not 48")},
+             bad_usage("--align takes a power of two from 1 to 8192, not 48")},
     ToolCase{"HeaderWithoutName", "vortell-embed --header=x.h -o out fourteen d", "", 1,
              bad_usage("--header, --bytes, --object, --machine, --align and --nul go with "
                        "--name or --table")}),

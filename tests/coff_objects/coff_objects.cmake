@@ -16,8 +16,8 @@ cmake_minimum_required(VERSION 3.20)
 include("${SOURCE_DIR}/../consumer/run.cmake")
 if(NOT CASES)
   set(CASES "x64:1:OFF:0,1,13" "x64:16:ON:0,12,65537,1048577" "x64:4096:ON:1,4095,4097"
-            "x86:1:ON:0,5,70000" "x86:4096:OFF:7,1,300000" "arm64:64:ON:0,4097,12"
-            "arm64:1:OFF:3")
+            "x64:8192:ON:0,8193,3" "x86:1:ON:0,5,70000" "x86:8192:OFF:7,1,300000"
+            "arm64:64:ON:0,4097,12" "arm64:8192:OFF:3,9")
 endif()
 # Sources after --, since clang-cl takes a path from the root for an option.
 set(flags /nologo /c /Zl /GS- -D__USE_MINGW_ANSI_STDIO=0 /I. /imsvc "${MINGW}/include")
