@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <optional>
 #include <span>
@@ -251,15 +252,15 @@ int embed(const EmbedOptions& options, const std::string& bytes_path)
 std::string copy_entries(std::FILE* out, const LoadedTable& loaded,
                          std::optional<std::string>& unread)
 {
-    std::vector<unsigned char> piece(std::size_t{1} << 20);
+    const auto piece = std::make_unique<Piece>();
     Digest digest = new_digest();
     for (const TableEntry& entry : loaded.entries) {
         if (entry.size == 0)
             continue;
         const ReadBytes read = entry_bytes(loaded, entry, unread);
-        while (const std::size_t got = read(piece)) {
-            add_bytes(digest, {piece.data(), got});
-            std::fwrite(piece.data(), 1, got, out);
+        while (const std::size_t got = read(piece->bytes)) {
+            add_bytes(digest, {piece->bytes, got});
+            std::fwrite(piece->bytes, 1, got, out);
         }
     }
     return digest_text(digest);

@@ -1,6 +1,7 @@
 #include "coff_object_writer.h"
 
 #include <bit>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,7 +148,7 @@ void write_coff_object(const std::function<void(std::span<const unsigned char>)>
     headers.add(initialized_data | readable | align_bits, 4);
     put(headers.bytes);
 
-    std::vector<unsigned char> piece(std::size_t{1} << 20);
+    const auto piece = std::make_unique<Piece>();
     std::uint64_t at = 0;
     for (std::size_t i = 0; i < arrays.size(); ++i) {
         const std::vector<unsigned char> padding(rounded_up(at, form.align) - at, 0);
@@ -155,8 +156,8 @@ void write_coff_object(const std::function<void(std::span<const unsigned char>)>
         at += padding.size();
         if (arrays[i].size != 0) {
             const ReadBytes read = bytes(i);
-            while (const std::size_t got = read(piece)) {
-                put({piece.data(), got});
+            while (const std::size_t got = read(piece->bytes)) {
+                put({piece->bytes, got});
                 at += got;
             }
         }

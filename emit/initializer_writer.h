@@ -1,6 +1,7 @@
 // The tool's output format: a range of a file image as a brace initializer of byte values.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -19,6 +20,12 @@ std::optional<ValueStyle> value_style(char type_letter);
 // empty initializer. What to write is settled before (see request.h), so nothing is refused
 // here; errors writing `out` are left in its error indicator.
 void write_initializer(std::FILE* out, std::span<const unsigned char> bytes, ValueStyle style);
+
+// Room for a piece of a file's bytes, on a page boundary: the system copies a read into it about
+// four times faster than into room 16 bytes past one, as an allocation of 1 MiB is (measured).
+struct Piece {
+    alignas(4096) unsigned char bytes[std::size_t{1} << 20];
+};
 
 // Bytes given in pieces: each call fills as much of the buffer it is given as the bytes go on,
 // and returns how many it put there, fewer than it was given only where they end.

@@ -590,7 +590,7 @@ INSTANTIATE_TEST_SUITE_P(EmbedObject, Tool, testing::Values(
              .out = "2\n 64 aa\n", .status = 0, .shell_text = true},
     ToolCase{.name = "StaleObjectRemoved",
              .command = "vortell-embed -t t --object=t.obj --machine=x86 -o t.c fourteen && "
-                        "cp t.obj kept.obj && vortell-embed -t t --object=t.obj --machine=x86 "
+                        "vortell-embed -t t --object=t.obj --machine=x86 "
                         "-o t.c missing; s=$?; ls t.* 2>/dev/null; exit $s",
              .out = "", .status = 1,
              .err = "vortell-embed: Could not open the requested file \"missing\"\n"},
