@@ -3,20 +3,19 @@
 
 #include <cstdio>
 #include <random>
+#include <vector>
 
 #include "file_image.h"
 #include "initializer_writer.h"
 
 namespace {
 
-FileImage random_image()
+std::vector<unsigned char> random_image()
 {
-    FileImage image;
-    image.length = max_image_length;
-    image.bytes.reset(new unsigned char[image.length]);
+    std::vector<unsigned char> image(max_image_length);
     std::mt19937 random(65535);
-    for (std::size_t i = 0; i < image.length; ++i)
-        image.bytes[i] = static_cast<unsigned char>(random());
+    for (unsigned char& byte : image)
+        byte = static_cast<unsigned char>(random());
     return image;
 }
 
@@ -33,20 +32,16 @@ std::FILE* discarding_stream(std::size_t& written)
 
 void write_whole_image(benchmark::State& state, ValueStyle style)
 {
-    Excerpt excerpt;
-    excerpt.image = random_image();
-    excerpt.end = excerpt.image.length;
-    excerpt.style = style;
-    const FileImage& image = excerpt.image;
+    const std::vector<unsigned char> image = random_image();
     std::size_t written = 0;
     std::FILE* sink = discarding_stream(written);
     for (auto _ : state) {
-        write_initializer(sink, excerpt);
+        write_initializer(sink, image, style);
         benchmark::ClobberMemory();
     }
     std::fclose(sink);
     state.SetBytesProcessed(static_cast<std::int64_t>(written));
-    state.counters["input_bytes"] = image.length;
+    state.counters["input_bytes"] = static_cast<double>(image.size());
 }
 
 void BM_WriteInitializerDecimal(benchmark::State& state)
