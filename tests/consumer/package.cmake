@@ -30,7 +30,7 @@ endif()
 run(succeeds dpkg-deb --contents "${deb}")
 foreach(file usr/bin/vortell usr/bin/vortell-embed usr/share/man/man1/vortell.1
              usr/share/man/man1/vortell-embed.1 usr/lib/cmake/vortell/vortellConfig.cmake
-             usr/lib/cmake/vortell/vortell_add_library.cmake)
+             usr/lib/cmake/vortell/vortell_add_library.cmake usr/share/doc/vortell/LICENSE)
   if(NOT said MATCHES " \\./${file}\n")
     message(FATAL_ERROR "the package lacks /${file}:\n${said}")
   endif()
