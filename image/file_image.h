@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <memory>
 
-// Positions and lengths are 16-bit throughout, so this is the largest file the tool takes.
+// The tool's positions and lengths are 16-bit, so this is the largest file it takes.
 inline constexpr std::uint16_t max_image_length = 65535;
 
 struct FileImage {
