@@ -45,6 +45,9 @@ Digest new_digest()
 
 void add_bytes(Digest& digest, std::span<const unsigned char> bytes)
 {
+    // No bytes may come without a place (an empty vector's): nothing to copy from it.
+    if (bytes.empty())
+        return;
     digest.total += bytes.size();
     std::size_t at = 0;
     if (digest.pending_size != 0) {

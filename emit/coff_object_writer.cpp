@@ -152,7 +152,8 @@ void write_coff_object(const std::function<void(std::span<const unsigned char>)>
     std::uint64_t at = 0;
     for (std::size_t i = 0; i < arrays.size(); ++i) {
         const std::vector<unsigned char> padding(rounded_up(at, form.align) - at, 0);
-        put(padding);
+        if (!padding.empty())
+            put(padding);
         at += padding.size();
         if (arrays[i].size != 0) {
             const ReadBytes read = bytes(i);
