@@ -40,7 +40,7 @@ void add_stripe(Digest& digest, const unsigned char* stripe)
 
 Digest new_digest()
 {
-    return {{p1 + p2, p2, 0, 0 - p1}, {}, 0, 0};
+    return {.lanes = {p1 + p2, p2, 0, 0 - p1}, .pending = {}, .pending_size = 0, .total = 0};
 }
 
 void add_bytes(Digest& digest, std::span<const unsigned char> bytes)

@@ -34,7 +34,8 @@ Hold hold_still(std::vector<fs::path> folders)
         const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         struct stat info;
         if (descriptor >= 0 && ::fstat(descriptor, &info) == 0)
-            opened.push_back({info.st_dev, info.st_ino, descriptor});
+            opened.push_back(
+                {.device = info.st_dev, .node = info.st_ino, .descriptor = descriptor});
         else if (descriptor >= 0)
             ::close(descriptor);
     }

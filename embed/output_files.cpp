@@ -353,9 +353,9 @@ Found found_at(const char* path)
         return {};
     const long long modified = info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec;
 #endif
-    return {true, static_cast<unsigned long long>(info.st_dev),
-            static_cast<unsigned long long>(info.st_ino),
-            static_cast<unsigned long long>(info.st_size), modified};
+    return {.regular = true, .device = static_cast<unsigned long long>(info.st_dev),
+            .node = static_cast<unsigned long long>(info.st_ino),
+            .size = static_cast<unsigned long long>(info.st_size), .modified = modified};
 }
 
 // Whether the output at `i` holds what vortell-embed wrote there.
