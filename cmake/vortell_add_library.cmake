@@ -86,6 +86,7 @@ function(_vortell_claim_names caller target what)
 endfunction()
 
 function(vortell_add_library target)
+  _vortell_c_rules()
   set(caller vortell_add_library)
   cmake_parse_arguments(PARSE_ARGV 1 arg "NUL;PORTABLE;HIDDEN;NO_LINKS" "BASE;PREFIX;TYPE;ALIGN"
                         "FILES;DIRECTORY;INCLUDE;EXCLUDE;DEPENDS")
@@ -119,7 +120,7 @@ function(vortell_add_library target)
   # checked with the name.
   set(rename "rename the file")
   if(DEFINED arg_PREFIX)
-    if(NOT arg_PREFIX MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+    if(NOT arg_PREFIX MATCHES "${_vortell_identifier}")
       message(FATAL_ERROR "${caller}: PREFIX takes letters, digits and _, not starting with a "
                           "digit, not \"${arg_PREFIX}\"")
     endif()
@@ -186,15 +187,14 @@ function(vortell_add_library target)
   if(TARGET ${target})
     message(FATAL_ERROR "${caller}: a target named ${target} exists already; choose another name")
   endif()
-  _vortell_check_identifier(${caller} "the target's name" "${target}")
   _vortell_name_fault("${target}" fault)
   if(fault)
     message(FATAL_ERROR "${caller}: the target's name \"${target}\", which names its table, is "
                         "${fault}; choose another")
   endif()
   _vortell_refuse_system_header(${caller} "the target" "${target}")
-  _vortell_claim_names(${caller} ${target} "its table" ${target}_files ${target}_file_count
-                       ${target}_find ${target}_text ${target}_bytes)
+  list(TRANSFORM _vortell_table_suffixes PREPEND "${target}" OUTPUT_VARIABLE names)
+  _vortell_claim_names(${caller} ${target} "its table" ${names})
 
   # The files, each a line of the list that vortell-embed reads, an id and a tab before it; a
   # file named again is the one it was.
@@ -213,9 +213,10 @@ function(vortell_add_library target)
   set(after_as OFF)
   foreach(item IN LISTS arg_FILES)
     if(after_as)
-      if(item MATCHES "(^|/)[.][.]?(/|$)|^/|//|/$|[\t\r\n]")
-        message(FATAL_ERROR "${caller}: AS \"${item}\" is not a path of a table: parts joined by "
-                            "/, none of them empty, . or ..")
+      _vortell_path_fault("${item}" fault)
+      if(fault)
+        message(FATAL_ERROR "${caller}: AS \"${item}\" is not a path of a table: "
+                            "${_vortell_path_rule}")
       endif()
       list(LENGTH named_files count)
       set(_vortell_path_${count} "${item}")
@@ -259,8 +260,8 @@ function(vortell_add_library target)
       message(FATAL_ERROR "${caller}: \"${file}\" gives the name ${id}, which is ${fault}; "
                           "${rename}")
     endif()
-    _vortell_claim_names(${caller} ${target} "\"${file}\"" ${id} ${id}_size ${id}_text
-                         ${id}_bytes)
+    list(TRANSFORM _vortell_file_suffixes PREPEND "${id}" OUTPUT_VARIABLE names)
+    _vortell_claim_names(${caller} ${target} "\"${file}\"" ${id} ${names})
     if(given_path)
       list(APPEND files_with_paths "${file}")
     endif()

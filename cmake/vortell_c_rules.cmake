@@ -1,6 +1,9 @@
-# What generated C may take, said once for the CMake functions and for vortell-embed, whose build
-# writes these into its source (emit/c_rules.h.in): the largest alignment of an array, and the
-# names an array cannot have.
+# What generated C may take and the names it makes, said once for the CMake functions and for
+# vortell-embed, whose build writes them into its source (emit/c_rules.h.in): the largest
+# alignment of an array, the names an array cannot have and why, the names made from a name,
+# and the guards of headers. The rules that each side spells in its own language (what a
+# name, an ALIGN, a TYPE and a path of a table may be) are held together by a test that asks
+# both, case by case (tests/c_rules_agree.cmake).
 include_guard(GLOBAL)
 
 set(_vortell_largest_align 8192)
@@ -44,11 +47,12 @@ set(_vortell_reserved_names
   access close dup dup2 execv execve fork getpid index kill link lseek open pipe read rmdir sleep
   stat unlink wait write)
 # <math.h>: each function, and its float and long double forms.
-foreach(function acos acosh asin asinh atan atan2 atanh cbrt ceil copysign cos cosh erf erfc
-    exp exp2 expm1 fdim floor fma fmax fmin fmod frexp hypot ilogb ldexp lgamma llrint llround log
-    log10 log1p log2 logb lrint lround modf nan nearbyint nextafter nexttoward pow remainder
-    remquo rint round scalbln scalbn sin sinh sqrt tan tanh tgamma trunc)
-  list(APPEND _vortell_reserved_names ${function} ${function}f ${function}l)
+foreach(_vortell_function acos acosh asin asinh atan atan2 atanh cbrt ceil copysign cos cosh
+    erf erfc exp exp2 expm1 fdim floor fma fmax fmin fmod frexp hypot ilogb ldexp lgamma llrint
+    llround log log10 log1p log2 logb lrint lround modf nan nearbyint nextafter nexttoward pow
+    remainder remquo rint round scalbln scalbn sin sinh sqrt tan tanh tgamma trunc)
+  list(APPEND _vortell_reserved_names ${_vortell_function} ${_vortell_function}f
+       ${_vortell_function}l)
 endforeach()
 
 # Headers of the C library, POSIX, glibc, the compilers and Windows and macOS that a header of
@@ -71,27 +75,115 @@ set(_vortell_system_headers
   conio tchar crtdbg excpt intrin objbase ole2 shlobj shellapi commctrl mmsystem
   targetconditionals availability availabilitymacros)
 
-# Stops with "<caller>: <what> must be a C identifier, not "<name>"" unless it is one.
-function(_vortell_check_identifier caller what name)
-  if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
-    message(FATAL_ERROR "${caller}: ${what} must be a C identifier, not \"${name}\"")
+# What a name given to generated C must be, and the words that say why one is not, each with
+# "is" before it in a message: see _vortell_name_fault.
+set(_vortell_identifier "^[A-Za-z_][A-Za-z0-9_]*$")
+set(_vortell_fault_not_an_identifier "not a C identifier")
+set(_vortell_fault_reserved_name "a keyword or a name of the C library")
+set(_vortell_fault_reserved_to_the_implementation "reserved to the compiler and its library")
+string(CONCAT _vortell_fault_ends_with_underscore
+       "one that ends with _, so that the _size and the other names made from it hold __, "
+       "reserved to the compiler")
+set(_vortell_generated_prefixes vortell_ VORTELL_)
+set(_vortell_fault_kept_for_generated_code
+    "one that begins as the generated C's own names do (vortell_ or VORTELL_)")
+
+# The names that generated C makes of a table's name and of a file's, after it.
+set(_vortell_table_suffixes _files _file_count _find _text _bytes)
+set(_vortell_file_suffixes _size _text _bytes)
+
+# The guard of each header that vortell writes, for a <kind> of header (ARRAY, TABLE,
+# INITIALIZER) and the <name> it declares, in its own case: names that differ only in case need
+# guards that differ too, and a table and an array of one name can be included together.
+set(_vortell_header_guard "VORTELL_<kind>_<name>_H")
+
+# What a path of a table must be, which a message says after "is not one of a table:".
+set(_vortell_path_rule
+    "parts joined by /, none of them empty, . or .., and no tab, carriage return or line feed")
+
+# A function of vortell's may be called in any folder, where the variables above are not seen
+# unless this file was included there or above it (vortell added with add_subdirectory is
+# below its caller, and a folder beside one that found the package does not include it again):
+# they are kept as global properties, which _vortell_c_rules brings into the calling scope.
+set(_vortell_rules largest_align reserved_names system_headers identifier
+    fault_not_an_identifier fault_reserved_name fault_reserved_to_the_implementation
+    fault_ends_with_underscore generated_prefixes fault_kept_for_generated_code table_suffixes
+    file_suffixes header_guard path_rule)
+set_property(GLOBAL PROPERTY _vortell_rules "${_vortell_rules}")
+foreach(_vortell_rule IN LISTS _vortell_rules)
+  set_property(GLOBAL PROPERTY _vortell_${_vortell_rule} "${_vortell_${_vortell_rule}}")
+endforeach()
+
+macro(_vortell_c_rules)
+  get_property(_vortell_rules GLOBAL PROPERTY _vortell_rules)
+  foreach(_vortell_rule IN LISTS _vortell_rules)
+    get_property(_vortell_${_vortell_rule} GLOBAL PROPERTY _vortell_${_vortell_rule})
+  endforeach()
+endmacro()
+
+# Sets `out` to why `name` cannot name an array of generated C, or to "" where it can: it must
+# be a C identifier, no keyword or name above, nor reserved to the compiler and its library (a
+# leading underscore alone or before a letter or another underscore, or two underscores
+# anywhere; an underscore before a digit is how a file name that starts with a digit begins),
+# nor end with an underscore, which the names made from it would double, nor begin as the
+# generated C's own names do.
+function(_vortell_name_fault name out)
+  set(fault "")
+  if(NOT name MATCHES "${_vortell_identifier}")
+    set(fault "${_vortell_fault_not_an_identifier}")
+  elseif(name IN_LIST _vortell_reserved_names)
+    set(fault "${_vortell_fault_reserved_name}")
+  elseif(name MATCHES "^_([A-Za-z_]|$)" OR name MATCHES "__")
+    set(fault "${_vortell_fault_reserved_to_the_implementation}")
+  elseif(name MATCHES "_$")
+    set(fault "${_vortell_fault_ends_with_underscore}")
+  else()
+    foreach(prefix IN LISTS _vortell_generated_prefixes)
+      string(FIND "${name}" "${prefix}" at)
+      if(at EQUAL 0)
+        set(fault "${_vortell_fault_kept_for_generated_code}")
+      endif()
+    endforeach()
+  endif()
+  set(${out} "${fault}" PARENT_SCOPE)
+endfunction()
+
+# Sets `out` to the guard of a header of `kind` for `name`.
+function(_vortell_header_guard kind name out)
+  string(REPLACE "<kind>" "${kind}" guard "${_vortell_header_guard}")
+  string(REPLACE "<name>" "${name}" guard "${guard}")
+  set(${out} "${guard}" PARENT_SCOPE)
+endfunction()
+
+# Sets `out` to whether `path` breaks the rule of a table's paths (or holds a tab or a line end,
+# which the list of a table's files cannot hold).
+function(_vortell_path_fault path out)
+  set(fault OFF)
+  if(path STREQUAL "" OR path MATCHES "(^|/)[.][.]?(/|$)|^/|//|/$|[\t\r\n]")
+    set(fault ON)
+  endif()
+  set(${out} ${fault} PARENT_SCOPE)
+endfunction()
+
+# Sets `out` to whether ALIGN cannot be `align`: a power of two up to the largest alignment.
+function(_vortell_align_fault align out)
+  set(other_bits 1)
+  if(align MATCHES "^[0-9]+$" AND align GREATER 0 AND NOT align GREATER _vortell_largest_align)
+    math(EXPR other_bits "${align} & (${align} - 1)")
+  endif()
+  if(other_bits EQUAL 0)
+    set(${out} OFF PARENT_SCOPE)
+  else()
+    set(${out} ON PARENT_SCOPE)
   endif()
 endfunction()
 
-# Sets `out` to why `name`, a C identifier, cannot name an array of generated C, or to "" where
-# it can: it must be no keyword or name above, nor reserved to the compiler and its library (a
-# leading underscore alone or before a letter or another underscore, or two underscores
-# anywhere; an underscore before a digit is how a file name that starts with a digit begins), nor
-# begin with vortell_ or VORTELL_, as the generated C's own names do.
-function(_vortell_name_fault name out)
-  if(name IN_LIST _vortell_reserved_names)
-    set(${out} "a keyword or a name of the C library" PARENT_SCOPE)
-  elseif(name MATCHES "^_([A-Za-z_]|$)" OR name MATCHES "__")
-    set(${out} "reserved to the compiler and its library" PARENT_SCOPE)
-  elseif(name MATCHES "^(vortell|VORTELL)_")
-    set(${out} "one that begins as the generated C's own names do (vortell_ or VORTELL_)" PARENT_SCOPE)
+# Sets `out` to whether TYPE cannot be `type`: one letter, D or H in either case.
+function(_vortell_type_fault type out)
+  if(type MATCHES "^[DdHh]$")
+    set(${out} OFF PARENT_SCOPE)
   else()
-    set(${out} "" PARENT_SCOPE)
+    set(${out} ON PARENT_SCOPE)
   endif()
 endfunction()
 

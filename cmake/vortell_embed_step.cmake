@@ -12,20 +12,17 @@ include("${CMAKE_CURRENT_LIST_DIR}/vortell_c_rules.cmake")
 set(VORTELL_HOST_EMBED "" CACHE FILEPATH
     "A vortell-embed that runs on this machine, for a cross build that builds vortell from source")
 
-# ALIGN: a power of two up to the largest alignment vortell-embed takes.
 function(_vortell_check_align caller align)
-  set(other_bits 1)
-  if(align MATCHES "^[0-9]+$" AND align GREATER 0 AND NOT align GREATER _vortell_largest_align)
-    math(EXPR other_bits "${align} & (${align} - 1)")
-  endif()
-  if(NOT other_bits EQUAL 0)
+  _vortell_align_fault("${align}" fault)
+  if(fault)
     message(FATAL_ERROR "${caller}: ALIGN must be a power of two from 1 to "
                         "${_vortell_largest_align}, not \"${align}\"")
   endif()
 endfunction()
 
 function(_vortell_check_type caller type)
-  if(NOT type MATCHES "^[DdHh]$")
+  _vortell_type_fault("${type}" fault)
+  if(fault)
     message(FATAL_ERROR "${caller}: TYPE must be D (decimal) or H (hexadecimal), not \"${type}\"")
   endif()
 endfunction()

@@ -171,11 +171,10 @@ std::vector<OutputFile> outputs_of(const EmbedOptions& options, const Excerpt& e
 {
     std::vector<OutputFile> outputs;
     if (options.name == nullptr) {
-        // Exactly what the tool prints, its closing line feed included.
+        // Exactly what the tool prints.
         outputs.push_back({options.output,
                            [&](std::FILE* out) -> std::optional<std::string> {
-                               write_initializer(out, excerpt.range(), excerpt.style);
-                               std::fputs("\n", out);
+                               write_tool_output(out, excerpt.range(), excerpt.style);
                                return std::nullopt;
                            },
                            Content::initializer});
@@ -275,10 +274,7 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
     const TableRequest request{options.table, options.bases, options.list, options.files,
                                options.folders, walk};
     LoadedTable loaded;
-    const TableForm form{options.table, options.align, options.nul,
-                         options.type != nullptr && (options.type[0] == 'd' || options.type[0] == 'D')
-                             ? ValueStyle::decimal
-                             : ValueStyle::hexadecimal};
+    const TableForm form{options.table, options.align, options.nul, options.style};
     std::vector<OutputFile> outputs;
     std::string copy_digest;
     if (options.object != nullptr) {

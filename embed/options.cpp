@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,22 +35,11 @@ Parsed bad(const std::string& what, std::string_view detail = "")
 
 Parsed name_fault(const char* option, const char* name)
 {
-    switch (c_name_fault(name)) {
-    case NameFault::none:
-        break;
-    case NameFault::not_an_identifier:
-        return bad(std::string(option) + " takes a C identifier, not ", name);
-    case NameFault::reserved_name:
-        return bad(std::string(option) + " \"" + name +
-                   "\" is a keyword or a name of the C library; choose another");
-    case NameFault::reserved_to_the_implementation:
-        return bad(std::string(option) + " \"" + name +
-                   "\" is reserved to the compiler and its library; choose another");
-    case NameFault::kept_for_generated_code:
-        return bad(std::string(option) + " \"" + name +
-                   "\" begins as the generated C's own names do (vortell_ or VORTELL_); choose another");
-    }
-    return Parsed::run;
+    const NameFault fault = c_name_fault(name);
+    if (fault == NameFault::none)
+        return Parsed::run;
+    return bad(std::string(option) + " \"" + name + "\" is " + std::string(fault_words(fault)) +
+               "; choose another");
 }
 
 // The object that holds the bytes, for a name or a table: for one machine, and no copy besides.
@@ -89,8 +79,12 @@ Parsed settle_table(int argc, const char* const argv[], int i, bool ended, Embed
             return bad("options go before the files, not after them: ", argv[operand]);
     if (options.output == nullptr)
         return bad("-o OUTPUT is required");
-    if (options.type != nullptr && std::strchr("dDhH", options.type[0]) == nullptr)
-        return bad("--type takes d or h, not ", options.type);
+    if (options.type != nullptr) {
+        const std::optional<ValueStyle> style = value_style(options.type[0]);
+        if (!style || options.type[1] != '\0')
+            return bad("--type takes d or h, not ", options.type);
+        options.style = *style;
+    }
     options.files = {argv + i, static_cast<std::size_t>(argc - i)};
     if (settle_object(options) == Parsed::bad)
         return Parsed::bad;

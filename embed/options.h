@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "initializer_writer.h"
 #include "request.h"
 
 // The name every message of the program begins with.
@@ -25,7 +26,8 @@ struct EmbedOptions {
     const char* table = nullptr;   // write the table form under this name, of `files`
     std::vector<const char*> bases;  // with a table: the folders its paths are relative to
     const char* list = nullptr;    // with a table: a file naming more files, one a line
-    const char* type = nullptr;    // with a table: the value style of the portable form
+    const char* type = nullptr;    // with a table: the value style of the portable form,
+    ValueStyle style = ValueStyle::hexadecimal;  // read from it
     std::vector<const char*> folders;  // with a table: folders whose files it also holds
     bool hidden = false;               // under the folders: names that start with . too
     bool no_links = false;             // under the folders: symbolic links left out

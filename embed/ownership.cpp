@@ -90,8 +90,7 @@ std::string rendered(std::span<const unsigned char> bytes, ValueStyle style)
     std::FILE* out = std::tmpfile();
     if (out == nullptr)
         return "";
-    write_initializer(out, bytes, style);
-    std::fputs("\n", out);
+    write_tool_output(out, bytes, style);
     if (!seek(out, 0)) {
         std::fclose(out);
         return "";
@@ -119,11 +118,13 @@ bool holds_an_initializer(const char* path)
     if (!read)
         return false;
     const std::string text = as_written(*read);
-    if (!text.starts_with("\n{\n") || !text.ends_with("\n};\n\n"))
+    const std::size_t open = text.find('{'), close = text.rfind('}');
+    if (open == std::string::npos || close == std::string::npos || close < open)
         return false;
-    // Every value, read back; then the bytes written anew in either style must be the text.
+    // Every value between the braces, read back; then the bytes written anew in either style
+    // must be the text, which settles what stands around them.
     std::vector<unsigned char> bytes;
-    const std::string_view values(text.data() + 3, text.size() - 8);
+    const std::string_view values(text.data() + open + 1, close - open - 1);
     for (std::size_t at = 0; at < values.size();) {
         const std::size_t start = values.find_first_not_of(" ,\n", at);
         if (start == std::string_view::npos)

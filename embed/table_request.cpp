@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "c_names.h"
+#include "c_rules.h"
 #include "c_text.h"
 #include "request.h"
 #include "table_bytes.h"
@@ -63,20 +64,11 @@ std::optional<std::string> read_list(const char* list, std::vector<Named>& named
 
 std::optional<std::string> name_fault(const std::string& name, const std::string& file)
 {
-    const std::string of = "the name \"" + name + "\" of \"" + file + "\" ";
-    switch (c_name_fault(name)) {
-    case NameFault::none:
+    const NameFault fault = c_name_fault(name);
+    if (fault == NameFault::none)
         return std::nullopt;
-    case NameFault::not_an_identifier:
-        return of + "is not a C identifier";
-    case NameFault::reserved_name:
-        return of + "is a keyword or a name of the C library; choose another";
-    case NameFault::reserved_to_the_implementation:
-        return of + "is reserved to the compiler and its library; choose another";
-    case NameFault::kept_for_generated_code:
-        return of + "begins as the generated C's own names do (vortell_ or VORTELL_); choose another";
-    }
-    return std::nullopt;
+    return "the name \"" + name + "\" of \"" + file + "\" is " + std::string(fault_words(fault)) +
+           "; choose another";
 }
 
 // The file that the table names for `file`: from the root, each .. taking away the part before
@@ -117,9 +109,11 @@ std::string outside(const std::string& file, std::span<const fs::path> bases)
 }
 
 // Whether `path` can be given as a path of the table: parts joined by /, none of them empty, .
-// or .., as the table's own paths are.
+// or .., as the table's own paths are, and nothing that a list's line would end at or lose.
 bool plain_table_path(const std::string& path)
 {
+    if (path.find_first_of("\t\r\n") != std::string::npos)
+        return false;
     for (std::size_t start = 0;;) {
         const std::size_t end = std::min(path.find('/', start), path.size());
         const std::string_view part(path.data() + start, end - start);
@@ -194,7 +188,7 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
         const Named& entry = named[i];
         if (!entry.path.empty() && !plain_table_path(entry.path))
             return "the path \"" + entry.path + "\" given to \"" + entry.file + "\" is not one of "
-                   "a table: parts joined by /, none of them empty, . or ..";
+                   "a table: " + std::string(path_rule_words);
         const std::string path = !entry.path.empty()
                                      ? entry.path
                                      : path_in_table(path_of(loaded.inputs[i]), bases);

@@ -20,8 +20,29 @@ NameFault c_name_fault(std::string_view name)
     if ((name[0] == '_' && (name.size() == 1 || letter(name[1]))) ||
         name.find("__") != std::string_view::npos)
         return NameFault::reserved_to_the_implementation;
+    if (name.ends_with('_'))
+        return NameFault::ends_with_underscore;
     for (const std::string_view prefix : generated_prefixes)
         if (name.starts_with(prefix))
             return NameFault::kept_for_generated_code;
     return NameFault::none;
+}
+
+std::string_view fault_words(NameFault fault)
+{
+    switch (fault) {
+    case NameFault::none:
+        break;
+    case NameFault::not_an_identifier:
+        return not_an_identifier_words;
+    case NameFault::reserved_name:
+        return reserved_name_words;
+    case NameFault::reserved_to_the_implementation:
+        return reserved_to_the_implementation_words;
+    case NameFault::ends_with_underscore:
+        return ends_with_underscore_words;
+    case NameFault::kept_for_generated_code:
+        return kept_for_generated_code_words;
+    }
+    return "";
 }

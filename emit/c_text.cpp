@@ -1,7 +1,10 @@
 #include "c_text.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
+
+#include "c_rules.h"
 
 void put(std::FILE* out, std::string_view text)
 {
@@ -20,7 +23,11 @@ std::string object_digest_statement(std::string_view digest)
 
 std::string header_guard(std::string_view kind, std::string_view name)
 {
-    return "VORTELL_" + std::string(kind) + "_" + std::string(name) + "_H";
+    std::string guard(header_guard_pattern);
+    for (const auto& [mark, text] : {std::pair{std::string_view("<kind>"), kind},
+                                     std::pair{std::string_view("<name>"), name}})
+        guard.replace(guard.find(mark), mark.size(), text);
+    return guard;
 }
 
 void define_alignment(std::FILE* out)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "c_rules.h"
 #include "c_text.h"
 
 namespace {
@@ -250,12 +251,16 @@ void write_table_header(std::FILE* out, std::span<const TableEntry> entries,
 
 std::vector<std::string> table_names(std::string_view table)
 {
-    const std::string t(table);
-    return {t + "_files", t + "_file_count", t + "_find", t + "_text", t + "_bytes"};
+    std::vector<std::string> names;
+    for (const std::string_view suffix : table_suffixes)
+        names.push_back(std::string(table) + std::string(suffix));
+    return names;
 }
 
 std::vector<std::string> entry_names(std::string_view name)
 {
-    const std::string n(name);
-    return {n, n + "_size", n + "_text", n + "_bytes"};
+    std::vector<std::string> names{std::string(name)};
+    for (const std::string_view suffix : file_suffixes)
+        names.push_back(std::string(name) + std::string(suffix));
+    return names;
 }

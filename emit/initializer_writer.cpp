@@ -183,6 +183,12 @@ void write_initializer(std::FILE* out, std::span<const unsigned char> bytes, Val
     end_initializer(chunk);
 }
 
+void write_tool_output(std::FILE* out, std::span<const unsigned char> bytes, ValueStyle style)
+{
+    write_initializer(out, bytes, style);
+    std::fputs("\n", out);
+}
+
 void write_initializer(std::FILE* out, const ReadBytes& read, ValueStyle style, bool nul)
 {
     // Whole lines a piece, read one piece ahead, so that only the last may end a line early.

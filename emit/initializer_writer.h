@@ -21,6 +21,9 @@ std::optional<ValueStyle> value_style(char type_letter);
 // here; errors writing `out` are left in its error indicator.
 void write_initializer(std::FILE* out, std::span<const unsigned char> bytes, ValueStyle style);
 
+// What the tool prints for `bytes`: the initializer, then its closing line feed.
+void write_tool_output(std::FILE* out, std::span<const unsigned char> bytes, ValueStyle style);
+
 // Room for a piece of a file's bytes, on a page boundary: the system copies a read into it about
 // four times faster than into room 16 bytes past one, as an allocation of 1 MiB is (measured).
 struct Piece {

@@ -518,7 +518,10 @@ INSTANTIATE_TEST_SUITE_P(EmbedOneFileNamedTwice, Tool, testing::Values(
 // the names the output and the C library use, and names reserved to the compiler are refused.
 INSTANTIATE_TEST_SUITE_P(EmbedName, Tool, testing::Values(
     ToolCase{"NotAnIdentifier", "vortell-embed -n 2x -o out fourteen d", "", 1,
-             bad_usage("--name takes a C identifier, not 2x")},
+             bad_usage("--name \"2x\" is not a C identifier; choose another")},
+    ToolCase{"EndsWithUnderscore", "vortell-embed -n logo_ -o out fourteen d", "", 1,
+             bad_usage("--name \"logo_\" is one that ends with _, so that the _size and the other "
+                       "names made from it hold __, reserved to the compiler; choose another")},
     ToolCase{"Keyword", "vortell-embed -n int -o out fourteen d", "", 1,
              bad_usage("--name \"int\" is a keyword or a name of the C library; choose another")},
     ToolCase{"KeywordOfCpp", "vortell-embed -n class -o out fourteen d", "", 1,
@@ -535,10 +538,10 @@ INSTANTIATE_TEST_SUITE_P(EmbedName, Tool, testing::Values(
              bad_usage("--name \"_Reserved\" is reserved to the compiler and its library; choose another")},
     ToolCase{"PrefixOfTheGeneratedMacros", "vortell-embed -n VORTELL_FILE_DECLARED -o out fourteen d",
              "", 1,
-             bad_usage("--name \"VORTELL_FILE_DECLARED\" begins as the generated C's own names do "
+             bad_usage("--name \"VORTELL_FILE_DECLARED\" is one that begins as the generated C's own names do "
                        "(vortell_ or VORTELL_); choose another")},
     ToolCase{"PrefixOfTheGeneratedArrays", "vortell-embed -n vortell_t_1 -o out fourteen d", "", 1,
-             bad_usage("--name \"vortell_t_1\" begins as the generated C's own names do "
+             bad_usage("--name \"vortell_t_1\" is one that begins as the generated C's own names do "
                        "(vortell_ or VORTELL_); choose another")},
     ToolCase{"NamespaceOfCpp", "vortell-embed -n std -o out fourteen d", "", 1,
              bad_usage("--name \"std\" is a keyword or a name of the C library; choose another")},
@@ -885,7 +888,8 @@ INSTANTIATE_TEST_SUITE_P(EmbedTable, Tool, testing::Values(
              .command = "printf 'a\\tfourteen\\t../x\\n' >up.list && vortell-embed -t t --list=up.list -o t.c",
              .out = "", .status = 1,
              .err = "vortell-embed: the path \"../x\" given to \"fourteen\" is not one of a table: "
-                    "parts joined by /, none of them empty, . or ..\n"},
+                    "parts joined by /, none of them empty, . or .., and no tab, carriage return or "
+                    "line feed\n"},
     ToolCase{.name = "OneNameTwice",
              .command = "printf 'a\\tfourteen\\na\\tall\\n' >twice.list && "
                         "vortell-embed -t t --list=twice.list -o t.c",
@@ -905,7 +909,7 @@ INSTANTIATE_TEST_SUITE_P(EmbedTable, Tool, testing::Values(
              .command = "printf 'vortell_t_1\\tfourteen\\n' >own.list && "
                         "vortell-embed -t t --list=own.list --bytes=t.bin -o t.c all",
              .out = "", .status = 1,
-             .err = "vortell-embed: the name \"vortell_t_1\" of \"fourteen\" begins as the generated "
+             .err = "vortell-embed: the name \"vortell_t_1\" of \"fourteen\" is one that begins as the generated "
                     "C's own names do (vortell_ or VORTELL_); choose another\n"},
     ToolCase{.name = "NameReserved",
              .command = "printf 'int\\tfourteen\\n' >int.list && vortell-embed -t t --list=int.list -o t.c",
@@ -963,11 +967,16 @@ INSTANTIATE_TEST_SUITE_P(EmbedTable, Tool, testing::Values(
     ToolCase{.name = "NameAndTable", .command = "vortell-embed -t t -n x -o t.c fourteen",
              .out = "", .status = 1, .err = bad_usage("--name and --table do not go together")},
     ToolCase{.name = "TableNotAnIdentifier", .command = "vortell-embed -t 2d -o t.c fourteen",
-             .out = "", .status = 1, .err = bad_usage("--table takes a C identifier, not 2d")},
+             .out = "", .status = 1,
+             .err = bad_usage("--table \"2d\" is not a C identifier; choose another")},
     ToolCase{.name = "BaseWithoutTable", .command = "vortell-embed --base=. -o out fourteen h",
              .out = "", .status = 1, .err = bad_usage("--base, --list and --type go with --table")},
     ToolCase{.name = "UnknownType", .command = "vortell-embed -t t --type=q -o t.c fourteen",
-             .out = "", .status = 1, .err = bad_usage("--type takes d or h, not q")}),
+             .out = "", .status = 1, .err = bad_usage("--type takes d or h, not q")},
+    ToolCase{.name = "TypeOfMoreThanALetter", .command = "vortell-embed -t t --type=hex -o t.c fourteen",
+             .out = "", .status = 1, .err = bad_usage("--type takes d or h, not hex")},
+    ToolCase{.name = "TypeEmpty", .command = "vortell-embed -t t --type= -o t.c fourteen",
+             .out = "", .status = 1, .err = bad_usage("--type takes d or h, not ")}),
     case_name);
 
 // Folders walked for their files: links followed to files and folders, hidden names left out,

@@ -22,7 +22,6 @@ int run(int argc, const char* const argv[], std::FILE* out)
         return 1;
     }
     // The request is checked: the writer has nothing left to refuse.
-    write_initializer(out, excerpt.range(), excerpt.style);
-    std::fputs("\n", out);
+    write_tool_output(out, excerpt.range(), excerpt.style);
     return 0;
 }

@@ -9,11 +9,21 @@ if(CALLS MATCHES "^WITHOUT_PROGRAM ")
   string(REGEX REPLACE "^WITHOUT_PROGRAM " "" CALLS "${CALLS}")
   set(program "")
 endif()
+set(functions "include(\"${SOURCE_DIR}/cmake/vortell_add_initializer.cmake\")
+include(\"${SOURCE_DIR}/cmake/vortell_add_library.cmake\")")
+# Calls that begin ABOVE are made in the folder above the one that includes the functions, as
+# a project that adds vortell with add_subdirectory makes them.
+if(CALLS MATCHES "^ABOVE ")
+  string(REGEX REPLACE "^ABOVE " "" CALLS "${CALLS}")
+  string(REPLACE "IMPORTED" "IMPORTED GLOBAL" program "${program}")
+  file(WRITE "${WORK}/src/below/CMakeLists.txt" "${program}\n${functions}\n")
+  set(program "")
+  set(functions "add_subdirectory(below)")
+endif()
 file(WRITE "${WORK}/src/CMakeLists.txt" "cmake_minimum_required(VERSION 3.20)
 project(calls NONE)
 ${program}
-include(\"${SOURCE_DIR}/cmake/vortell_add_initializer.cmake\")
-include(\"${SOURCE_DIR}/cmake/vortell_add_library.cmake\")
+${functions}
 ${CALLS}
 ")
 execute_process(COMMAND "${CMAKE_COMMAND}" -S "${WORK}/src" -B "${WORK}/build"

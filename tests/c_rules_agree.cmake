@@ -1,0 +1,92 @@
+# What the CMake functions refuse at configure time and what vortell-embed refuses when it runs
+# must agree, case by case, since each side spells the rules in its own language:
+#   cmake -DRULES=<vortell_c_rules.cmake> -DEMBED=<vortell-embed> -DSCRATCH=<folder> -P this
+# A name is asked of vortell-embed as -n, as --table and as the name of a file in a table's
+# list; ALIGN as --align, TYPE as --type and a path of a table as a list's path. Where CMake
+# says why, vortell-embed must say it in the same words.
+cmake_minimum_required(VERSION 3.21)
+include("${RULES}")
+
+file(REMOVE_RECURSE "${SCRATCH}")
+file(MAKE_DIRECTORY "${SCRATCH}")
+file(WRITE "${SCRATCH}/in.txt" "bytes")
+set(failures "")
+
+# Runs vortell-embed with ARGN in SCRATCH, and adds to `failures` where it does not refuse the
+# `value` of `what` exactly when `refused`, or does not say `words` when it refuses.
+function(expect what value refused words)
+  set(failure "")
+  execute_process(COMMAND "${EMBED}" ${ARGN} WORKING_DIRECTORY "${SCRATCH}"
+                  RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE said)
+  string(REPLACE "\n" " " said "${said}")
+  if(refused AND status EQUAL 0)
+    set(failure "CMake refuses ${what} \"${value}\", vortell-embed takes it (${ARGN})")
+  elseif(NOT refused AND NOT status EQUAL 0)
+    set(failure "CMake takes ${what} \"${value}\", vortell-embed refuses it: ${said}")
+  elseif(refused AND words)
+    string(FIND "${said}" "${words}" at)
+    if(at EQUAL -1)
+      set(failure "vortell-embed refuses ${what} \"${value}\" without CMake's words \"${words}\": "
+                  "${said}")
+    endif()
+  endif()
+  if(failure)
+    set(failures "${failures}${failure}\n" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Names: each taken or refused for its own reason, and on each side of every rule's edge.
+string(ASCII 233 e_acute)
+set(names
+  logo_png A x1 _2d_font_bin size int_bin main2 vortellx Vortell_logo my_vortell_1 _1 a_b
+  int for class wchar_t and alignas size_t NULL offsetof main printf malloc errno sinf write std
+  vortell vortell_file co_await
+  __x _Reserved _start _ x__y a__ __
+  x_ logo_ t_
+  vortell_t_1 vortell_logo VORTELL_FILE_DECLARED VORTELL_x_H vortell_ VORTELL_
+  2x a-b "a b" a.b "caf${e_acute}" "x\$" "x@y")
+foreach(name IN LISTS names)
+  _vortell_name_fault("${name}" fault)
+  set(refused OFF)
+  if(fault)
+    set(refused ON)
+  endif()
+  expect(name "${name}" ${refused} "\"${name}\" is ${fault}; choose another"
+         -n "${name}" -o out.c in.txt)
+  expect("table name" "${name}" ${refused} "\"${name}\" is ${fault}; choose another"
+         "--table=${name}" -o out.c in.txt)
+  file(WRITE "${SCRATCH}/files.list" "${name}\tin.txt\n")
+  expect("name of a file" "${name}" ${refused}
+         "the name \"${name}\" of \"in.txt\" is ${fault}; choose another"
+         --table=t --list=files.list -o out.c)
+endforeach()
+
+# ALIGN: powers of two up to the largest and past it, and what only looks like a number.
+math(EXPR twice_the_largest "${_vortell_largest_align} * 2")
+foreach(align 1 2 8 4096 ${_vortell_largest_align} ${twice_the_largest} 0 3 48 -8 08 0010 0x10
+        +8 " 8" "8 " 8.0 1e3 4k 18446744073709551616 99999999999999999999999)
+  _vortell_align_fault("${align}" refused)
+  expect(ALIGN "${align}" ${refused} "" --table=t "--align=${align}" -o out.c in.txt)
+endforeach()
+
+# TYPE: one letter of either case, nothing more.
+foreach(type d D h H x 0 dd hex Dh " d")
+  _vortell_type_fault("${type}" refused)
+  expect(TYPE "${type}" ${refused} "" --table=t "--type=${type}" -o out.c in.txt)
+endforeach()
+
+# Paths of a table, given to a file.
+string(ASCII 13 cr)
+foreach(path a a/b a/b/c .a a. a..b ...  a/.b "a b" . .. a/. a/.. ./a ../a /a a//b a/ "a${cr}b")
+  _vortell_path_fault("${path}" refused)
+  set(words "")
+  if(refused)
+    set(words "is not one of a table: ${_vortell_path_rule}")
+  endif()
+  file(WRITE "${SCRATCH}/files.list" "x\tin.txt\t${path}\n")
+  expect("path of a table" "${path}" ${refused} "${words}" --table=t --list=files.list -o out.c)
+endforeach()
+
+if(failures)
+  message(FATAL_ERROR "CMake and vortell-embed disagree:\n${failures}")
+endif()
