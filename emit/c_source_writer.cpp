@@ -7,7 +7,7 @@
 void write_c_source(std::FILE* out, std::span<const unsigned char> bytes, ValueStyle style,
                     const LinkableForm& form)
 {
-    put(out, "/* Written by vortell-embed. */\n");
+    put(out, written_by);
     put(out, c_opening);
     // Declared first: in C++ a const definition has external linkage only so.
     declare_array(out, form.name);
@@ -16,22 +16,17 @@ void write_c_source(std::FILE* out, std::span<const unsigned char> bytes, ValueS
         define_alignment(out);
     define_array(out, form.name, bytes.size(), read_from(bytes), style, form.align, form.nul,
                  false);
-    put(out, "const size_t ");
-    put(out, form.name);
-    if (bytes.empty()) {
-        put(out, "_size = 0;\n");
-    } else {
-        put(out, "_size = sizeof ");
-        put(out, form.name);
-        put(out, form.nul ? " - 1;\n" : ";\n");
-    }
+    put_filled(out, bytes.empty() ? "const size_t @n@_size = 0;\n"
+                    : form.nul  ? "const size_t @n@_size = sizeof @n@ - 1;\n"
+                                : "const size_t @n@_size = sizeof @n@;\n",
+               {{"n", form.name}});
     put(out, c_closing);
 }
 
 void write_assembler_source(std::FILE* out, std::size_t size, std::string_view bytes_path,
                             std::string_view copy_digest, const LinkableForm& form)
 {
-    put(out, "/* Written by vortell-embed. */\n");
+    put(out, written_by);
     put(out, c_opening);
     declare_array(out, form.name);
     put(out, c_closing);
@@ -46,23 +41,20 @@ void write_assembler_source(std::FILE* out, std::size_t size, std::string_view b
 void write_object_source(std::FILE* out, std::size_t size, std::string_view object_digest,
                          const LinkableForm& form)
 {
-    put(out, "/* Written by vortell-embed. */\n");
+    put(out, written_by);
     put(out, object_digest_statement(object_digest));
     put(out, c_opening);
     declare_array(out, form.name);
-    std::fprintf(out, "\nconst size_t %.*s_size = %zu;\n", static_cast<int>(form.name.size()),
-                 form.name.data(), size);
+    put(out, "\n");
+    define_size(out, form.name, size);
     put(out, c_closing);
 }
 
 void write_c_header(std::FILE* out, std::string_view name)
 {
-    const std::string guard = header_guard("ARRAY", name);
-    put(out, "/* Written by vortell-embed. */\n#ifndef ");
-    put(out, guard);
-    put(out, "\n#define ");
-    put(out, guard);
-    put(out, "\n\n");
+    put(out, written_by);
+    put_filled(out, "#ifndef @guard@\n#define @guard@\n\n",
+               {{"guard", header_guard("ARRAY", name)}});
     put(out, c_opening);
     declare_array(out, name);
     put(out, c_closing);

@@ -11,6 +11,23 @@ void put(std::FILE* out, std::string_view text)
     std::fwrite(text.data(), 1, text.size(), out);
 }
 
+void put_filled(std::FILE* out, std::string_view pattern, std::initializer_list<Fill> fills)
+{
+    for (std::size_t at = 0; at < pattern.size();) {
+        const std::size_t start = std::min(pattern.find('@', at), pattern.size());
+        put(out, pattern.substr(at, start - at));
+        if (start == pattern.size())
+            break;
+        const std::size_t end = std::min(pattern.find('@', start + 1), pattern.size() - 1);
+        const std::string_view mark = pattern.substr(start + 1, end - start - 1);
+        const auto fill = std::find_if(fills.begin(), fills.end(),
+                                       [&](const Fill& f) { return f.mark == mark; });
+        // A mark that `fills` does not give stays as it is.
+        put(out, fill != fills.end() ? fill->text : pattern.substr(start, end - start + 1));
+        at = end + 1;
+    }
+}
+
 std::string copy_digest_statement(std::string_view digest)
 {
     return "__asm__(\"/* The copy of the bytes has the digest " + std::string(digest) + ". */\");\n";
@@ -49,13 +66,16 @@ void define_alignment(std::FILE* out)
              "#endif\n");
 }
 
+void define_size(std::FILE* out, std::string_view name, std::size_t size)
+{
+    put_filled(out, "const size_t @n@_size = @size@;\n",
+               {{"n", name}, {"size", std::to_string(size)}});
+}
+
 void declare_array(std::FILE* out, std::string_view name)
 {
-    put(out, "extern const unsigned char ");
-    put(out, name);
-    put(out, "[];\nextern const size_t ");
-    put(out, name);
-    put(out, "_size;\n");
+    put_filled(out, "extern const unsigned char @n@[];\nextern const size_t @n@_size;\n",
+               {{"n", name}});
 }
 
 void define_array(std::FILE* out, std::string_view name, std::size_t size, const ReadBytes& read,
@@ -127,37 +147,40 @@ std::string quoted_twice(std::string_view text)
 
 void put_assembler_array(std::FILE* out, const AssemblerArray& array)
 {
-    const std::string name(array.name);
     const bool zero_after = array.nul || array.size == 0;
-    std::fprintf(out, "__asm__(\".section \" VORTELL_SECTION(%s) \"\\n\"\n"
-                      "        \".balign %zu\\n\"\n"
-                      "        \".globl \" VORTELL_SYMBOL(%s) \"\\n\"\n",
-                 name.c_str(), array.align, name.c_str());
-    std::fprintf(out, "        %s(VORTELL_SYMBOL(%s))\n",
-                 array.hidden ? "VORTELL_HIDDEN" : "VORTELL_VISIBLE", name.c_str());
-    std::fprintf(out, "        VORTELL_OBJECT(VORTELL_SYMBOL(%s), \"%zu\")\n"
-                      "        VORTELL_SYMBOL(%s) \":\\n\"\n",
-                 name.c_str(), array.size + zero_after, name.c_str());
+    const std::string align = std::to_string(array.align),
+                      length = std::to_string(array.size + zero_after),
+                      offset = std::to_string(array.offset), size = std::to_string(array.size);
+    const std::initializer_list<Fill> fills = {
+        {"n", array.name}, {"align", align},
+        {"visibility", array.hidden ? "VORTELL_HIDDEN" : "VORTELL_VISIBLE"},
+        {"length", length}, {"copy", array.copy}, {"offset", offset}, {"size", size}};
+    put_filled(out, R"c(__asm__(".section " VORTELL_SECTION(@n@) "\n"
+        ".balign @align@\n"
+        ".globl " VORTELL_SYMBOL(@n@) "\n"
+        @visibility@(VORTELL_SYMBOL(@n@))
+        VORTELL_OBJECT(VORTELL_SYMBOL(@n@), "@length@")
+        VORTELL_SYMBOL(@n@) ":\n"
+)c", fills);
     if (array.size != 0)
-        std::fprintf(out, "        \".incbin \\\"%.*s\\\",%zu,%zu\\n\"\n",
-                     static_cast<int>(array.copy.size()), array.copy.data(), array.offset,
-                     array.size);
+        put_filled(out, R"c(        ".incbin \"@copy@\",@offset@,@size@\n"
+)c", fills);
     if (zero_after)
-        put(out, "        \".byte 0\\n\"\n");
-    put(out, "        \".text\\n\");\n");
+        put(out, R"c(        ".byte 0\n"
+)c");
+    put(out, R"c(        ".text\n");
+)c");
     // Its own statement, so that each string stays short enough for every standard's compiler.
     if (array.with_size)
-        std::fprintf(out, "__asm__(\".section \" VORTELL_SECTION(%s_size) \"\\n\"\n"
-                          "        \".balign 8\\n\"\n"
-                          "        \".globl \" VORTELL_SYMBOL(%s_size) \"\\n\"\n"
-                          "        VORTELL_VISIBLE(VORTELL_SYMBOL(%s_size))\n"
-                          "        VORTELL_OBJECT(VORTELL_SYMBOL(%s_size), "
-                          "VORTELL_EXPANDED(__SIZEOF_SIZE_T__))\n"
-                          "        VORTELL_SYMBOL(%s_size) \":\\n\"\n"
-                          "        VORTELL_SIZE \"%zu\\n\"\n"
-                          "        \".text\\n\");\n",
-                     name.c_str(), name.c_str(), name.c_str(), name.c_str(), name.c_str(),
-                     array.size);
+        put_filled(out, R"c(__asm__(".section " VORTELL_SECTION(@n@_size) "\n"
+        ".balign 8\n"
+        ".globl " VORTELL_SYMBOL(@n@_size) "\n"
+        VORTELL_VISIBLE(VORTELL_SYMBOL(@n@_size))
+        VORTELL_OBJECT(VORTELL_SYMBOL(@n@_size), VORTELL_EXPANDED(__SIZEOF_SIZE_T__))
+        VORTELL_SYMBOL(@n@_size) ":\n"
+        VORTELL_SIZE "@size@\n"
+        ".text\n");
+)c", fills);
 }
 
 // __USER_LABEL_PREFIX__ is _ on Mach-O and 32-bit Windows; shared libraries on ELF need the

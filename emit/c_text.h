@@ -5,11 +5,15 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "initializer_writer.h"
+
+// The first line of every source and header that vortell-embed writes.
+inline constexpr std::string_view written_by = "/* Written by vortell-embed. */\n";
 
 // <stddef.h>, then the opening and the closing of an extern "C" block.
 inline constexpr std::string_view c_opening = "#include <stddef.h>\n"
@@ -22,6 +26,16 @@ inline constexpr std::string_view c_closing = "#ifdef __cplusplus\n"
                                               "#endif\n";
 
 void put(std::FILE* out, std::string_view text);
+
+// A value of a template of generated C: the text that stands for @<mark>@.
+struct Fill {
+    std::string_view mark;
+    std::string_view text;
+};
+
+// Writes `pattern` with each @<mark>@ of `fills` in it put in its place, so that a template reads
+// as the output reads. Each mark is a name of letters and digits, given in `fills`.
+void put_filled(std::FILE* out, std::string_view pattern, std::initializer_list<Fill> fills);
 
 // What a source that brings in a copy of bytes holds while the two are put in place: a run
 // stopped then leaves a source that no compiler takes, never one that takes the wrong bytes.
@@ -49,6 +63,9 @@ std::string header_guard(std::string_view kind, std::string_view name);
 
 // extern const unsigned char <name>[]; and extern const size_t <name>_size;
 void declare_array(std::FILE* out, std::string_view name);
+
+// const size_t <name>_size = <size>;
+void define_size(std::FILE* out, std::string_view name, std::size_t size);
 
 // `name` defined as an array of the `size` bytes that `read` gives, a 0 after them with `nul`,
 // starting at a multiple of `align` (after define_alignment); `is_static` gives it internal

@@ -7,35 +7,150 @@
 
 namespace {
 
+constexpr std::string_view struct_declaration = R"c(/* A file embedded by vortell, under its path: relative to the base folder, with / between
+   its parts. */
+struct vortell_file {
+    const char *path;
+    const unsigned char *data;
+    size_t size;
+};
+)c";
+
 // Guarded in a header, which a program may include with the headers of other tables; a source
 // holds it once.
 constexpr std::string_view struct_guard = "#ifndef VORTELL_FILE_DECLARED\n"
                                           "#define VORTELL_FILE_DECLARED\n";
-constexpr std::string_view struct_declaration =
-    "/* A file embedded by vortell, under its path: relative to the base folder, with / between\n"
-    "   its parts. */\n"
-    "struct vortell_file {\n"
-    "    const char *path;\n"
-    "    const unsigned char *data;\n"
-    "    size_t size;\n"
-    "};\n";
+
+constexpr std::string_view table_declaration = R"c(
+/* Sorted by path, byte by byte. */
+extern const struct vortell_file @t@_files[];
+extern const size_t @t@_file_count;
+/* The file at path, or NULL where the table has none or path is NULL. */
+const struct vortell_file *@t@_find(const char *path);
+)c";
+
+// C++ has its own null pointer, which its strictest warnings ask for.
+constexpr std::string_view null_definition = R"c(
+#if defined(__cplusplus) && (__cplusplus >= 201103L || \
+                              (defined(_MSVC_LANG) && _MSVC_LANG >= 201103L))
+#define VORTELL_NULL nullptr
+#else
+#define VORTELL_NULL NULL
+#endif
+)c";
+
+constexpr std::string_view table_lookup = R"c(const size_t @t@_file_count = @count@;
+
+const struct vortell_file *@t@_find(const char *path)
+{
+    size_t low = 0, high = @t@_file_count;
+    if (path == VORTELL_NULL)
+        return VORTELL_NULL;
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        const int order = strcmp(path, @t@_files[middle].path);
+        if (order == 0)
+            return &@t@_files[middle];
+        if (order < 0)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return VORTELL_NULL;
+}
+)c";
+
+// MSVC says its standard in _MSVC_LANG; its __cplusplus stays 199711L unless asked. The views
+// of any table are declared once, whatever tables a program includes.
+constexpr std::string_view views = R"c(
+#ifdef __cplusplus
+#if defined(_MSVC_LANG) && _MSVC_LANG > __cplusplus
+#define VORTELL_CPLUSPLUS _MSVC_LANG
+#else
+#define VORTELL_CPLUSPLUS __cplusplus
+#endif
+#endif
+
+#if defined(__cplusplus) && VORTELL_CPLUSPLUS >= 201703L
+#include <string_view>
+#if VORTELL_CPLUSPLUS >= 202002L
+#include <span>
+#endif
+#ifndef VORTELL_VIEWS_DECLARED
+#define VORTELL_VIEWS_DECLARED
+namespace vortell {
+/* The bytes of a file of a table as text, empty where file is null. */
+inline std::string_view text(const vortell_file *file) noexcept
+{
+    return file ? std::string_view(reinterpret_cast<const char *>(file->data), file->size)
+                : std::string_view();
+}
+#if VORTELL_CPLUSPLUS >= 202002L
+/* The bytes of a file of a table, empty where file is null. */
+inline std::span<const unsigned char> bytes(const vortell_file *file) noexcept
+{
+    return file ? std::span<const unsigned char>(file->data, file->size)
+                : std::span<const unsigned char>();
+}
+#endif
+/* The file at path among the count files of a table, or null. */
+inline const vortell_file *find(const vortell_file *files, size_t count,
+                                std::string_view path) noexcept
+{
+    size_t low = 0, high = count;
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        const int order = path.compare(files[middle].path);
+        if (order == 0)
+            return &files[middle];
+        if (order < 0)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return nullptr;
+}
+}
+#endif
+)c";
+
+constexpr std::string_view table_views = R"c(
+/* The bytes of the file at path, empty where the table has none. */
+inline std::string_view @t@_text(std::string_view path) noexcept
+{
+    return vortell::text(vortell::find(@t@_files, @t@_file_count, path));
+}
+#if VORTELL_CPLUSPLUS >= 202002L
+inline std::span<const unsigned char> @t@_bytes(std::string_view path) noexcept
+{
+    return vortell::bytes(vortell::find(@t@_files, @t@_file_count, path));
+}
+#endif
+)c";
+
+constexpr std::string_view file_views = R"c(inline std::string_view @n@_text() noexcept
+{
+    return std::string_view(reinterpret_cast<const char *>(@n@), @n@_size);
+}
+#if VORTELL_CPLUSPLUS >= 202002L
+inline std::span<const unsigned char> @n@_bytes() noexcept
+{
+    return std::span<const unsigned char>(@n@, @n@_size);
+}
+#endif
+)c";
 
 // The declarations that the header and the sources share, in an extern "C" block.
 void declare_table(std::FILE* out, std::span<const TableEntry> entries, std::string_view table,
                    bool in_header)
 {
-    const std::string t(table);
     put(out, c_opening);
     if (in_header)
         put(out, struct_guard);
     put(out, struct_declaration);
     if (in_header)
         put(out, "#endif\n");
-    put(out, "\n/* Sorted by path, byte by byte. */\n");
-    put(out, "extern const struct vortell_file " + t + "_files[];\n");
-    put(out, "extern const size_t " + t + "_file_count;\n");
-    put(out, "/* The file at path, or NULL where the table has none or path is NULL. */\n");
-    put(out, "const struct vortell_file *" + t + "_find(const char *path);\n");
+    put_filled(out, table_declaration, {{"t", table}});
     for (const TableEntry& entry : entries)
         if (!entry.name.empty())
             declare_array(out, entry.name);
@@ -44,15 +159,8 @@ void declare_table(std::FILE* out, std::span<const TableEntry> entries, std::str
 // The table itself and its lookup; the arrays are defined before it.
 void define_table(std::FILE* out, std::span<const TableEntry> entries, std::string_view table)
 {
-    const std::string t(table);
-    // C++ has its own null pointer, which its strictest warnings ask for.
-    put(out, "\n#if defined(__cplusplus) && (__cplusplus >= 201103L || \\\n"
-             "                              (defined(_MSVC_LANG) && _MSVC_LANG >= 201103L))\n"
-             "#define VORTELL_NULL nullptr\n"
-             "#else\n"
-             "#define VORTELL_NULL NULL\n"
-             "#endif\n");
-    put(out, "const struct vortell_file " + t + "_files[] = {\n");
+    put(out, null_definition);
+    put_filled(out, "const struct vortell_file @t@_files[] = {\n", {{"t", table}});
     for (std::size_t i = 0; i < entries.size(); ++i)
         std::fprintf(out, "    {%s, %s, %zu},\n", c_string(entries[i].path).c_str(),
                      array_name(entries[i], i, table).c_str(), entries[i].size);
@@ -60,24 +168,7 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, std::stri
     if (entries.empty())
         put(out, "    {\"\", VORTELL_NULL, 0},\n");
     put(out, "};\n");
-    std::fprintf(out, "const size_t %s_file_count = %zu;\n", t.c_str(), entries.size());
-    put(out, "\nconst struct vortell_file *" + t + "_find(const char *path)\n"
-             "{\n"
-             "    size_t low = 0, high = " + t + "_file_count;\n"
-             "    if (path == VORTELL_NULL)\n"
-             "        return VORTELL_NULL;\n"
-             "    while (low < high) {\n"
-             "        const size_t middle = low + (high - low) / 2;\n"
-             "        const int order = strcmp(path, " + t + "_files[middle].path);\n"
-             "        if (order == 0)\n"
-             "            return &" + t + "_files[middle];\n"
-             "        if (order < 0)\n"
-             "            high = middle;\n"
-             "        else\n"
-             "            low = middle + 1;\n"
-             "    }\n"
-             "    return VORTELL_NULL;\n"
-             "}\n");
+    put_filled(out, table_lookup, {{"t", table}, {"count", std::to_string(entries.size())}});
 }
 
 }  // namespace
@@ -85,7 +176,8 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, std::stri
 void write_table_source(std::FILE* out, std::span<const TableEntry> entries,
                         const TableForm& form, const EntryBytes& bytes)
 {
-    put(out, "/* Written by vortell-embed. */\n#include <string.h>\n");
+    put(out, written_by);
+    put(out, "#include <string.h>\n");
     declare_table(out, entries, form.table, false);
     put(out, "\n");
     if (form.align > 1)
@@ -95,8 +187,7 @@ void write_table_source(std::FILE* out, std::span<const TableEntry> entries,
         define_array(out, array_name(entry, i, form.table), entry.size, bytes(entry), form.style,
                      form.align, form.nul, entry.name.empty());
         if (!entry.name.empty())
-            std::fprintf(out, "const size_t %s_size = %zu;\n", entry.name.c_str(),
-                         entry.size);
+            define_size(out, entry.name, entry.size);
     }
     define_table(out, entries, form.table);
     put(out, c_closing);
@@ -106,7 +197,8 @@ void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> en
                                   std::string_view bytes_path, std::string_view copy_digest,
                                   const TableForm& form)
 {
-    put(out, "/* Written by vortell-embed. */\n#include <string.h>\n");
+    put(out, written_by);
+    put(out, "#include <string.h>\n");
     declare_table(out, entries, form.table, false);
     // The arrays without names of their own, which only the table reaches.
     for (std::size_t i = 0; i < entries.size(); ++i)
@@ -137,15 +229,15 @@ void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> en
 void write_table_object_source(std::FILE* out, std::span<const TableEntry> entries,
                                std::string_view object_digest, const TableForm& form)
 {
-    put(out, "/* Written by vortell-embed. */\n#include <string.h>\n");
+    put(out, written_by);
+    put(out, "#include <string.h>\n");
     put(out, object_digest_statement(object_digest));
     declare_table(out, entries, form.table, false);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].name.empty())
             put(out, "extern const unsigned char " + array_name(entries[i], i, form.table) + "[];\n");
         else
-            std::fprintf(out, "const size_t %s_size = %zu;\n", entries[i].name.c_str(),
-                         entries[i].size);
+            define_size(out, entries[i].name, entries[i].size);
     }
     define_table(out, entries, form.table);
     put(out, c_closing);
@@ -161,91 +253,17 @@ std::string array_name(const TableEntry& entry, std::size_t index, std::string_v
 void write_table_header(std::FILE* out, std::span<const TableEntry> entries,
                         std::string_view table)
 {
-    const std::string t(table);
     const std::string guard = header_guard("TABLE", table);
-    put(out, "/* Written by vortell-embed. */\n#ifndef " + guard + "\n#define " + guard + "\n\n");
+    put(out, written_by);
+    put_filled(out, "#ifndef @guard@\n#define @guard@\n\n",
+               {{"guard", guard}});
     declare_table(out, entries, table, true);
     put(out, c_closing);
-    // MSVC says its standard in _MSVC_LANG; its __cplusplus stays 199711L unless asked.
-    put(out, "\n#ifdef __cplusplus\n"
-             "#if defined(_MSVC_LANG) && _MSVC_LANG > __cplusplus\n"
-             "#define VORTELL_CPLUSPLUS _MSVC_LANG\n"
-             "#else\n"
-             "#define VORTELL_CPLUSPLUS __cplusplus\n"
-             "#endif\n"
-             "#endif\n"
-             "\n#if defined(__cplusplus) && VORTELL_CPLUSPLUS >= 201703L\n"
-             "#include <string_view>\n"
-             "#if VORTELL_CPLUSPLUS >= 202002L\n"
-             "#include <span>\n"
-             "#endif\n"
-             "#ifndef VORTELL_VIEWS_DECLARED\n"
-             "#define VORTELL_VIEWS_DECLARED\n"
-             "namespace vortell {\n"
-             "/* The bytes of a file of a table as text, empty where file is null. */\n"
-             "inline std::string_view text(const vortell_file *file) noexcept\n"
-             "{\n"
-             "    return file ? std::string_view(reinterpret_cast<const char *>(file->data), "
-             "file->size)\n"
-             "                : std::string_view();\n"
-             "}\n"
-             "#if VORTELL_CPLUSPLUS >= 202002L\n"
-             "/* The bytes of a file of a table, empty where file is null. */\n"
-             "inline std::span<const unsigned char> bytes(const vortell_file *file) noexcept\n"
-             "{\n"
-             "    return file ? std::span<const unsigned char>(file->data, file->size)\n"
-             "                : std::span<const unsigned char>();\n"
-             "}\n"
-             "#endif\n"
-             "/* The file at path among the count files of a table, or null. */\n"
-             "inline const vortell_file *find(const vortell_file *files, size_t count,\n"
-             "                                std::string_view path) noexcept\n"
-             "{\n"
-             "    size_t low = 0, high = count;\n"
-             "    while (low < high) {\n"
-             "        const size_t middle = low + (high - low) / 2;\n"
-             "        const int order = path.compare(files[middle].path);\n"
-             "        if (order == 0)\n"
-             "            return &files[middle];\n"
-             "        if (order < 0)\n"
-             "            high = middle;\n"
-             "        else\n"
-             "            low = middle + 1;\n"
-             "    }\n"
-             "    return nullptr;\n"
-             "}\n"
-             "}\n"
-             "#endif\n"
-             "\n/* The bytes of the file at path, empty where the table has none. */\n"
-             "inline std::string_view " + t + "_text(std::string_view path) noexcept\n"
-             "{\n"
-             "    return vortell::text(vortell::find(" + t + "_files, " + t +
-             "_file_count, path));\n"
-             "}\n"
-             "#if VORTELL_CPLUSPLUS >= 202002L\n"
-             "inline std::span<const unsigned char> " + t + "_bytes(std::string_view path) "
-             "noexcept\n"
-             "{\n"
-             "    return vortell::bytes(vortell::find(" + t + "_files, " + t +
-             "_file_count, path));\n"
-             "}\n"
-             "#endif\n");
-    for (const TableEntry& entry : entries) {
-        if (entry.name.empty())
-            continue;
-        const std::string& n = entry.name;
-        put(out, "inline std::string_view " + n + "_text() noexcept\n"
-                 "{\n"
-                 "    return std::string_view(reinterpret_cast<const char *>(" + n + "), " + n +
-                 "_size);\n"
-                 "}\n"
-                 "#if VORTELL_CPLUSPLUS >= 202002L\n"
-                 "inline std::span<const unsigned char> " + n + "_bytes() noexcept\n"
-                 "{\n"
-                 "    return std::span<const unsigned char>(" + n + ", " + n + "_size);\n"
-                 "}\n"
-                 "#endif\n");
-    }
+    put(out, views);
+    put_filled(out, table_views, {{"t", table}});
+    for (const TableEntry& entry : entries)
+        if (!entry.name.empty())
+            put_filled(out, file_views, {{"n", entry.name}});
     put(out, "#endif\n\n#endif\n");
 }
 
