@@ -56,11 +56,10 @@ Parsed settle_object(const EmbedOptions& options)
     return Parsed::run;
 }
 
-// The table form: every operand is a file, and what the single forms take alone is refused.
-Parsed settle_table(int argc, const char* const argv[], int i, bool ended, EmbedOptions& options)
+// What walks a folder and what tells a build of the files read, in either form: each goes with
+// the option it serves.
+Parsed settle_walk(const EmbedOptions& options)
 {
-    if (options.name != nullptr)
-        return bad("--name and --table do not go together");
     if (options.folders.empty() && (options.hidden || options.no_links || !options.include.empty() ||
                                     !options.exclude.empty() || !options.skip.empty() ||
                                     options.skip_builds))
@@ -74,6 +73,14 @@ Parsed settle_table(int argc, const char* const argv[], int i, bool ended, Embed
         return bad("--depfile-target is given once for each --depfile, or not at all");
     if (options.depfile_for_make && options.depfile_links == nullptr)
         return bad("--depfile-for-make goes with --depfile-links");
+    return Parsed::run;
+}
+
+// The table form: every operand is a file, and what the single forms take alone is refused.
+Parsed settle_table(int argc, const char* const argv[], int i, bool ended, EmbedOptions& options)
+{
+    if (options.name != nullptr)
+        return bad("--name and --table do not go together");
     for (int operand = i; !ended && operand < argc; ++operand)
         if (argv[operand][0] == '-' && argv[operand][1] != '\0')
             return bad("options go before the files, not after them: ", argv[operand]);
@@ -187,6 +194,8 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
         if (take_option(argc, argv, i, options) == Parsed::bad)
             return Parsed::bad;
     }
+    if (settle_walk(options) == Parsed::bad)
+        return Parsed::bad;
     if (options.table != nullptr)
         return settle_table(argc, argv, i, ended, options);
     if (!options.bases.empty() || options.list != nullptr || options.type != nullptr)

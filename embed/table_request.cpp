@@ -12,6 +12,7 @@
 #include "c_names.h"
 #include "c_rules.h"
 #include "c_text.h"
+#include "file_list.h"
 #include "request.h"
 #include "table_bytes.h"
 #include "utf8_path.h"
@@ -20,43 +21,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Named {
-    std::string name;  // empty: reached through the table alone
-    std::string file;
-    std::string path = "";  // its path in the table; empty: from the innermost base
-};
-
-// The files of the list, one a line; a line may give a name first, before a tab, and then the
-// file's path in the table, after another.
-std::optional<std::string> read_list(const char* list, std::vector<Named>& named)
+// The files of the list, one a line (see file_list.h).
+std::optional<std::string> read_list(const char* list, std::vector<ListedFile>& named)
 {
     std::ifstream in(path_of(list), std::ios::binary);
     if (!in)
         return std::string("could not read ") + list + ": " + std::strerror(errno);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty())
-            continue;
-        // A path ends at its first NUL byte: the file read would not be the one named.
-        if (line.find('\0') != std::string::npos)
-            return std::string("a line of ") + list + " holds a NUL byte";
-        const std::size_t tab = line.find('\t');
-        if (tab == 0)
-            return std::string("a line of ") + list + " has no name before its tab: " +
-                   line.substr(1);
-        if (tab == std::string::npos) {
-            named.push_back({"", line});
-            continue;
-        }
-        const std::size_t second = line.find('\t', tab + 1);
-        if (second == std::string::npos)
-            named.push_back({line.substr(0, tab), line.substr(tab + 1)});
-        else
-            named.push_back({line.substr(0, tab), line.substr(tab + 1, second - tab - 1),
-                             line.substr(second + 1)});
-    }
+    if (std::optional<std::string> unread = read_list_lines(in, list, named))
+        return unread;
     if (in.bad())
         return std::string("could not read ") + list + ": " + std::strerror(errno);
     return std::nullopt;
@@ -136,7 +108,7 @@ std::string too_much(const std::string& file)
 
 std::optional<std::string> load_table(const TableRequest& request, LoadedTable& loaded)
 {
-    std::vector<Named> named;
+    std::vector<ListedFile> named;
     for (const char* file : request.files)
         named.push_back({"", file});
     std::optional<std::string> unread;
@@ -147,7 +119,7 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
     const fs::path here = fs::current_path(error);
     if (error)
         return "could not find the current folder: " + error.message();
-    for (const Named& entry : named) {
+    for (const ListedFile& entry : named) {
         loaded.inputs.push_back(text_of(named_file(entry.file, here)));
         loaded.read.push_back(entry.file);
     }
@@ -185,7 +157,7 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
     std::map<std::string, std::string> paths;
     std::vector<std::string> table_paths;
     for (std::size_t i = 0; i < named.size(); ++i) {
-        const Named& entry = named[i];
+        const ListedFile& entry = named[i];
         if (!entry.path.empty() && !plain_table_path(entry.path))
             return "the path \"" + entry.path + "\" given to \"" + entry.file + "\" is not one of "
                    "a table: " + std::string(path_rule_words);
@@ -214,7 +186,7 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
     loaded.held.resize(named.size());
     std::size_t total = 0;
     for (std::size_t i = 0; i < named.size(); ++i) {
-        const Named& entry = named[i];
+        const ListedFile& entry = named[i];
         const fs::path file = path_of(loaded.inputs[i]);
         std::error_code unknown;
         std::uintmax_t size = fs::is_regular_file(file, unknown) ? fs::file_size(file, unknown) : 0;

@@ -13,7 +13,44 @@ const std::string tree_listing = "tree/Z\n"
                                  "tree/css/index.html\n"
                                  "tree/js/index.html\n"
                                  "tree/sp ace/\xc3\xa9t\xc3\xa9.bin\n";
+// Paths that hold every byte a path of a table may hold, and what C could misread: ?? before a
+// character of a trigraph, a backslash before digits, a digit after an escape. The compiler
+// reads each back as it was given.
+std::string every_path_byte()
+{
+    std::string path;
+    for (int byte = 1; byte < 256; ++byte)
+        if (byte != '\t' && byte != '\n' && byte != '\r' && byte != '/')
+            path += static_cast<char>(byte);
+    return path;
+}
+const std::string misreadable_path = "a?" "?=b?" "?/c\\012d\x01" "7e\"f?" "?";
+
+// `text` in single quotes for the shell.
+std::string shell_quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+const std::string paths_read_back =
+    "printf 'x\\tfourteen\\t%s\\ny\\tall\\t%s\\n' " + shell_quoted(every_path_byte()) + " " +
+    shell_quoted(misreadable_path) + " >odd.list && vortell-embed -t t --list=odd.list --header=t.h ";
+const std::string paths_as_given = every_path_byte() + "\n" + misreadable_path + "\n";
+
 INSTANTIATE_TEST_SUITE_P(EmbedTable, Tool, testing::Values(
+    ToolCase{.name = "PathsOfEveryByte",
+             .command = paths_read_back + "-o t.c && cc -std=c99 -I. -o paths '" VORTELL_CHECKS_DIR
+                        "/prints_paths.c' t.c && ./paths",
+             .out = paths_as_given, .status = 0, .shell_text = true,
+             .posix_only = "compiles with the machine's cc"},
+    ToolCase{.name = "PathsOfEveryByteFast",
+             .command = paths_read_back + "--bytes=t.bin -o t.c && cc -std=c99 -I. -o paths '"
+                        VORTELL_CHECKS_DIR "/prints_paths.c' t.c && ./paths",
+             .out = paths_as_given, .status = 0, .shell_text = true,
+             .posix_only = "compiles with the machine's cc"},
     ToolCase{.name = "Portable",
              .command = tree + "vortell-embed -t t --base=tree --header=t.h -o t.c tree/js/index.html "
                         "'tree/sp ace/\xc3\xa9t\xc3\xa9.bin' tree/Z tree/css/index.html && " +
@@ -348,6 +385,21 @@ INSTANTIATE_TEST_SUITE_P(EmbedFolders, Tool, testing::Values(
              .err = bad_usage("--directory and --depfile go with --table")},
     ToolCase{.name = "DepfileTargetAlone",
              .command = "vortell-embed -t t --depfile-target=x -o t.c", .out = "", .status = 1,
+             .err = bad_usage("--depfile-target and --depfile-links go with --depfile")},
+    // The single forms walk nothing and list nothing read: what serves those is refused there
+    // too, never taken and ignored.
+    ToolCase{.name = "HiddenWithoutATable", .command = "vortell-embed --hidden -o out fourteen h",
+             .out = "", .status = 1,
+             .err = bad_usage("--hidden, --no-links, --include, --exclude and the folders to "
+                              "skip go with --directory")},
+    ToolCase{.name = "SkipWithAName",
+             .command = "vortell-embed -n logo --skip-build-folders -o logo.c fourteen", .out = "",
+             .status = 1,
+             .err = bad_usage("--hidden, --no-links, --include, --exclude and the folders to "
+                              "skip go with --directory")},
+    ToolCase{.name = "DepfileTargetWithoutATable",
+             .command = "vortell-embed --depfile-target=x -o out fourteen h", .out = "",
+             .status = 1,
              .err = bad_usage("--depfile-target and --depfile-links go with --depfile")}),
     case_name);
 

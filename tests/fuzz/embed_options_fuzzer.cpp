@@ -1,0 +1,75 @@
+// Fuzzes vortell-embed's command line. An input is the arguments, each ended by a NUL (the last
+// by the input's end). Whatever the parser takes for a run must be one that the run can make:
+// an output, an alignment it takes, a name and a table that generated C may have, no form
+// asked for twice, an object for a machine it knows, a depfile for each target, a type of one
+// letter, and the files among the arguments.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "c_names.h"
+#include "c_rules.h"
+#include "coff_object_writer.h"
+#include "options.h"
+
+namespace {
+
+[[noreturn]] void fail(const char* what)
+{
+    std::fprintf(stderr, "vortell fuzzer: the options were taken with %s\n", what);
+    std::abort();
+}
+
+bool a_name(const char* name)
+{
+    return name == nullptr || c_name_fault(name) == NameFault::none;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size)
+{
+    std::vector<std::string> arguments{"vortell-embed"};
+    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    while (!rest.empty() && arguments.size() < 64) {
+        const std::size_t end = std::min(rest.find('\0'), rest.size());
+        arguments.emplace_back(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
+
+    EmbedOptions options;
+    if (parse_embed_options(static_cast<int>(arguments.size()), argv.data(), options) != Parsed::run)
+        return 0;
+    if (options.output == nullptr)
+        fail("no output");
+    if (options.align == 0 || options.align > largest_align || (options.align & (options.align - 1)))
+        fail("an alignment it does not take");
+    if (!a_name(options.name) || !a_name(options.table))
+        fail("a name that generated C cannot have");
+    if (options.name != nullptr && options.table != nullptr)
+        fail("both a name and a table");
+    if (options.object != nullptr && (options.bytes != nullptr || options.machine == nullptr ||
+                                      !machine_named(options.machine)))
+        fail("an object it cannot write");
+    if (!options.depfile_targets.empty() && options.depfile_targets.size() != options.depfiles.size())
+        fail("depfiles and targets that do not pair");
+    if (options.type != nullptr &&
+        (std::strlen(options.type) != 1 || value_style(options.type[0]) != options.style))
+        fail("a type that is not its style");
+    if (options.table != nullptr) {
+        if (!options.files.empty() &&
+            (options.files.data() < argv.data() ||
+             options.files.data() + options.files.size() > argv.data() + arguments.size()))
+            fail("files outside the arguments");
+    } else if (options.request.infile == nullptr) {
+        fail("no input");
+    }
+    return 0;
+}
