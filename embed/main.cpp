@@ -144,24 +144,29 @@ OutputFile copy_output(const char* path, std::string named, WriteOutput write,
     return {path, std::move(write), Content::copy};
 }
 
-// Writes into `out` the object that holds the bytes of `arrays`, as `bytes` gives them, for the
-// machine that `options` names; returns its digest. `problem` says why it could not be written.
-std::string write_object(std::FILE* out, std::span<const ObjectArray> arrays,
-                         const EmbedOptions& options,
-                         const std::function<ReadBytes(std::size_t)>& bytes,
-                         std::optional<std::string>& problem)
+// The object that holds the bytes of the arrays that `arrays` gives once the request is settled,
+// as `bytes(i, problem)` reads those of the ith, for the machine that `options` names. It is
+// written before the source, the first output, which gives its digest: `digest`.
+OutputFile object_output(const EmbedOptions& options,
+                         std::function<std::vector<ObjectArray>()> arrays,
+                         std::function<ReadBytes(std::size_t, std::optional<std::string>&)> bytes,
+                         std::string& digest, std::vector<OutputFile>& outputs)
 {
     const ObjectForm form{*machine_named(options.machine), options.align, options.nul};
-    if (!object_size(arrays, form)) {
-        problem = "the object would hold more than 4294967295 bytes, the most COFF can";
-        return "";
-    }
-    Digest digest = new_digest();
-    write_coff_object([&](std::span<const unsigned char> piece) {
-        add_bytes(digest, piece);
-        std::fwrite(piece.data(), 1, piece.size(), out);
-    }, arrays, form, bytes);
-    return digest_text(digest);
+    return copy_output(options.object, "", [form, arrays, bytes, &digest](std::FILE* out) {
+        const std::vector<ObjectArray> held = arrays();
+        if (!object_size(held, form))
+            return std::optional<std::string>(
+                "the object would hold more than 4294967295 bytes, the most COFF can");
+        std::optional<std::string> problem;
+        Digest written = new_digest();
+        write_coff_object([&](std::span<const unsigned char> piece) {
+            add_bytes(written, piece);
+            std::fwrite(piece.data(), 1, piece.size(), out);
+        }, held, form, [&](std::size_t i) { return bytes(i, problem); });
+        digest = digest_text(written);
+        return problem;
+    }, outputs);
 }
 
 // What the run writes, each through the writer of its format. The writers run only once the
@@ -189,14 +194,11 @@ std::vector<OutputFile> outputs_of(const EmbedOptions& options, const Excerpt& e
                                                    form);
                                return std::nullopt;
                            }});
-        outputs.push_back(copy_output(options.object, "", [&](std::FILE* out) {
-            const ObjectArray array{options.name, excerpt.range().size()};
-            std::optional<std::string> problem;
-            object_digest = write_object(out, {&array, 1}, options, [&](std::size_t) {
-                return read_from(excerpt.range());
-            }, problem);
-            return problem;
-        }, outputs));
+        outputs.push_back(object_output(
+            options,
+            [&] { return std::vector<ObjectArray>{{options.name, excerpt.range().size()}}; },
+            [&](std::size_t, std::optional<std::string>&) { return read_from(excerpt.range()); },
+            object_digest, outputs));
     } else if (options.bytes == nullptr) {
         outputs.push_back({options.output,
                            [&excerpt, form](std::FILE* out) -> std::optional<std::string> {
@@ -283,19 +285,19 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
                                write_table_object_source(out, loaded.entries, copy_digest, form);
                                return std::nullopt;
                            }});
-        outputs.push_back(copy_output(options.object, "", [&](std::FILE* out) {
-            std::vector<std::string> names;
-            for (std::size_t i = 0; i < loaded.entries.size(); ++i)
-                names.push_back(array_name(loaded.entries[i], i, options.table));
-            std::vector<ObjectArray> arrays;
-            for (std::size_t i = 0; i < loaded.entries.size(); ++i)
-                arrays.push_back({names[i], loaded.entries[i].size});
-            std::optional<std::string> unread;
-            copy_digest = write_object(out, arrays, options, [&](std::size_t i) {
+        outputs.push_back(object_output(
+            options,
+            [&] {
+                std::vector<ObjectArray> arrays;
+                for (std::size_t i = 0; i < loaded.entries.size(); ++i)
+                    arrays.push_back({array_name(loaded.entries[i], i, options.table),
+                                      loaded.entries[i].size});
+                return arrays;
+            },
+            [&](std::size_t i, std::optional<std::string>& unread) {
                 return entry_bytes(loaded, loaded.entries[i], unread);
-            }, unread);
-            return unread;
-        }, outputs));
+            },
+            copy_digest, outputs));
     } else if (options.bytes == nullptr) {
         outputs.push_back({options.output, [&](std::FILE* out) {
                                std::optional<std::string> unread;

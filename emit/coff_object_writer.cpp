@@ -45,12 +45,21 @@ std::uint64_t taken(const ObjectArray& array, const ObjectForm& form)
     return array.size + (form.nul || array.size == 0 ? 1 : 0);
 }
 
-std::uint64_t section_size(std::span<const ObjectArray> arrays, const ObjectForm& form)
+// Where each array starts in the section, at a multiple of the alignment, and where it ends.
+struct Layout {
+    std::vector<std::uint64_t> starts;
+    std::uint64_t size = 0;
+};
+
+Layout laid_out(std::span<const ObjectArray> arrays, const ObjectForm& form)
 {
-    std::uint64_t end = 0;
-    for (const ObjectArray& array : arrays)
-        end = rounded_up(end, form.align) + taken(array, form);
-    return end;
+    Layout layout;
+    for (const ObjectArray& array : arrays) {
+        layout.size = rounded_up(layout.size, form.align);
+        layout.starts.push_back(layout.size);
+        layout.size += taken(array, form);
+    }
+    return layout;
 }
 
 // The symbol's name as the machine's C compiler gives it.
@@ -102,7 +111,7 @@ std::optional<std::uint64_t> object_size(std::span<const ObjectArray> arrays,
             strings += name.size() + 1;
     const std::uint64_t symbols = arrays.size() + (form.machine == Machine::x86 ? 1 : 0);
     const std::uint64_t size = file_header_size + section_header_size +
-                               section_size(arrays, form) + symbols * symbol_size + strings;
+                               laid_out(arrays, form).size + symbols * symbol_size + strings;
     if (size > UINT32_MAX)
         return std::nullopt;
     return size;
@@ -113,18 +122,15 @@ void write_coff_object(const std::function<void(std::span<const unsigned char>)>
                        const std::function<ReadBytes(std::size_t)>& bytes)
 {
     const std::uint64_t data_at = file_header_size + section_header_size;
-    const std::uint64_t data_size = section_size(arrays, form);
+    const Layout layout = laid_out(arrays, form);
+    const std::uint64_t data_size = layout.size;
     Record symbols;
     std::string strings;
     if (form.machine == Machine::x86)
         add_symbol(symbols, strings, "@feat.00", 1, absolute_section, static_class);
-    std::uint64_t offset = 0;
-    for (const ObjectArray& array : arrays) {
-        offset = rounded_up(offset, form.align);
-        add_symbol(symbols, strings, symbol_name(array.name, form.machine),
-                   static_cast<std::uint32_t>(offset), 1, external);
-        offset += taken(array, form);
-    }
+    for (std::size_t i = 0; i < arrays.size(); ++i)
+        add_symbol(symbols, strings, symbol_name(arrays[i].name, form.machine),
+                   static_cast<std::uint32_t>(layout.starts[i]), 1, external);
 
     Record headers;
     headers.add(static_cast<std::uint16_t>(form.machine), 2);
@@ -151,7 +157,7 @@ void write_coff_object(const std::function<void(std::span<const unsigned char>)>
     const auto piece = std::make_unique<Piece>();
     std::uint64_t at = 0;
     for (std::size_t i = 0; i < arrays.size(); ++i) {
-        const std::vector<unsigned char> padding(rounded_up(at, form.align) - at, 0);
+        const std::vector<unsigned char> padding(layout.starts[i] - at, 0);
         if (!padding.empty())
             put(padding);
         at += padding.size();

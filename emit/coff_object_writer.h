@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "initializer_writer.h"
@@ -19,7 +20,7 @@ enum class Machine : std::uint16_t { x64 = 0x8664, x86 = 0x14c, arm64 = 0xaa64 }
 std::optional<Machine> machine_named(std::string_view name);
 
 struct ObjectArray {
-    std::string_view name;  // as C names it; the object gives it as that machine's C compiler does
+    std::string name;  // as C names it; the object gives it as that machine's C compiler does
     std::size_t size;
 };
 
