@@ -61,9 +61,12 @@ elseif(MODE STREQUAL "package" OR MODE STREQUAL "subdirectory")
     set(cross "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}")
   endif()
   if(HOST_EMBED)
-    # Named, the host's program serves where the toolchain has no emulator.
-    set(named "-DVORTELL_HOST_EMBED=${HOST_EMBED}" -DVORTELL_NO_EMULATOR=ON)
-    set(tool "${HOST_EMBED}")
+    # Named, the host's program serves where the toolchain has no emulator: a copy of its own,
+    # which this build may touch while others run the one it came from.
+    file(MAKE_DIRECTORY "${WORK}/host")
+    file(COPY_FILE "${HOST_EMBED}" "${WORK}/host/vortell-embed")
+    set(named "-DVORTELL_HOST_EMBED=${WORK}/host/vortell-embed" -DVORTELL_NO_EMULATOR=ON)
+    set(tool "${WORK}/host/vortell-embed")
   endif()
   run(succeeds "${CMAKE_COMMAND}" -S "${WORK}/src" -B "${WORK}/build" ${generator} ${use_vortell}
       ${cross} ${named})
