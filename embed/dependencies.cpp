@@ -44,12 +44,13 @@ std::size_t awkward_at(std::string_view name)
 {
     for (std::size_t i = 0; i < name.size(); ++i) {
         const auto c = static_cast<unsigned char>(name[i]);
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                            (c >= '0' && c <= '9') || c >= 0x80;
+        const bool letter =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 0x80;
         // A : that ends a name, or a part before a space, would end a target.
         const bool ends_a_target = c == ':' && (i + 1 == name.size() || name[i + 1] == ' ');
-        if (ends_a_target || (!letter && std::string_view("+,/_:.~(){}%=@[]!- #$").find(
-                                             static_cast<char>(c)) == std::string_view::npos))
+        if (ends_a_target ||
+            (!letter && std::string_view("+,/_:.~(){}%=@[]!- #$").find(static_cast<char>(c)) ==
+                            std::string_view::npos))
             return i;
     }
     return std::string_view::npos;
@@ -98,13 +99,15 @@ std::optional<std::string> settle_dependencies(std::vector<std::string>& read, c
     std::set<std::string> used;
     for (std::string& name : read) {
         if (name.find_first_of("\t\r\n") != std::string::npos)
-            return "\"" + name + "\" has a tab or a line end in its name, which a list of "
+            return "\"" + name +
+                   "\" has a tab or a line end in its name, which a list of "
                    "dependencies cannot hold; rename it";
         const std::size_t at = awkward_at(name);
         if (at == std::string::npos && !for_make)
             continue;
         if (links == nullptr)
-            return "\"" + name + "\" has a " + name[at] + " in its name, which a list of "
+            return "\"" + name + "\" has a " + name[at] +
+                   " in its name, which a list of "
                    "dependencies cannot hold as it is; name a folder for links with "
                    "--depfile-links";
         const std::string link_name = digest_text(digest_of(name));
@@ -114,8 +117,8 @@ std::optional<std::string> settle_dependencies(std::vector<std::string>& read, c
             error = lead(link, target);
         // Where no link can be made (Windows without the right to, Wine), a name Make takes as
         // it is stands for itself, and only a removal costs more than one build.
-        const bool as_it_is = at == std::string::npos &&
-                              name.find_first_of(":;|()\\") == std::string::npos;
+        const bool as_it_is =
+            at == std::string::npos && name.find_first_of(":;|()\\") == std::string::npos;
         if (error && for_make && as_it_is) {
             error.clear();
             continue;
@@ -170,10 +173,10 @@ std::map<std::string, std::size_t> earlier_shares(const std::vector<const char*>
     return shares;
 }
 
-std::vector<std::vector<std::string>> share_dependencies(
-    const std::vector<std::string>& read, const std::vector<std::string>& settled,
-    const std::set<std::string>& folders, const std::map<std::string, std::size_t>& earlier,
-    std::size_t count)
+std::vector<std::vector<std::string>>
+share_dependencies(const std::vector<std::string>& read, const std::vector<std::string>& settled,
+                   const std::set<std::string>& folders,
+                   const std::map<std::string, std::size_t>& earlier, std::size_t count)
 {
     const auto parent = [](const std::string& name) {
         return name.substr(0, std::min(name.find_last_of("/\\"), name.size()));
@@ -189,7 +192,8 @@ std::vector<std::vector<std::string>> share_dependencies(
             return was->second;
         for (std::string above = parent(read[i]); !above.empty(); above = parent(above)) {
             const auto found = index.find(above);
-            const auto was = found == index.end() ? earlier.end() : earlier.find(settled[found->second]);
+            const auto was =
+                found == index.end() ? earlier.end() : earlier.find(settled[found->second]);
             if (was != earlier.end() && was->second < count)
                 return was->second;
             if (above.find_first_of("/\\") == std::string::npos)

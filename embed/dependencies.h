@@ -15,8 +15,9 @@
 // a link to it in `links`, named for it, whose time is the file's own; links that no name needs
 // any more are removed. `for_make`, every name goes through a link, since Make cuts more names
 // still, and a link no name needs leads to an old empty file instead, since CMake's Makefile
-// generators keep every name they were ever given. Says why that cannot be done: a tab or a line end in a name, which
-// no rule can hold, or such a name and no folder of links, or a link that cannot be made.
+// generators keep every name they were ever given. Says why that cannot be done: a tab or a line
+// end in a name, which no rule can hold, or such a name and no folder of links, or a link that
+// cannot be made.
 std::optional<std::string> settle_dependencies(std::vector<std::string>& read, const char* links,
                                                bool for_make);
 
@@ -29,10 +30,10 @@ std::map<std::string, std::size_t> earlier_shares(const std::vector<const char*>
 // `earlier` share; one new since joins its nearest folder that was there before, whose change
 // the build saw; else a folder (one of `folders`) goes with the files in it. `settled` holds the
 // names as settle_dependencies left them, in the order of `read`.
-std::vector<std::vector<std::string>> share_dependencies(
-    const std::vector<std::string>& read, const std::vector<std::string>& settled,
-    const std::set<std::string>& folders, const std::map<std::string, std::size_t>& earlier,
-    std::size_t count);
+std::vector<std::vector<std::string>>
+share_dependencies(const std::vector<std::string>& read, const std::vector<std::string>& settled,
+                   const std::set<std::string>& folders,
+                   const std::map<std::string, std::size_t>& earlier, std::size_t count);
 
 // Writes `target: file...`, a space and a # escaped with \, a $ doubled.
 void write_dependencies(std::FILE* out, const std::string& target,

@@ -70,8 +70,8 @@ std::uint64_t digest_value(const Digest& digest)
 {
     const std::uint64_t* v = digest.lanes;
     std::uint64_t h = digest.total < 32 ? p5
-                                        : rotated(v[0], 1) + rotated(v[1], 7) +
-                                              rotated(v[2], 12) + rotated(v[3], 18);
+                                        : rotated(v[0], 1) + rotated(v[1], 7) + rotated(v[2], 12) +
+                                              rotated(v[3], 18);
     if (digest.total >= 32)
         for (int i = 0; i < 4; ++i)
             h = (h ^ mixed(0, v[i])) * p1 + p4;
@@ -98,7 +98,8 @@ bool add_stream(Digest& digest, std::FILE* in, std::uintmax_t most)
     const std::unique_ptr<unsigned char[]> buffer(new unsigned char[block]);
     std::size_t got = 0;
     for (; most > 0; most -= got) {
-        got = std::fread(buffer.get(), 1, most < block ? static_cast<std::size_t>(most) : block, in);
+        got =
+            std::fread(buffer.get(), 1, most < block ? static_cast<std::size_t>(most) : block, in);
         if (got == 0)
             break;
         add_bytes(digest, {buffer.get(), got});

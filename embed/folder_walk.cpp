@@ -37,8 +37,8 @@ bool match_here(std::string_view pattern, std::string_view path)
         const auto c = static_cast<unsigned char>(path[0]);
         const bool negated = pattern.starts_with("[!");
         // A ] first in the class is one of its members; a [ that no ] closes is itself.
-        const std::size_t close = pattern[0] == '[' ? pattern.find(']', negated ? 3 : 2)
-                                                    : std::string_view::npos;
+        const std::size_t close =
+            pattern[0] == '[' ? pattern.find(']', negated ? 3 : 2) : std::string_view::npos;
         if (close != std::string_view::npos) {
             const std::size_t first_member = negated ? 2 : 1;
             const std::string_view members = pattern.substr(first_member, close - first_member);

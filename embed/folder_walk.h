@@ -10,8 +10,8 @@
 #include <vector>
 
 struct WalkRules {
-    bool hidden = false;  // take names that start with a .
-    bool links = true;    // follow symbolic links, to files and to folders
+    bool hidden = false;                   // take names that start with a .
+    bool links = true;                     // follow symbolic links, to files and to folders
     std::span<const char* const> include;  // none: every file; else one that matches one
     std::span<const char* const> exclude;  // files and folders that match one are left out
     std::span<const char* const> skip;     // folders never walked, such as the build folder
@@ -19,8 +19,9 @@ struct WalkRules {
 };
 
 struct Walked {
-    std::vector<std::string> files;    // each under its path through the folder, / between its parts
-    std::vector<std::string> folders;  // every folder looked into, so a build sees a file come or go
+    std::vector<std::string> files;  // each under its path through the folder, / between its parts
+    std::vector<std::string>
+        folders;  // every folder looked into, so a build sees a file come or go
 };
 
 // Adds every file under `folder`, at any depth, to `walked`, or says why the folder cannot be

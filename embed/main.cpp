@@ -74,8 +74,8 @@ std::optional<std::string> one_file_named_twice(const EmbedOptions& options,
             std::error_code error;
             const std::optional<bool> same = one_place(places[earlier], places[later], error);
             if (!same)
-                return "could not tell whether " + pair(later, earlier) + " are one file: " +
-                       files[later].path + ": " + error.message();
+                return "could not tell whether " + pair(later, earlier) +
+                       " are one file: " + files[later].path + ": " + error.message();
             if (*same)
                 return pair(later, earlier) + " are one file: " + files[later].path;
         }
@@ -91,8 +91,8 @@ std::optional<std::string> one_file_named_twice(const EmbedOptions& options,
 std::optional<std::string> settle_paths(const EmbedOptions& options, std::string& bytes_path)
 {
     bool needed = options.list != nullptr || (options.table != nullptr && options.bases.empty());
-    for (const char* path : {options.output, options.header, options.bytes, options.object,
-                             options.request.infile})
+    for (const char* path :
+         {options.output, options.header, options.bytes, options.object, options.request.infile})
         needed = needed || (path != nullptr && path_of(path).is_relative());
     for (const char* file : options.files)
         needed = needed || path_of(file).is_relative();
@@ -153,20 +153,25 @@ OutputFile object_output(const EmbedOptions& options,
                          std::string& digest, std::vector<OutputFile>& outputs)
 {
     const ObjectForm form{*machine_named(options.machine), options.align, options.nul};
-    return copy_output(options.object, "", [form, arrays, bytes, &digest](std::FILE* out) {
-        const std::vector<ObjectArray> held = arrays();
-        if (!object_size(held, form))
-            return std::optional<std::string>(
-                "the object would hold more than 4294967295 bytes, the most COFF can");
-        std::optional<std::string> problem;
-        Digest written = new_digest();
-        write_coff_object([&](std::span<const unsigned char> piece) {
-            add_bytes(written, piece);
-            std::fwrite(piece.data(), 1, piece.size(), out);
-        }, held, form, [&](std::size_t i) { return bytes(i, problem); });
-        digest = digest_text(written);
-        return problem;
-    }, outputs);
+    return copy_output(
+        options.object, "",
+        [form, arrays, bytes, &digest](std::FILE* out) {
+            const std::vector<ObjectArray> held = arrays();
+            if (!object_size(held, form))
+                return std::optional<std::string>(
+                    "the object would hold more than 4294967295 bytes, the most COFF can");
+            std::optional<std::string> problem;
+            Digest written = new_digest();
+            write_coff_object(
+                [&](std::span<const unsigned char> piece) {
+                    add_bytes(written, piece);
+                    std::fwrite(piece.data(), 1, piece.size(), out);
+                },
+                held, form, [&](std::size_t i) { return bytes(i, problem); });
+            digest = digest_text(written);
+            return problem;
+        },
+        outputs);
 }
 
 // What the run writes, each through the writer of its format. The writers run only once the
@@ -188,41 +193,45 @@ std::vector<OutputFile> outputs_of(const EmbedOptions& options, const Excerpt& e
     const LinkableForm form{options.name, options.align, options.nul};
     if (options.object != nullptr) {
         // The object is written first, and its digest is then the source's.
-        outputs.push_back({options.output, [&excerpt, &object_digest,
-                                            form](std::FILE* out) -> std::optional<std::string> {
-                               write_object_source(out, excerpt.range().size(), object_digest,
-                                                   form);
-                               return std::nullopt;
-                           }});
+        outputs.push_back(
+            {options.output,
+             [&excerpt, &object_digest, form](std::FILE* out) -> std::optional<std::string> {
+                 write_object_source(out, excerpt.range().size(), object_digest, form);
+                 return std::nullopt;
+             }});
         outputs.push_back(object_output(
             options,
             [&] { return std::vector<ObjectArray>{{options.name, excerpt.range().size()}}; },
             [&](std::size_t, std::optional<std::string>&) { return read_from(excerpt.range()); },
             object_digest, outputs));
     } else if (options.bytes == nullptr) {
-        outputs.push_back({options.output,
-                           [&excerpt, form](std::FILE* out) -> std::optional<std::string> {
-                               write_c_source(out, excerpt.range(), excerpt.style, form);
-                               return std::nullopt;
-                           }});
+        outputs.push_back(
+            {options.output, [&excerpt, form](std::FILE* out) -> std::optional<std::string> {
+                 write_c_source(out, excerpt.range(), excerpt.style, form);
+                 return std::nullopt;
+             }});
     } else {
-        outputs.push_back({options.output, [&excerpt, &bytes_path,
-                                            form](std::FILE* out) -> std::optional<std::string> {
-                               write_assembler_source(out, excerpt.range().size(), bytes_path,
-                                                      digest_text(excerpt.range()), form);
-                               return std::nullopt;
-                           }});
-        outputs.push_back(copy_output(options.bytes, quoted_twice(bytes_path),
-                                      [&excerpt](std::FILE* out) -> std::optional<std::string> {
-            std::fwrite(excerpt.range().data(), 1, excerpt.range().size(), out);
-            return std::nullopt;
-        }, outputs));
+        outputs.push_back(
+            {options.output,
+             [&excerpt, &bytes_path, form](std::FILE* out) -> std::optional<std::string> {
+                 write_assembler_source(out, excerpt.range().size(), bytes_path,
+                                        digest_text(excerpt.range()), form);
+                 return std::nullopt;
+             }});
+        outputs.push_back(copy_output(
+            options.bytes, quoted_twice(bytes_path),
+            [&excerpt](std::FILE* out) -> std::optional<std::string> {
+                std::fwrite(excerpt.range().data(), 1, excerpt.range().size(), out);
+                return std::nullopt;
+            },
+            outputs));
     }
     if (options.header != nullptr)
-        outputs.push_back({options.header, [&options](std::FILE* out) -> std::optional<std::string> {
-                               write_c_header(out, options.name);
-                               return std::nullopt;
-                           }});
+        outputs.push_back(
+            {options.header, [&options](std::FILE* out) -> std::optional<std::string> {
+                 write_c_header(out, options.name);
+                 return std::nullopt;
+             }});
     return outputs;
 }
 
@@ -270,11 +279,14 @@ std::string copy_entries(std::FILE* out, const LoadedTable& loaded,
 // The table form of the files; returns the exit status as embed does.
 int embed_table(const EmbedOptions& options, const std::string& bytes_path)
 {
-    const WalkRules walk{.hidden = options.hidden, .links = !options.no_links,
-                         .include = options.include, .exclude = options.exclude,
-                         .skip = options.skip, .skip_builds = options.skip_builds};
-    const TableRequest request{options.table, options.bases, options.list, options.files,
-                               options.folders, walk};
+    const WalkRules walk{.hidden = options.hidden,
+                         .links = !options.no_links,
+                         .include = options.include,
+                         .exclude = options.exclude,
+                         .skip = options.skip,
+                         .skip_builds = options.skip_builds};
+    const TableRequest request{options.table, options.bases,   options.list,
+                               options.files, options.folders, walk};
     LoadedTable loaded;
     const TableForm form{options.table, options.align, options.nul, options.style};
     std::vector<OutputFile> outputs;
@@ -290,8 +302,8 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
             [&] {
                 std::vector<ObjectArray> arrays;
                 for (std::size_t i = 0; i < loaded.entries.size(); ++i)
-                    arrays.push_back({array_name(loaded.entries[i], i, options.table),
-                                      loaded.entries[i].size});
+                    arrays.push_back(
+                        {array_name(loaded.entries[i], i, options.table), loaded.entries[i].size});
                 return arrays;
             },
             [&](std::size_t i, std::optional<std::string>& unread) {
@@ -315,12 +327,14 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
                                return std::nullopt;
                            }});
         // The bytes of every entry, one after another, as their offsets say.
-        outputs.push_back(copy_output(options.bytes, quoted_twice(bytes_path),
-                                      [&](std::FILE* out) {
-            std::optional<std::string> unread;
-            copy_digest = copy_entries(out, loaded, unread);
-            return unread;
-        }, outputs));
+        outputs.push_back(copy_output(
+            options.bytes, quoted_twice(bytes_path),
+            [&](std::FILE* out) {
+                std::optional<std::string> unread;
+                copy_digest = copy_entries(out, loaded, unread);
+                return unread;
+            },
+            outputs));
     }
     if (options.header != nullptr)
         outputs.push_back({options.header, [&](std::FILE* out) -> std::optional<std::string> {
@@ -330,14 +344,16 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
     // What the run read, every folder walked among it, for the build system, in shares.
     std::vector<std::vector<std::string>> shares;
     for (std::size_t share = 0; share < options.depfiles.size(); ++share)
-        outputs.push_back({options.depfiles[share], [&, share](std::FILE* out)
-                                                        -> std::optional<std::string> {
-                               write_dependencies(out, options.depfile_targets.empty()
-                                                           ? options.output
-                                                           : options.depfile_targets[share],
+        outputs.push_back({options.depfiles[share],
+                           [&, share](std::FILE* out) -> std::optional<std::string> {
+                               write_dependencies(out,
+                                                  options.depfile_targets.empty()
+                                                      ? options.output
+                                                      : options.depfile_targets[share],
                                                   shares[share]);
                                return std::nullopt;
-                           }, Content::dependencies});
+                           },
+                           Content::dependencies});
     const std::vector<Found> found = look_at(outputs);
     std::optional<std::string> refusal = load_table(request, loaded);
     if (!options.depfiles.empty()) {
@@ -347,8 +363,8 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
         std::vector<std::string> settled = read;
         if (!refusal)
             refusal = settle_dependencies(settled, options.depfile_links, options.depfile_for_make);
-        shares = share_dependencies(read, settled, loaded.folders,
-                                    earlier_shares(options.depfiles), options.depfiles.size());
+        shares = share_dependencies(read, settled, loaded.folders, earlier_shares(options.depfiles),
+                                    options.depfiles.size());
     }
     std::vector<Named> inputs;
     for (const std::string& input : loaded.inputs)
@@ -389,8 +405,7 @@ int main(int argc, char* argv[])
         write_embed_help(stdout);
         return close_standard_output(program, 0);
     case Parsed::version:
-        std::printf("%.*s %s\n", static_cast<int>(program.size()), program.data(),
-                    VORTELL_VERSION);
+        std::printf("%.*s %s\n", static_cast<int>(program.size()), program.data(), VORTELL_VERSION);
         return close_standard_output(program, 0);
     case Parsed::run:
         break;

@@ -28,8 +28,7 @@ std::size_t alignment(std::string_view text)
 Parsed bad(const std::string& what, std::string_view detail = "")
 {
     report(program, what + std::string(detail));
-    std::fprintf(stderr, "Try '%.*s --help'.\n", static_cast<int>(program.size()),
-                 program.data());
+    std::fprintf(stderr, "Try '%.*s --help'.\n", static_cast<int>(program.size()), program.data());
     return Parsed::bad;
 }
 
@@ -60,9 +59,9 @@ Parsed settle_object(const EmbedOptions& options)
 // the option it serves.
 Parsed settle_walk(const EmbedOptions& options)
 {
-    if (options.folders.empty() && (options.hidden || options.no_links || !options.include.empty() ||
-                                    !options.exclude.empty() || !options.skip.empty() ||
-                                    options.skip_builds))
+    if (options.folders.empty() &&
+        (options.hidden || options.no_links || !options.include.empty() ||
+         !options.exclude.empty() || !options.skip.empty() || options.skip_builds))
         return bad("--hidden, --no-links, --include, --exclude and the folders to skip go with "
                    "--directory");
     if ((!options.depfile_targets.empty() || options.depfile_links != nullptr) &&
@@ -127,12 +126,13 @@ Parsed take_option(int argc, const char* const argv[], int& i, EmbedOptions& opt
                           {"", "--align", nullptr}};
     for (const Spec& spec : specs) {
         const char* value = nullptr;
-        if (argument == spec.long_name || (!spec.short_name.empty() && argument == spec.short_name)) {
+        if (argument == spec.long_name ||
+            (!spec.short_name.empty() && argument == spec.short_name)) {
             if (i + 1 >= argc)
                 return bad("a value is missing after ", argument);
             value = argv[++i];
-        } else if (argument.size() > spec.long_name.size() && argument.starts_with(spec.long_name) &&
-                   argument[spec.long_name.size()] == '=') {
+        } else if (argument.size() > spec.long_name.size() &&
+                   argument.starts_with(spec.long_name) && argument[spec.long_name.size()] == '=') {
             value = argv[i] + spec.long_name.size() + 1;
         } else if (!spec.short_name.empty() && argument.size() > 2 &&
                    argument.starts_with(spec.short_name)) {
@@ -221,9 +221,9 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
         return bad("-o OUTPUT is required");
     if (options.name != nullptr && name_fault("--name", options.name) == Parsed::bad)
         return Parsed::bad;
-    if (options.name == nullptr && (options.header != nullptr || options.bytes != nullptr ||
-                                    options.object != nullptr || options.machine != nullptr ||
-                                    options.align != 1 || options.nul))
+    if (options.name == nullptr &&
+        (options.header != nullptr || options.bytes != nullptr || options.object != nullptr ||
+         options.machine != nullptr || options.align != 1 || options.nul))
         return bad("--header, --bytes, --object, --machine, --align and --nul go with --name or "
                    "--table");
     if (settle_object(options) == Parsed::bad)
@@ -235,7 +235,8 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
 
 void write_embed_help(std::FILE* out)
 {
-    std::fprintf(out,
+    std::fprintf(
+        out,
         "Usage: vortell-embed [OPTION]... -o OUTPUT INPUT TYPE [START [END]]\n"
         "  or:  vortell-embed -n ID [OPTION]... -o OUTPUT INPUT [TYPE [START [END]]]\n"
         "  or:  vortell-embed -t TABLE [OPTION]... -o OUTPUT [FILE]...\n"

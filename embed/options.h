@@ -20,25 +20,25 @@ struct EmbedOptions {
     const char* header = nullptr;  // with a name: also the header that declares it
     const char* bytes = nullptr;   // with a name: the copy of the bytes that the assembler includes
     const char* object = nullptr;  // with a name or a table: the object that holds the bytes
-    const char* machine = nullptr; // the machine the object is for: x64, x86 or arm64
+    const char* machine = nullptr;  // the machine the object is for: x64, x86 or arm64
     std::size_t align = 1;
-    bool nul = false;              // with a name: a 0 byte after the array
-    const char* table = nullptr;   // write the table form under this name, of `files`
+    bool nul = false;                // with a name: a 0 byte after the array
+    const char* table = nullptr;     // write the table form under this name, of `files`
     std::vector<const char*> bases;  // with a table: the folders its paths are relative to
-    const char* list = nullptr;    // with a table: a file naming more files, one a line
-    const char* type = nullptr;    // with a table: the value style of the portable form,
+    const char* list = nullptr;      // with a table: a file naming more files, one a line
+    const char* type = nullptr;      // with a table: the value style of the portable form,
     ValueStyle style = ValueStyle::hexadecimal;  // read from it
-    std::vector<const char*> folders;  // with a table: folders whose files it also holds
-    bool hidden = false;               // under the folders: names that start with . too
-    bool no_links = false;             // under the folders: symbolic links left out
-    std::vector<const char*> include, exclude;  // under the folders: patterns of paths
-    std::vector<const char*> skip;     // folders never walked
-    bool skip_builds = false;          // nor any build folder of CMake or Meson
-    std::vector<const char*> depfiles;  // with a table: where to say what the run read, in
-                                        // shares
-    std::vector<const char*> depfile_targets;  // the target each names: OUTPUT by default
-    const char* depfile_links = nullptr;   // where links stand for names a rule cannot hold
-    bool depfile_for_make = false;     // every name through a link, as CMake's Makefiles need
+    std::vector<const char*> folders;            // with a table: folders whose files it also holds
+    bool hidden = false;                         // under the folders: names that start with . too
+    bool no_links = false;                       // under the folders: symbolic links left out
+    std::vector<const char*> include, exclude;   // under the folders: patterns of paths
+    std::vector<const char*> skip;               // folders never walked
+    bool skip_builds = false;                    // nor any build folder of CMake or Meson
+    std::vector<const char*> depfiles;           // with a table: where to say what the run read, in
+                                                 // shares
+    std::vector<const char*> depfile_targets;    // the target each names: OUTPUT by default
+    const char* depfile_links = nullptr;         // where links stand for names a rule cannot hold
+    bool depfile_for_make = false;  // every name through a link, as CMake's Makefiles need
     std::span<const char* const> files;
 };
 

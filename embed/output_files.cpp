@@ -104,8 +104,8 @@ bool seal(Temporary& temporary)
 }
 
 // Writes `write` into a new temporary file in `folder`, sealed where it is a C text.
-bool write_temporary(const fs::path& folder, const OutputFile& output,
-                     const WriteOutput& write, Temporary& temporary, Problems& problems)
+bool write_temporary(const fs::path& folder, const OutputFile& output, const WriteOutput& write,
+                     Temporary& temporary, Problems& problems)
 {
     if (const std::error_code error =
             open_temporary(folder, output.content == Content::copy, temporary)) {
@@ -138,12 +138,13 @@ bool write_new(Planned& planned, Problems& problems)
     const OutputFile& output = *planned.output;
     return write_temporary(folder, output, output.write, planned.temporary, problems) &&
            (!output.brings_in || planned.kind != Kind::replaced ||
-            write_temporary(folder, output,
-                            [](std::FILE* out) -> std::optional<std::string> {
-                                put(out, interrupted_source);
-                                return std::nullopt;
-                            },
-                            planned.interim, problems));
+            write_temporary(
+                folder, output,
+                [](std::FILE* out) -> std::optional<std::string> {
+                    put(out, interrupted_source);
+                    return std::nullopt;
+                },
+                planned.interim, problems));
 }
 
 // Whether what `temporary` holds is, byte for byte, what `existing` holds. Anything that cannot
@@ -161,8 +162,8 @@ bool same_content(Temporary& temporary, const fs::path& existing)
         if (got != had || std::memcmp(ours.get(), ours.get() + block, got) != 0) {
             same = false;
         } else if (got < block) {
-            same = !std::ferror(written) && !std::ferror(old) && std::feof(written) &&
-                   std::feof(old);
+            same =
+                !std::ferror(written) && !std::ferror(old) && std::feof(written) && std::feof(old);
             break;
         }
     }
@@ -353,9 +354,11 @@ Found found_at(const char* path)
         return {};
     const long long modified = info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec;
 #endif
-    return {.regular = true, .device = static_cast<unsigned long long>(info.st_dev),
+    return {.regular = true,
+            .device = static_cast<unsigned long long>(info.st_dev),
             .node = static_cast<unsigned long long>(info.st_ino),
-            .size = static_cast<unsigned long long>(info.st_size), .modified = modified};
+            .size = static_cast<unsigned long long>(info.st_size),
+            .modified = modified};
 }
 
 // Whether the output at `i` holds what vortell-embed wrote there.

@@ -11,10 +11,10 @@
 
 // What an output holds, which decides how it is written and what proves it vortell-embed's.
 enum class Content {
-    initializer,  // exactly what vortell prints
-    c_text,       // C source or a header, sealed on its last line
-    copy,         // the bytes as they are, which a source brings in
-    dependencies, // what the run read, for the build system, which never removes it as stale
+    initializer,   // exactly what vortell prints
+    c_text,        // C source or a header, sealed on its last line
+    copy,          // the bytes as they are, which a source brings in
+    dependencies,  // what the run read, for the build system, which never removes it as stale
 };
 
 // What writes an output, and says what went wrong reading what it writes.
@@ -54,9 +54,9 @@ using Problems = std::vector<std::string>;
 // place and as it appends. Each problem, a leftover that could not be removed among them, is
 // added to `problems`.
 enum class Written {
-    complete,    // every output holds its result
-    not_written, // an output could not be written, so nothing was put in place
-    not_placed,  // an output could not be put in place, so every one is as it was
+    complete,     // every output holds its result
+    not_written,  // an output could not be written, so nothing was put in place
+    not_placed,   // an output could not be put in place, so every one is as it was
 };
 Written write_outputs(std::span<const OutputFile> outputs, Problems& problems);
 

@@ -139,9 +139,9 @@ bool holds_an_initializer(const char* path)
         if (digits.empty() || digits.size() > 3)
             return false;
         for (const char c : digits) {
-            const int digit = c >= '0' && c <= '9'               ? c - '0'
+            const int digit = c >= '0' && c <= '9'                  ? c - '0'
                               : hexadecimal && c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                                                   : -1;
+                                                                    : -1;
             if (digit < 0)
                 return false;
             value = value * (hexadecimal ? 16 : 10) + static_cast<unsigned>(digit);
@@ -172,8 +172,8 @@ bool holds_a_sealed_text(const char* path)
                 static_cast<std::size_t>(length))
             continue;
         const std::string_view seen(tail, static_cast<std::size_t>(length));
-        if (!seen.starts_with(seal_start) || !seen.ends_with(std::string(seal_end) +
-                                                             std::string(line_end)))
+        if (!seen.starts_with(seal_start) ||
+            !seen.ends_with(std::string(seal_end) + std::string(line_end)))
             continue;
         const std::string_view digest = seen.substr(seal_start.size(), 16);
         const std::optional<std::string> actual =

@@ -1,7 +1,7 @@
 #include "table_bytes.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "request.h"

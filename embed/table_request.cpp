@@ -63,7 +63,8 @@ std::string path_in_table(const fs::path& file, std::span<const fs::path> bases)
         if (relative.empty() || *relative.begin() == ".." || *relative.begin() == ".")
             continue;
         // The innermost base leaves the shortest path.
-        if (std::string inner = generic_text_of(relative); path.empty() || inner.size() < path.size())
+        if (std::string inner = generic_text_of(relative);
+            path.empty() || inner.size() < path.size())
             path = std::move(inner);
     }
     return path;
@@ -73,7 +74,8 @@ std::string path_in_table(const fs::path& file, std::span<const fs::path> bases)
 std::string outside(const std::string& file, std::span<const fs::path> bases)
 {
     if (bases.size() == 1)
-        return "\"" + file + "\" is not inside the base folder \"" + generic_text_of(bases[0]) + "\"";
+        return "\"" + file + "\" is not inside the base folder \"" + generic_text_of(bases[0]) +
+               "\"";
     std::string folders;
     for (const fs::path& base : bases)
         folders += (folders.empty() ? "\"" : ", \"") + generic_text_of(base) + "\"";
@@ -129,8 +131,7 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
     std::set<std::string> seen(loaded.inputs.begin(), loaded.inputs.end());
     for (const char* folder : request.folders) {
         Walked walked;
-        const std::optional<std::string> unwalked =
-            walk_folder(folder, request.walk, walked);
+        const std::optional<std::string> unwalked = walk_folder(folder, request.walk, walked);
         loaded.read.insert(loaded.read.end(), walked.folders.begin(), walked.folders.end());
         loaded.folders.insert(walked.folders.begin(), walked.folders.end());
         if (unwalked)
@@ -159,11 +160,12 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
     for (std::size_t i = 0; i < named.size(); ++i) {
         const ListedFile& entry = named[i];
         if (!entry.path.empty() && !plain_table_path(entry.path))
-            return "the path \"" + entry.path + "\" given to \"" + entry.file + "\" is not one of "
-                   "a table: " + std::string(path_rule_words);
-        const std::string path = !entry.path.empty()
-                                     ? entry.path
-                                     : path_in_table(path_of(loaded.inputs[i]), bases);
+            return "the path \"" + entry.path + "\" given to \"" + entry.file +
+                   "\" is not one of "
+                   "a table: " +
+                   std::string(path_rule_words);
+        const std::string path =
+            !entry.path.empty() ? entry.path : path_in_table(path_of(loaded.inputs[i]), bases);
         if (path.empty())
             return outside(entry.file, bases);
         table_paths.push_back(path);
@@ -175,8 +177,7 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
         if (std::optional<std::string> fault = name_fault(entry.name, entry.file))
             return fault;
         for (const std::string& name : entry_names(entry.name))
-            if (const auto [other, fresh] = owners.emplace(name, "\"" + entry.file + "\"");
-                !fresh)
+            if (const auto [other, fresh] = owners.emplace(name, "\"" + entry.file + "\""); !fresh)
                 return other->second + " and \"" + entry.file + "\" both give the name " + name;
     }
 
@@ -214,8 +215,10 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
         total += static_cast<std::size_t>(size);
         if (total > max_bytes_length)
             return too_much(entry.file);
-        loaded.entries.push_back({.path = table_paths[i], .name = entry.name,
-                                  .size = static_cast<std::size_t>(size), .file = i});
+        loaded.entries.push_back({.path = table_paths[i],
+                                  .name = entry.name,
+                                  .size = static_cast<std::size_t>(size),
+                                  .file = i});
         loaded.names.push_back(entry.file);
     }
     // std::string compares its characters as unsigned char, as strcmp does.

@@ -37,8 +37,8 @@ struct LoadedTable {
 };
 
 // Settles every file of the request in `loaded`, or says why not: a list, file or folder that
-// cannot be read, a file outside the base folder, two files with one path, a name that generated C cannot
-// take or that two files give. The inputs it names are in `loaded` even then.
+// cannot be read, a file outside the base folder, two files with one path, a name that generated C
+// cannot take or that two files give. The inputs it names are in `loaded` even then.
 std::optional<std::string> load_table(const TableRequest& request, LoadedTable& loaded);
 
 // What gives the bytes of `entry`, read in pieces as they were settled; `problem` says why

@@ -26,9 +26,9 @@ int descriptor_of(const fs::path& folder, const fs::path& link)
 {
     const std::string own = "/proc/" + std::to_string(::getpid());
     const std::string text = folder.generic_string();
-    const bool ours = text == own + "/fd" ||
-                      (text.starts_with(own + "/task/") && text.ends_with("/fd") &&
-                       text.find('/', own.size() + 6) == text.size() - 3);
+    const bool ours =
+        text == own + "/fd" || (text.starts_with(own + "/task/") && text.ends_with("/fd") &&
+                                text.find('/', own.size() + 6) == text.size() - 3);
     const std::string name = text_of(link);
     if (!ours || name.empty() || name.size() > 9 ||
         name.find_first_not_of("0123456789") != std::string::npos)
@@ -90,8 +90,8 @@ std::error_code locate(const char* path, Place& place)
     return error;
 #else
     struct stat info;
-    const int failed = at.descriptor >= 0 ? ::fstat(at.descriptor, &info)
-                                          : ::stat(at.file.c_str(), &info);
+    const int failed =
+        at.descriptor >= 0 ? ::fstat(at.descriptor, &info) : ::stat(at.file.c_str(), &info);
     if (failed != 0) {
         const std::error_code error(errno, std::generic_category());
         // Removed since it was followed: its place tells it still.

@@ -6,7 +6,7 @@
 enum class NameFault {
     none,
     not_an_identifier,
-    reserved_name,      // a keyword, or a name of <stddef.h> or of the C library
+    reserved_name,                   // a keyword, or a name of <stddef.h> or of the C library
     reserved_to_the_implementation,  // _ before a letter or _, or __ anywhere
     ends_with_underscore,            // which <name>_size would make __
     kept_for_generated_code,         // begins with vortell_ or VORTELL_

@@ -16,9 +16,10 @@ void write_c_source(std::FILE* out, std::span<const unsigned char> bytes, ValueS
         define_alignment(out);
     define_array(out, form.name, bytes.size(), read_from(bytes), style, form.align, form.nul,
                  false);
-    put_filled(out, bytes.empty() ? "const size_t @n@_size = 0;\n"
-                    : form.nul  ? "const size_t @n@_size = sizeof @n@ - 1;\n"
-                                : "const size_t @n@_size = sizeof @n@;\n",
+    put_filled(out,
+               bytes.empty() ? "const size_t @n@_size = 0;\n"
+               : form.nul    ? "const size_t @n@_size = sizeof @n@ - 1;\n"
+                             : "const size_t @n@_size = sizeof @n@;\n",
                {{"n", form.name}});
     put(out, c_closing);
 }
@@ -33,9 +34,14 @@ void write_assembler_source(std::FILE* out, std::size_t size, std::string_view b
     put(out, "\n");
     put(out, copy_digest_statement(copy_digest));
     put_assembler_macros(out, {.hidden = false, .visible = true});
-    put_assembler_array(out, {.name = form.name, .copy = quoted_twice(bytes_path), .offset = 0,
-                              .size = size, .align = form.align, .nul = form.nul,
-                              .hidden = false, .with_size = true});
+    put_assembler_array(out, {.name = form.name,
+                              .copy = quoted_twice(bytes_path),
+                              .offset = 0,
+                              .size = size,
+                              .align = form.align,
+                              .nul = form.nul,
+                              .hidden = false,
+                              .with_size = true});
 }
 
 void write_object_source(std::FILE* out, std::size_t size, std::string_view object_digest,

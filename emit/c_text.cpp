@@ -20,8 +20,8 @@ void put_filled(std::FILE* out, std::string_view pattern, std::initializer_list<
             break;
         const std::size_t end = std::min(pattern.find('@', start + 1), pattern.size() - 1);
         const std::string_view mark = pattern.substr(start + 1, end - start - 1);
-        const auto fill = std::find_if(fills.begin(), fills.end(),
-                                       [&](const Fill& f) { return f.mark == mark; });
+        const auto fill =
+            std::find_if(fills.begin(), fills.end(), [&](const Fill& f) { return f.mark == mark; });
         // A mark that `fills` does not give stays as it is.
         put(out, fill != fills.end() ? fill->text : pattern.substr(start, end - start + 1));
         at = end + 1;
@@ -30,7 +30,8 @@ void put_filled(std::FILE* out, std::string_view pattern, std::initializer_list<
 
 std::string copy_digest_statement(std::string_view digest)
 {
-    return "__asm__(\"/* The copy of the bytes has the digest " + std::string(digest) + ". */\");\n";
+    return "__asm__(\"/* The copy of the bytes has the digest " + std::string(digest) +
+           ". */\");\n";
 }
 
 std::string object_digest_statement(std::string_view digest)
@@ -41,8 +42,8 @@ std::string object_digest_statement(std::string_view digest)
 std::string header_guard(std::string_view kind, std::string_view name)
 {
     std::string guard(header_guard_pattern);
-    for (const auto& [mark, text] : {std::pair{std::string_view("<kind>"), kind},
-                                     std::pair{std::string_view("<name>"), name}})
+    for (const auto& [mark, text] :
+         {std::pair{std::string_view("<kind>"), kind}, std::pair{std::string_view("<name>"), name}})
         guard.replace(guard.find(mark), mark.size(), text);
     return guard;
 }
@@ -152,19 +153,25 @@ void put_assembler_array(std::FILE* out, const AssemblerArray& array)
                       length = std::to_string(array.size + zero_after),
                       offset = std::to_string(array.offset), size = std::to_string(array.size);
     const std::initializer_list<Fill> fills = {
-        {"n", array.name}, {"align", align},
+        {"n", array.name},
+        {"align", align},
         {"visibility", array.hidden ? "VORTELL_HIDDEN" : "VORTELL_VISIBLE"},
-        {"length", length}, {"copy", array.copy}, {"offset", offset}, {"size", size}};
+        {"length", length},
+        {"copy", array.copy},
+        {"offset", offset},
+        {"size", size}};
     put_filled(out, R"c(__asm__(".section " VORTELL_SECTION(@n@) "\n"
         ".balign @align@\n"
         ".globl " VORTELL_SYMBOL(@n@) "\n"
         @visibility@(VORTELL_SYMBOL(@n@))
         VORTELL_OBJECT(VORTELL_SYMBOL(@n@), "@length@")
         VORTELL_SYMBOL(@n@) ":\n"
-)c", fills);
+)c",
+               fills);
     if (array.size != 0)
         put_filled(out, R"c(        ".incbin \"@copy@\",@offset@,@size@\n"
-)c", fills);
+)c",
+                   fills);
     if (zero_after)
         put(out, R"c(        ".byte 0\n"
 )c");
@@ -180,7 +187,8 @@ void put_assembler_array(std::FILE* out, const AssemblerArray& array)
         VORTELL_SYMBOL(@n@_size) ":\n"
         VORTELL_SIZE "@size@\n"
         ".text\n");
-)c", fills);
+)c",
+                   fills);
 }
 
 // __USER_LABEL_PREFIX__ is _ on Mach-O and 32-bit Windows; shared libraries on ELF need the
@@ -216,32 +224,34 @@ void put_assembler_macros(std::FILE* out, const AssemblerUses& uses)
         std::fprintf(out, "#%s %.*s\n", first ? "if" : "elif",
                      static_cast<int>(format.condition.size()), format.condition.data());
         first = false;
-        std::fprintf(out, "#define VORTELL_SECTION(name) %.*s\n", static_cast<int>(format.section.size()),
-                     format.section.data());
+        std::fprintf(out, "#define VORTELL_SECTION(name) %.*s\n",
+                     static_cast<int>(format.section.size()), format.section.data());
         std::fprintf(out, "#define VORTELL_OBJECT(symbol, size) %.*s\n",
                      static_cast<int>(format.object.size()), format.object.data());
         if (uses.hidden)
             std::fprintf(out, "#define VORTELL_HIDDEN(symbol) %.*s\n",
                          static_cast<int>(format.hide.size()), format.hide.data());
     }
-    put(out, "#else\n"
-             "#error \"the bytes are brought in by the assembler, which vortell-embed spells for ELF, "
-             "Mach-O, COFF and WebAssembly objects: ask vortell-embed for the portable form\"\n"
-             "#endif\n");
+    put(out,
+        "#else\n"
+        "#error \"the bytes are brought in by the assembler, which vortell-embed spells for ELF, "
+        "Mach-O, COFF and WebAssembly objects: ask vortell-embed for the portable form\"\n"
+        "#endif\n");
     // Offered as the build offers C definitions: hidden or protected where it asks so.
     if (uses.visible)
-        put(out, "#if defined(VORTELL_VISIBILITY_HIDDEN) && defined(__APPLE__)\n"
-                 "#define VORTELL_VISIBLE(symbol) \".private_extern \" symbol \"\\n\"\n"
-                 "#elif defined(VORTELL_VISIBILITY_HIDDEN) && (defined(__ELF__) || defined(__wasm__))\n"
-                 "#define VORTELL_VISIBLE(symbol) \".hidden \" symbol \"\\n\"\n"
-                 "#elif defined(VORTELL_VISIBILITY_PROTECTED) && defined(__ELF__)\n"
-                 "#define VORTELL_VISIBLE(symbol) \".protected \" symbol \"\\n\"\n"
-                 "#else\n"
-                 "#define VORTELL_VISIBLE(symbol) \"\"\n"
-                 "#endif\n"
-                 "#if __SIZEOF_SIZE_T__ == 8\n"
-                 "#define VORTELL_SIZE \".quad \"\n"
-                 "#else\n"
-                 "#define VORTELL_SIZE \".long \"\n"
-                 "#endif\n");
+        put(out,
+            "#if defined(VORTELL_VISIBILITY_HIDDEN) && defined(__APPLE__)\n"
+            "#define VORTELL_VISIBLE(symbol) \".private_extern \" symbol \"\\n\"\n"
+            "#elif defined(VORTELL_VISIBILITY_HIDDEN) && (defined(__ELF__) || defined(__wasm__))\n"
+            "#define VORTELL_VISIBLE(symbol) \".hidden \" symbol \"\\n\"\n"
+            "#elif defined(VORTELL_VISIBILITY_PROTECTED) && defined(__ELF__)\n"
+            "#define VORTELL_VISIBLE(symbol) \".protected \" symbol \"\\n\"\n"
+            "#else\n"
+            "#define VORTELL_VISIBLE(symbol) \"\"\n"
+            "#endif\n"
+            "#if __SIZEOF_SIZE_T__ == 8\n"
+            "#define VORTELL_SIZE \".quad \"\n"
+            "#else\n"
+            "#define VORTELL_SIZE \".long \"\n"
+            "#endif\n");
 }

@@ -96,11 +96,11 @@ struct AssemblerUses {
 };
 void put_assembler_macros(std::FILE* out, const AssemblerUses& uses);
 
-// One array as a statement of the assembler's, after put_assembler_macros: the `size` bytes at `offset` of
-// the copy (named as quoted_twice gives it), starting at a multiple of `align`, then a 0 with
-// `nul` or where there are no bytes, since C takes no array of size 0, and, with `with_size`,
-// <name>_size. A `hidden` symbol is one that a shared library does not offer; the others are
-// offered as C definitions are, hidden where the source is compiled with
+// One array as a statement of the assembler's, after put_assembler_macros: the `size` bytes at
+// `offset` of the copy (named as quoted_twice gives it), starting at a multiple of `align`, then a
+// 0 with `nul` or where there are no bytes, since C takes no array of size 0, and, with
+// `with_size`, <name>_size. A `hidden` symbol is one that a shared library does not offer; the
+// others are offered as C definitions are, hidden where the source is compiled with
 // VORTELL_VISIBILITY_HIDDEN and protected with VORTELL_VISIBILITY_PROTECTED.
 struct AssemblerArray {
     std::string_view name;

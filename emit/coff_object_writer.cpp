@@ -134,19 +134,19 @@ void write_coff_object(const std::function<void(std::span<const unsigned char>)>
 
     Record headers;
     headers.add(static_cast<std::uint16_t>(form.machine), 2);
-    headers.add(1, 2);                              // one section
-    headers.add(0, 4);                              // no time, so that a build is reproducible
-    headers.add(data_at + data_size, 4);            // the symbols follow the data
+    headers.add(1, 2);                    // one section
+    headers.add(0, 4);                    // no time, so that a build is reproducible
+    headers.add(data_at + data_size, 4);  // the symbols follow the data
     headers.add(symbols.bytes.size() / symbol_size, 4);
-    headers.add(0, 2);                              // no optional header: an object
+    headers.add(0, 2);  // no optional header: an object
     headers.add(0, 2);
     headers.add(".rdata", 8);
-    headers.add(0, 4);                              // virtual size and address: an image's
+    headers.add(0, 4);  // virtual size and address: an image's
     headers.add(0, 4);
     headers.add(data_size, 4);
     headers.add(data_size == 0 ? 0 : data_at, 4);
-    headers.add(0, 4);                              // no relocations
-    headers.add(0, 4);                              // no line numbers
+    headers.add(0, 4);  // no relocations
+    headers.add(0, 4);  // no line numbers
     headers.add(0, 2);
     headers.add(0, 2);
     // IMAGE_SCN_ALIGN_<n>BYTES is log2(n) + 1 in bits 20 to 23.

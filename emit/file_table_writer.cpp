@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr std::string_view struct_declaration = R"c(/* A file embedded by vortell, under its path: relative to the base folder, with / between
+constexpr std::string_view struct_declaration =
+    R"c(/* A file embedded by vortell, under its path: relative to the base folder, with / between
    its parts. */
 struct vortell_file {
     const char *path;
@@ -173,8 +174,8 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, std::stri
 
 }  // namespace
 
-void write_table_source(std::FILE* out, std::span<const TableEntry> entries,
-                        const TableForm& form, const EntryBytes& bytes)
+void write_table_source(std::FILE* out, std::span<const TableEntry> entries, const TableForm& form,
+                        const EntryBytes& bytes)
 {
     put(out, written_by);
     put(out, "#include <string.h>\n");
@@ -203,7 +204,8 @@ void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> en
     // The arrays without names of their own, which only the table reaches.
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i].name.empty())
-            put(out, "extern const unsigned char " + array_name(entries[i], i, form.table) + "[];\n");
+            put(out,
+                "extern const unsigned char " + array_name(entries[i], i, form.table) + "[];\n");
     define_table(out, entries, form.table);
     put(out, c_closing);
     put(out, "\n");
@@ -219,10 +221,14 @@ void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> en
         const TableEntry& entry = entries[i];
         // An array without a name of its own is global, so that link-time optimisation may put
         // the table and its bytes apart, yet hidden.
-        put_assembler_array(out, {.name = array_name(entry, i, form.table), .copy = copy,
-                                  .offset = entry.offset, .size = entry.size,
-                                  .align = form.align, .nul = form.nul,
-                                  .hidden = entry.name.empty(), .with_size = !entry.name.empty()});
+        put_assembler_array(out, {.name = array_name(entry, i, form.table),
+                                  .copy = copy,
+                                  .offset = entry.offset,
+                                  .size = entry.size,
+                                  .align = form.align,
+                                  .nul = form.nul,
+                                  .hidden = entry.name.empty(),
+                                  .with_size = !entry.name.empty()});
     }
 }
 
@@ -235,7 +241,8 @@ void write_table_object_source(std::FILE* out, std::span<const TableEntry> entri
     declare_table(out, entries, form.table, false);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].name.empty())
-            put(out, "extern const unsigned char " + array_name(entries[i], i, form.table) + "[];\n");
+            put(out,
+                "extern const unsigned char " + array_name(entries[i], i, form.table) + "[];\n");
         else
             define_size(out, entries[i].name, entries[i].size);
     }
@@ -250,13 +257,11 @@ std::string array_name(const TableEntry& entry, std::size_t index, std::string_v
                               : entry.name;
 }
 
-void write_table_header(std::FILE* out, std::span<const TableEntry> entries,
-                        std::string_view table)
+void write_table_header(std::FILE* out, std::span<const TableEntry> entries, std::string_view table)
 {
     const std::string guard = header_guard("TABLE", table);
     put(out, written_by);
-    put_filled(out, "#ifndef @guard@\n#define @guard@\n\n",
-               {{"guard", guard}});
+    put_filled(out, "#ifndef @guard@\n#define @guard@\n\n", {{"guard", guard}});
     declare_table(out, entries, table, true);
     put(out, c_closing);
     put(out, views);

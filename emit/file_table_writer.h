@@ -39,8 +39,8 @@ struct TableForm {
 //
 // and each named entry's <name>[] and <name>_size, every byte spelled out, as `bytes` gives
 // them: the portable form.
-void write_table_source(std::FILE* out, std::span<const TableEntry> entries,
-                        const TableForm& form, const EntryBytes& bytes);
+void write_table_source(std::FILE* out, std::span<const TableEntry> entries, const TableForm& form,
+                        const EntryBytes& bytes);
 
 // The same, with the bytes brought in from the copy at `bytes_path`, an absolute path, by the
 // assembler's .incbin: each entry's `offset` and size locate its bytes there; a line gives

@@ -26,7 +26,9 @@ bool status_of(std::FILE* file, Status& status)
     if (_fstat64(_fileno(file), &info) != 0)
         return false;
     const auto type = info.st_mode & _S_IFMT;
-    status.kind = type == _S_IFDIR ? Kind::directory : type == _S_IFREG ? Kind::regular : Kind::other;
+    status.kind = type == _S_IFDIR   ? Kind::directory
+                  : type == _S_IFREG ? Kind::regular
+                                     : Kind::other;
 #else
     struct stat info;
     if (fstat(fileno(file), &info) != 0)
@@ -125,14 +127,12 @@ LoadOutcome load(const char* path, Read read)
 
 LoadOutcome load_file_image(const char* path, FileImage& image)
 {
-    return load(path, [&](std::FILE* file, long long size) {
-        return read_file_image(file, size, image);
-    });
+    return load(
+        path, [&](std::FILE* file, long long size) { return read_file_image(file, size, image); });
 }
 
 LoadOutcome load_file_bytes(const char* path, FileBytes& file)
 {
-    return load(path, [&](std::FILE* open, long long size) {
-        return read_file_bytes(open, size, file);
-    });
+    return load(path,
+                [&](std::FILE* open, long long size) { return read_file_bytes(open, size, file); });
 }

@@ -16,11 +16,11 @@ struct FileImage {
 
 enum class LoadOutcome {
     loaded,
-    not_opened,   // missing, no access, an empty path, a directory
-    too_large,    // more than max_image_length bytes
-    stream_too_large,  // a file of unknown size that gives more than max_bytes_length bytes
+    not_opened,         // missing, no access, an empty path, a directory
+    too_large,          // more than max_image_length bytes
+    stream_too_large,   // a file of unknown size that gives more than max_bytes_length bytes
     too_large_to_link,  // a file of known size over max_bytes_length bytes
-    read_failed,  // the open file could not be examined or read, or no memory for it
+    read_failed,        // the open file could not be examined or read, or no memory for it
 };
 
 // Loads the file at `path` whole into `image`. Prints nothing; the caller reports the outcome.

@@ -20,9 +20,9 @@ TEST(CNameFault, RefusesWhatIsNoIdentifier)
 
 TEST(CNameFault, RefusesKeywordsAndNamesOfTheLibraryAndOfTheOutput)
 {
-    for (const char* name : {"int", "for", "class", "wchar_t", "and", "alignas", "size_t", "NULL",
-                             "offsetof", "main", "printf", "malloc", "errno", "sinf", "write",
-                             "std", "vortell", "vortell_file"})
+    for (const char* name :
+         {"int", "for", "class", "wchar_t", "and", "alignas", "size_t", "NULL", "offsetof", "main",
+          "printf", "malloc", "errno", "sinf", "write", "std", "vortell", "vortell_file"})
         EXPECT_EQ(c_name_fault(name), NameFault::reserved_name) << name;
 }
 

@@ -19,7 +19,10 @@ TEST(LoadFileImage, KeepsEveryByteAsStored)
 {
     TempDir dir;
     // Line ends, Ctrl-Z and NUL are data like any other byte.
-    const std::string bytes = std::string("a\r\nb\x1a" "c\0\xff\n\r", 10) + counting_bytes(256);
+    const std::string bytes = std::string("a\r\nb\x1a"
+                                          "c\0\xff\n\r",
+                                          10) +
+                              counting_bytes(256);
     FileImage image;
     ASSERT_EQ(load_file_image(write_file(dir, "mixed", bytes).c_str(), image), LoadOutcome::loaded);
     EXPECT_EQ(image_bytes(image), bytes);
@@ -57,16 +60,16 @@ TEST_P(SizeLimit, TakesUpTo65535BytesWhole)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SizeLimit, testing::Values(
-    SizeCase{1, LoadOutcome::loaded},
-    SizeCase{65534, LoadOutcome::loaded},
-    SizeCase{65535, LoadOutcome::loaded},
-    SizeCase{65536, LoadOutcome::too_large},
-    SizeCase{65537, LoadOutcome::too_large},
-    SizeCase{131072 + 14, LoadOutcome::too_large}),
-    [](const testing::TestParamInfo<SizeCase>& size_case) {
-        return "Bytes" + std::to_string(size_case.param.size);
-    });
+INSTANTIATE_TEST_SUITE_P(Sizes, SizeLimit,
+                         testing::Values(SizeCase{1, LoadOutcome::loaded},
+                                         SizeCase{65534, LoadOutcome::loaded},
+                                         SizeCase{65535, LoadOutcome::loaded},
+                                         SizeCase{65536, LoadOutcome::too_large},
+                                         SizeCase{65537, LoadOutcome::too_large},
+                                         SizeCase{131072 + 14, LoadOutcome::too_large}),
+                         [](const testing::TestParamInfo<SizeCase>& size_case) {
+                             return "Bytes" + std::to_string(size_case.param.size);
+                         });
 
 TEST(LoadFileImage, WhatCannotBeOpenedAsAFileIsNotOpened)
 {

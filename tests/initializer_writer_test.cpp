@@ -23,9 +23,8 @@ std::string written(const std::string& bytes, std::size_t start, std::size_t end
 {
     const std::unique_ptr<unsigned char[]> held(new unsigned char[bytes.size()]);
     std::memcpy(held.get(), bytes.data(), bytes.size());
-    return captured([&](std::FILE* out) {
-        write_initializer(out, {held.get() + start, end - start}, style);
-    });
+    return captured(
+        [&](std::FILE* out) { write_initializer(out, {held.get() + start, end - start}, style); });
 }
 
 std::string whole(const std::string& bytes, ValueStyle style)
@@ -59,19 +58,14 @@ TEST_P(Rendering, EveryByteFillsFourColumns)
     EXPECT_EQ(whole(byte, hexadecimal), initializer(GetParam().hexadecimal));
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, Rendering, testing::Values(
-    RenderingCase{0, "   0", "   0"},
-    RenderingCase{1, "   1", " 0x1"},
-    RenderingCase{9, "   9", " 0x9"},
-    RenderingCase{10, "  10", " 0xa"},
-    RenderingCase{15, "  15", " 0xf"},
-    RenderingCase{16, "  16", "0x10"},
-    RenderingCase{99, "  99", "0x63"},
-    RenderingCase{100, " 100", "0x64"},
-    RenderingCase{127, " 127", "0x7f"},
-    RenderingCase{128, " 128", "0x80"},
-    RenderingCase{171, " 171", "0xab"},
-    RenderingCase{255, " 255", "0xff"}),
+INSTANTIATE_TEST_SUITE_P(
+    Values, Rendering,
+    testing::Values(RenderingCase{0, "   0", "   0"}, RenderingCase{1, "   1", " 0x1"},
+                    RenderingCase{9, "   9", " 0x9"}, RenderingCase{10, "  10", " 0xa"},
+                    RenderingCase{15, "  15", " 0xf"}, RenderingCase{16, "  16", "0x10"},
+                    RenderingCase{99, "  99", "0x63"}, RenderingCase{100, " 100", "0x64"},
+                    RenderingCase{127, " 127", "0x7f"}, RenderingCase{128, " 128", "0x80"},
+                    RenderingCase{171, " 171", "0xab"}, RenderingCase{255, " 255", "0xff"}),
     [](const testing::TestParamInfo<RenderingCase>& rendering) {
         return "Byte" + std::to_string(rendering.param.value);
     });
@@ -163,9 +157,9 @@ TEST(Pieces, GiveWhatTheWholeGives)
     std::string bytes(2 * piece + 13, '\0');
     for (char& byte : bytes)
         byte = static_cast<char>(random() & 0xff);
-    for (const std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{12},
-                                     std::size_t{13}, piece - 1, piece, piece + 1, 2 * piece,
-                                     2 * piece + 13}) {
+    for (const std::size_t length :
+         {std::size_t{0}, std::size_t{1}, std::size_t{12}, std::size_t{13}, piece - 1, piece,
+          piece + 1, 2 * piece, 2 * piece + 13}) {
         for (const bool nul : {false, true}) {
             const std::string held = bytes.substr(0, length) + (nul ? std::string(1, '\0') : "");
             std::span<const unsigned char> left(
@@ -176,8 +170,9 @@ TEST(Pieces, GiveWhatTheWholeGives)
                 left = left.subspan(count);
                 return count;
             };
-            EXPECT_EQ(captured([&](std::FILE* out) { write_initializer(out, read, hexadecimal, nul); }),
-                      whole(held, hexadecimal))
+            EXPECT_EQ(
+                captured([&](std::FILE* out) { write_initializer(out, read, hexadecimal, nul); }),
+                whole(held, hexadecimal))
                 << length << " bytes" << (nul ? " and a 0" : "");
         }
     }

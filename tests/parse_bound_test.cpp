@@ -46,39 +46,28 @@ TEST_P(ParseBound, ReadsTextAsA16BitPosition)
     EXPECT_EQ(parse_bound(GetParam().text), GetParam().expected) << '"' << GetParam().text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, ParseBound, testing::Values(
-    BoundCase{"12", 12},
-    BoundCase{"0", 0},
-    BoundCase{"65535", 65535},
-    BoundCase{"+12", 12},
-    BoundCase{"  12", 12},
-    BoundCase{"\t\n\v\f\r 12", 12},
-    BoundCase{"12abc", 12},
-    BoundCase{"12 34", 12},
-    BoundCase{"007", 7},
-    // No digits after the optional sign: 0, never an error.
-    BoundCase{"", 0},
-    BoundCase{"abc", 0},
-    BoundCase{"0x20", 0},
-    BoundCase{"+", 0},
-    BoundCase{"-", 0},
-    // One sign only, and white space ends the number after it.
-    BoundCase{"+-5", 0},
-    BoundCase{"--5", 0},
-    BoundCase{"- 5", 0},
-    // Characters just outside the white space range are not skipped.
-    BoundCase{"\b12", 0},
-    BoundCase{"\x0e" "12", 0}),
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ParseBound,
+    testing::Values(BoundCase{"12", 12}, BoundCase{"0", 0}, BoundCase{"65535", 65535},
+                    BoundCase{"+12", 12}, BoundCase{"  12", 12}, BoundCase{"\t\n\v\f\r 12", 12},
+                    BoundCase{"12abc", 12}, BoundCase{"12 34", 12}, BoundCase{"007", 7},
+                    // No digits after the optional sign: 0, never an error.
+                    BoundCase{"", 0}, BoundCase{"abc", 0}, BoundCase{"0x20", 0}, BoundCase{"+", 0},
+                    BoundCase{"-", 0},
+                    // One sign only, and white space ends the number after it.
+                    BoundCase{"+-5", 0}, BoundCase{"--5", 0}, BoundCase{"- 5", 0},
+                    // Characters just outside the white space range are not skipped.
+                    BoundCase{"\b12", 0},
+                    BoundCase{"\x0e"
+                              "12",
+                              0}),
     case_name);
 
-INSTANTIATE_TEST_SUITE_P(WrapAround, ParseBound, testing::Values(
-    BoundCase{"-1", 65535},
-    BoundCase{"-0", 0},
-    BoundCase{"-65535", 1},
-    BoundCase{"65536", 0},
-    BoundCase{"70000", 4464},
-    BoundCase{"-70000", 61072},
-    BoundCase{"99999999999999999999", 65535}),
-    case_name);
+INSTANTIATE_TEST_SUITE_P(WrapAround, ParseBound,
+                         testing::Values(BoundCase{"-1", 65535}, BoundCase{"-0", 0},
+                                         BoundCase{"-65535", 1}, BoundCase{"65536", 0},
+                                         BoundCase{"70000", 4464}, BoundCase{"-70000", 61072},
+                                         BoundCase{"99999999999999999999", 65535}),
+                         case_name);
 
 }  // namespace

@@ -39,17 +39,22 @@ TEST_P(LoadRequest, SettlesWithinTheImage)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, LoadRequest, testing::Values(
-    RequestCase{"Whole", "d", nullptr, nullptr, Refusal::none, 0, 14},
-    RequestCase{"StartOnly", "H", "10", nullptr, Refusal::none, 10, 14, ValueStyle::hexadecimal},
-    RequestCase{"EndPastTheImage", "h", "12", "100", Refusal::none, 12, 14, ValueStyle::hexadecimal},
-    RequestCase{"EndOfMinusOne", "D", "0", "-1", Refusal::none, 0, 14},
-    RequestCase{"StartAboveEnd", "d", "9", "3", Refusal::none, 3, 3},
-    RequestCase{"StartPastTheImage", "d", "20", nullptr, Refusal::none, 14, 14},
-    RequestCase{"UnknownLetterWithBytes", "x", "0", "1", Refusal::unknown_type},
-    RequestCase{"UnknownLetterWithoutBytes", "x", "5", "5", Refusal::none, 5, 5},
-    RequestCase{"EmptyTypeWithBytes", "", nullptr, nullptr, Refusal::unknown_type}),
-    [](const testing::TestParamInfo<RequestCase>& request) { return std::string(request.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, LoadRequest,
+    testing::Values(RequestCase{"Whole", "d", nullptr, nullptr, Refusal::none, 0, 14},
+                    RequestCase{"StartOnly", "H", "10", nullptr, Refusal::none, 10, 14,
+                                ValueStyle::hexadecimal},
+                    RequestCase{"EndPastTheImage", "h", "12", "100", Refusal::none, 12, 14,
+                                ValueStyle::hexadecimal},
+                    RequestCase{"EndOfMinusOne", "D", "0", "-1", Refusal::none, 0, 14},
+                    RequestCase{"StartAboveEnd", "d", "9", "3", Refusal::none, 3, 3},
+                    RequestCase{"StartPastTheImage", "d", "20", nullptr, Refusal::none, 14, 14},
+                    RequestCase{"UnknownLetterWithBytes", "x", "0", "1", Refusal::unknown_type},
+                    RequestCase{"UnknownLetterWithoutBytes", "x", "5", "5", Refusal::none, 5, 5},
+                    RequestCase{"EmptyTypeWithBytes", "", nullptr, nullptr, Refusal::unknown_type}),
+    [](const testing::TestParamInfo<RequestCase>& request) {
+        return std::string(request.param.name);
+    });
 
 TEST(RefusalMessage, NamesTheFileOrTheTypeAsGiven)
 {

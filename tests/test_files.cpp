@@ -10,8 +10,8 @@ TempDir::TempDir()
     // A name nobody else holds: create_directory says whether this call made the folder.
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto candidate = std::filesystem::temp_directory_path() /
-                               ("vortell-test-" + std::to_string(random()));
+        const auto candidate =
+            std::filesystem::temp_directory_path() / ("vortell-test-" + std::to_string(random()));
         if (std::filesystem::create_directory(candidate)) {
             path = candidate;
             return;
@@ -29,7 +29,8 @@ TempDir::~TempDir()
 std::string write_file(const TempDir& dir, const std::string& name, std::string_view bytes)
 {
     const std::filesystem::path file = dir.path / name;
-    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return file.string();
 }
 

@@ -45,20 +45,23 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     argv.push_back(nullptr);
 
     EmbedOptions options;
-    if (parse_embed_options(static_cast<int>(arguments.size()), argv.data(), options) != Parsed::run)
+    if (parse_embed_options(static_cast<int>(arguments.size()), argv.data(), options) !=
+        Parsed::run)
         return 0;
     if (options.output == nullptr)
         fail("no output");
-    if (options.align == 0 || options.align > largest_align || (options.align & (options.align - 1)))
+    if (options.align == 0 || options.align > largest_align ||
+        (options.align & (options.align - 1)))
         fail("an alignment it does not take");
     if (!a_name(options.name) || !a_name(options.table))
         fail("a name that generated C cannot have");
     if (options.name != nullptr && options.table != nullptr)
         fail("both a name and a table");
-    if (options.object != nullptr && (options.bytes != nullptr || options.machine == nullptr ||
-                                      !machine_named(options.machine)))
+    if (options.object != nullptr &&
+        (options.bytes != nullptr || options.machine == nullptr || !machine_named(options.machine)))
         fail("an object it cannot write");
-    if (!options.depfile_targets.empty() && options.depfile_targets.size() != options.depfiles.size())
+    if (!options.depfile_targets.empty() &&
+        options.depfile_targets.size() != options.depfiles.size())
         fail("depfiles and targets that do not pair");
     if (options.type != nullptr &&
         (std::strlen(options.type) != 1 || value_style(options.type[0]) != options.style))

@@ -70,8 +70,8 @@ const std::string& file_path()
 {
     static const std::string path = [] {
         const char* dir = std::getenv("TMPDIR");
-        std::string name = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") +
-                           "/vortell-fuzz-XXXXXX";
+        std::string name =
+            std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/vortell-fuzz-XXXXXX";
         const int fd = mkstemp(name.data());
         if (fd < 0) {
             std::perror("vortell fuzzer: mkstemp");
@@ -181,11 +181,11 @@ void check(const Case& c, int status, const std::string& output)
         return;
     }
     const std::size_t start = c.bound_count >= 1 ? reference_bound(c.start) : 0;
-    const std::size_t end =
-        std::min<std::size_t>(c.bound_count >= 2 ? reference_bound(c.end) : c.file.size(),
-                              c.file.size());
+    const std::size_t end = std::min<std::size_t>(
+        c.bound_count >= 2 ? reference_bound(c.end) : c.file.size(), c.file.size());
     const char letter = c.type.empty() ? '\0' : c.type[0];
-    const bool known = letter != '\0' && std::string_view("dDhH").find(letter) != std::string_view::npos;
+    const bool known =
+        letter != '\0' && std::string_view("dDhH").find(letter) != std::string_view::npos;
     if (start < end && !known) {
         expect_message(status, output, "Unknown type \"" + c.type + "\": expected D or H");
         return;
@@ -214,8 +214,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
 {
     const Case c = decode(data, size);
     write_file(c.file);
-    const char* const argv[] = {"vortell", file_path().c_str(), c.type.c_str(), c.start.c_str(),
-                                c.end.c_str(), "ignored"};
+    const char* const argv[] = {"vortell",       file_path().c_str(), c.type.c_str(),
+                                c.start.c_str(), c.end.c_str(),       "ignored"};
     const int argc = c.short_line ? 1 + static_cast<int>(c.file.size() % 2)
                                   : 3 + c.bound_count + (c.extra_argument ? 1 : 0);
 

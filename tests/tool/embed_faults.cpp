@@ -9,21 +9,29 @@ namespace {
 
 // An OUTPUT whose old content cannot be read for the comparison counts as changed, and is
 // replaced; one that cannot be removed after a failure is said so.
-INSTANTIATE_TEST_SUITE_P(EmbedOutput, Fault, testing::Values(
-    ToolCase{"ComparisonCannotRead",
-             "head -c 13 fourteen >other && printf '\\014' >>other && vortell-embed -o out other d && "
-             INJECT("out", "read:error=EIO") "vortell-embed -o out fourteen d && "
-             "cmp out expected_decimal && echo replaced", "replaced\n", 0},
-    ToolCase{"ComparisonCannotOpen",
-             "head -c 13 fourteen >other && printf '\\014' >>other && vortell-embed -o out other d && "
-             INJECT("out", "openat:error=EMFILE") "vortell-embed -o out fourteen d && "
-             "cmp out expected_decimal && echo replaced", "replaced\n", 0},
-    ToolCase{"StaleOutputCannotBeRemoved",
-             "vortell-embed -o out fourteen d && " INJECT("out", "unlink:error=EIO")
-             "vortell-embed -o \"$PWD/out\" missing d 2>said; s=$?; sed \"s|$PWD/||\" said >&2; "
-             "[ -e out ] && echo left; exit $s", "left\n", 1,
-             "vortell-embed: Could not open the requested file \"missing\"\n"
-             "vortell-embed: could not remove out: Input/output error\n"}),
+INSTANTIATE_TEST_SUITE_P(
+    EmbedOutput, Fault,
+    testing::Values(
+        ToolCase{
+            "ComparisonCannotRead",
+            "head -c 13 fourteen >other && printf '\\014' >>other && vortell-embed -o out other d "
+            "&& " INJECT("out", "read:error=EIO") "vortell-embed -o out fourteen d && "
+                                                  "cmp out expected_decimal && echo replaced",
+            "replaced\n", 0},
+        ToolCase{
+            "ComparisonCannotOpen",
+            "head -c 13 fourteen >other && printf '\\014' >>other && vortell-embed -o out other d "
+            "&& " INJECT("out", "openat:error=EMFILE") "vortell-embed -o out fourteen d && "
+                                                       "cmp out expected_decimal && echo replaced",
+            "replaced\n", 0},
+        ToolCase{"StaleOutputCannotBeRemoved",
+                 "vortell-embed -o out fourteen d && " INJECT(
+                     "out", "unlink:error=EIO") "vortell-embed -o \"$PWD/out\" missing d 2>said; "
+                                                "s=$?; sed \"s|$PWD/||\" said >&2; "
+                                                "[ -e out ] && echo left; exit $s",
+                 "left\n", 1,
+                 "vortell-embed: Could not open the requested file \"missing\"\n"
+                 "vortell-embed: could not remove out: Input/output error\n"}),
     case_name);
 
 // A set is put in place whole or not at all: where the Nth rename of the run fails, every file
@@ -33,99 +41,122 @@ std::string set_as_it_was(const std::string& fault)
 {
     return "vortell-embed -n logo --bytes=logo.bytes --header=logo.h -o logo.c fourteen && "
            "mkdir was && cp logo.* was/ && "
-           "strace -f -o strace.out -e trace=rename -e inject=rename:" + fault +
+           "strace -f -o strace.out -e trace=rename -e inject=rename:" +
+           fault +
            " vortell-embed -n other --bytes=logo.bytes --header=logo.h -o logo.c all; s=$?; "
            "for f in logo.c logo.bytes logo.h; do cmp -s $f was/$f || echo $f changed; done; "
            "ls -A | grep -c '^[.]vortell-'; exit $s";
 }
 
-INSTANTIATE_TEST_SUITE_P(EmbedSet, Fault, testing::Values(
-    ToolCase{"CopyCannotBePlaced", set_as_it_was("error=EIO:when=2"), "0\n", 1,
-             "vortell-embed: could not replace logo.bytes: Input/output error\n"},
-    ToolCase{"HeaderCannotBePlaced", set_as_it_was("error=ENOSPC:when=3"), "0\n", 1,
-             "vortell-embed: could not replace logo.h: No space left on device\n"},
-    ToolCase{"SourceCannotBePlaced", set_as_it_was("error=EPERM:when=4"), "0\n", 1,
-             "vortell-embed: could not replace logo.c: Operation not permitted\n"},
-    // A file of the user's named as OUTPUT by mistake is as it was, not removed.
-    ToolCase{"OutputNamedByMistake",
-             "printf 'int main(void);\\n' >main.c && cp main.c kept && "
-             "strace -f -o strace.out -e trace=rename -e inject=rename:error=EIO:when=2 "
-             "vortell-embed -n logo --bytes=logo.bytes --header=logo.h -o main.c fourteen; s=$?; "
-             "cmp -s main.c kept || exit 99; ls logo.* 2>/dev/null; exit $s",
-             "", 1, "vortell-embed: could not replace logo.bytes: Input/output error\n"}),
+INSTANTIATE_TEST_SUITE_P(
+    EmbedSet, Fault,
+    testing::Values(
+        ToolCase{"CopyCannotBePlaced", set_as_it_was("error=EIO:when=2"), "0\n", 1,
+                 "vortell-embed: could not replace logo.bytes: Input/output error\n"},
+        ToolCase{"HeaderCannotBePlaced", set_as_it_was("error=ENOSPC:when=3"), "0\n", 1,
+                 "vortell-embed: could not replace logo.h: No space left on device\n"},
+        ToolCase{"SourceCannotBePlaced", set_as_it_was("error=EPERM:when=4"), "0\n", 1,
+                 "vortell-embed: could not replace logo.c: Operation not permitted\n"},
+        // A file of the user's named as OUTPUT by mistake is as it was, not removed.
+        ToolCase{
+            "OutputNamedByMistake",
+            "printf 'int main(void);\\n' >main.c && cp main.c kept && "
+            "strace -f -o strace.out -e trace=rename -e inject=rename:error=EIO:when=2 "
+            "vortell-embed -n logo --bytes=logo.bytes --header=logo.h -o main.c fourteen; s=$?; "
+            "cmp -s main.c kept || exit 99; ls logo.* 2>/dev/null; exit $s",
+            "", 1, "vortell-embed: could not replace logo.bytes: Input/output error\n"}),
     case_name);
 
 // A table's file is read in pieces as the outputs are written, held to the size it had when the
 // table was settled: one that ends early, or cannot be read, fails the run and leaves nothing.
 // (A file that grows is found by the read after its last byte, which gives one more.)
-INSTANTIATE_TEST_SUITE_P(EmbedTableReads, Fault, testing::Values(
-    ToolCase{"EndsEarly",
-             "cp max big && " INJECT("big", "read:retval=0:when=1")
-             "vortell-embed -t t --bytes=t.bin -o t.c big; s=$?; ls t.* 2>/dev/null; exit $s",
-             "", 1, "vortell-embed: \"big\" changed while it was read; build again\n"},
-    ToolCase{"GrowsWhileRead",
-             "cp max big && " INJECT("big", "read:retval=1:when=2")
-             "vortell-embed -t t -o t.c big; s=$?; ls t.* 2>/dev/null; exit $s",
-             "", 1, "vortell-embed: \"big\" changed while it was read; build again\n"},
-    ToolCase{"ReadFails",
-             "cp max big && " INJECT("big", "read:error=EIO:when=1")
-             "vortell-embed -t t --bytes=t.bin -o t.c big; s=$?; ls t.* 2>/dev/null; exit $s",
-             "", 1, "vortell-embed: Could not read the requested file \"big\"\n"},
-    ToolCase{"OpenFails",
-             "cp max big && " INJECT("big", "openat:error=EACCES:when=1")
-             "vortell-embed -t t -o t.c big; s=$?; ls t.* 2>/dev/null; exit $s",
-             "", 1, "vortell-embed: Could not open the requested file \"big\"\n"}),
+INSTANTIATE_TEST_SUITE_P(
+    EmbedTableReads, Fault,
+    testing::Values(
+        ToolCase{"EndsEarly",
+                 "cp max big && " INJECT(
+                     "big", "read:retval=0:when=1") "vortell-embed -t t --bytes=t.bin -o t.c big; "
+                                                    "s=$?; ls t.* 2>/dev/null; exit $s",
+                 "", 1, "vortell-embed: \"big\" changed while it was read; build again\n"},
+        ToolCase{"GrowsWhileRead",
+                 "cp max big && " INJECT(
+                     "big", "read:retval=1:when=2") "vortell-embed -t t -o t.c big; s=$?; ls t.* "
+                                                    "2>/dev/null; exit $s",
+                 "", 1, "vortell-embed: \"big\" changed while it was read; build again\n"},
+        ToolCase{"ReadFails",
+                 "cp max big && " INJECT(
+                     "big", "read:error=EIO:when=1") "vortell-embed -t t --bytes=t.bin -o t.c big; "
+                                                     "s=$?; ls t.* 2>/dev/null; exit $s",
+                 "", 1, "vortell-embed: Could not read the requested file \"big\"\n"},
+        ToolCase{"OpenFails",
+                 "cp max big && " INJECT(
+                     "big", "openat:error=EACCES:when=1") "vortell-embed -t t -o t.c big; s=$?; ls "
+                                                          "t.* 2>/dev/null; exit $s",
+                 "", 1, "vortell-embed: Could not open the requested file \"big\"\n"}),
     case_name);
 
 // Whether OUTPUT is INPUT must be told before anything is written: a look that fails refuses the
 // run, and is never taken for two files.
-INSTANTIATE_TEST_SUITE_P(EmbedIdentity, Fault, testing::Values(
-    ToolCase{"LookAtTheInputFails",
-             "cp fourteen x && ln -s x y && " INJECT("x", "newfstatat:error=EIO:when=1")
-             "vortell-embed -o y x h; s=$?; cmp -s x fourteen && exit $s; exit 99", "", 1,
-             "vortell-embed: could not tell whether OUTPUT and INPUT are one file: x: "
-             "Input/output error\n"},
-    ToolCase{"SecondLookFails",
-             "cp fourteen x && ln -s x y && " INJECT("x", "newfstatat:error=EIO:when=2")
-             "vortell-embed -o y x h; s=$?; cmp -s x fourteen && exit $s; exit 99", "", 1,
-             "vortell-embed: could not tell whether OUTPUT and INPUT are one file: x: "
-             "Input/output error\n"},
-    ToolCase{"LookThroughTheLinkFails",
-             "cp fourteen x && ln -s x y && " INJECT("x", "newfstatat:error=EIO:when=3")
-             "vortell-embed -o y x h; s=$?; cmp -s x fourteen && exit $s; exit 99", "", 1,
-             "vortell-embed: could not tell whether OUTPUT and INPUT are one file: y: "
-             "Input/output error\n"}),
+INSTANTIATE_TEST_SUITE_P(
+    EmbedIdentity, Fault,
+    testing::Values(
+        ToolCase{"LookAtTheInputFails",
+                 "cp fourteen x && ln -s x y && " INJECT(
+                     "x", "newfstatat:error=EIO:when=1") "vortell-embed -o y x h; s=$?; cmp -s x "
+                                                         "fourteen && exit $s; exit 99",
+                 "", 1,
+                 "vortell-embed: could not tell whether OUTPUT and INPUT are one file: x: "
+                 "Input/output error\n"},
+        ToolCase{"SecondLookFails",
+                 "cp fourteen x && ln -s x y && " INJECT(
+                     "x", "newfstatat:error=EIO:when=2") "vortell-embed -o y x h; s=$?; cmp -s x "
+                                                         "fourteen && exit $s; exit 99",
+                 "", 1,
+                 "vortell-embed: could not tell whether OUTPUT and INPUT are one file: x: "
+                 "Input/output error\n"},
+        ToolCase{"LookThroughTheLinkFails",
+                 "cp fourteen x && ln -s x y && " INJECT(
+                     "x", "newfstatat:error=EIO:when=3") "vortell-embed -o y x h; s=$?; cmp -s x "
+                                                         "fourteen && exit $s; exit 99",
+                 "", 1,
+                 "vortell-embed: could not tell whether OUTPUT and INPUT are one file: y: "
+                 "Input/output error\n"}),
     case_name);
 
 // Kills the run while its Nth rename is held back, of three: the source as a text that stops
 // any compiler, the copy, the source itself (the header stays as it was). The set that it
-// leaves either is the earlier one whole or does not compile, and the next run in the folder clears what the killed one
-// left. Prints which ("old", "new" or "stopped") before and after that next run, and how many
-// of the killed run's files are left after it.
+// leaves either is the earlier one whole or does not compile, and the next run in the folder clears
+// what the killed one left. Prints which ("old", "new" or "stopped") before and after that next
+// run, and how many of the killed run's files are left after it.
 std::string killed_while_placing(int rename)
 {
     const std::string run = "vortell-embed -t t --bytes=t.bin --header=t.h -o t.c a";
     const std::string which =
         "if cc -o check check.c t.c 2>cc.err; then ./check; "
         "else grep -q 'vortell-embed was stopped' cc.err && echo stopped; fi; ";
-    return "printf old >a && " + run + " && cp a a.old && printf newer >a && "
+    return "printf old >a && " + run +
+           " && cp a a.old && printf newer >a && "
            "printf '#include <stdio.h>\\n#include <string.h>\\n#include \"t.h\"\\n"
            "int main(void) { const struct vortell_file *f = t_find(\"a\");\\n"
            "puts(f->size == 5 && !memcmp(f->data, \"newer\", 5) ? \"new\" : "
            "f->size == 3 && !memcmp(f->data, \"old\", 3) ? \"old\" : \"mixed\"); return 0; }\\n' "
            ">check.c && { strace -f -o strace.out -e trace=rename "
-           "-e inject=rename:delay_enter=5000000:when=" + std::to_string(rename) + " " + run +
+           "-e inject=rename:delay_enter=5000000:when=" +
+           std::to_string(rename) + " " + run +
            " 2>traced & } && p=$! && i=0 && "
-           "until [ \"$(cat strace.out 2>/dev/null | grep -c 'rename(')\" -ge " + std::to_string(rename) +
+           "until [ \"$(cat strace.out 2>/dev/null | grep -c 'rename(')\" -ge " +
+           std::to_string(rename) +
            " ] || [ $i -ge 200 ]; do sleep 0.05; i=$((i + 1)); done; "
-           "kill -KILL $(pgrep -P $p); wait $p 2>/dev/null; " + which + run + " && " + which +
-           "ls -A | grep -c '^[.]vortell-'; true";
+           "kill -KILL $(pgrep -P $p); wait $p 2>/dev/null; " +
+           which + run + " && " + which + "ls -A | grep -c '^[.]vortell-'; true";
 }
 
-INSTANTIATE_TEST_SUITE_P(EmbedKilledWhilePlacing, Fault, testing::Values(
-    ToolCase{"BeforeAnyFile", killed_while_placing(1), "old\nnew\n0\n", 0},
-    ToolCase{"AfterTheInterimSource", killed_while_placing(2), "stopped\nnew\n0\n", 0},
-    ToolCase{"AfterTheCopy", killed_while_placing(3), "stopped\nnew\n0\n", 0}),
+INSTANTIATE_TEST_SUITE_P(
+    EmbedKilledWhilePlacing, Fault,
+    testing::Values(ToolCase{"BeforeAnyFile", killed_while_placing(1), "old\nnew\n0\n", 0},
+                    ToolCase{"AfterTheInterimSource", killed_while_placing(2), "stopped\nnew\n0\n",
+                             0},
+                    ToolCase{"AfterTheCopy", killed_while_placing(3), "stopped\nnew\n0\n", 0}),
     case_name);
 
 // Runs vortell-embed with its first write held back for 5 s and sends it `signal` meanwhile. With
@@ -150,9 +181,14 @@ std::string interrupted(const std::string& signal, bool named)
     }
     // What strace and the shell say of the signal is theirs, not the program's.
     return command + "{ strace -f -o strace.out " + refuse_unnamed +
-           "-e inject=write:delay_enter=5000000:when=1 " + run + " 2>traced & } && p=$! && i=0 && "
-           "until " + writing + " || [ $i -ge 200 ]; do sleep 0.05; i=$((i + 1)); done; "
-           "kill -" + signal + " $(pgrep -P $p); wait $p 2>/dev/null; s=$?; "
+           "-e inject=write:delay_enter=5000000:when=1 " + run +
+           " 2>traced & } && p=$! && i=0 && "
+           "until " +
+           writing +
+           " || [ $i -ge 200 ]; do sleep 0.05; i=$((i + 1)); done; "
+           "kill -" +
+           signal +
+           " $(pgrep -P $p); wait $p 2>/dev/null; s=$?; "
            "ls -A | grep -c '^[.]vortell-'; cmp -s out before && echo kept; "
            "[ $s -gt 128 ] && echo signalled";
 }
@@ -166,26 +202,30 @@ std::string interrupted_while_waiting(const std::string& signal)
            "until [ -e held ] || [ $i -ge 200 ]; do sleep 0.05; i=$((i + 1)); done; "
            "{ env --default-signal=INT vortell-embed -o out fourteen d & } && e=$! && i=0 && "
            "until ls -l /proc/$e/fd 2>/dev/null | grep -q deleted || [ $i -ge 200 ]; do "
-           "sleep 0.05; i=$((i + 1)); done; sleep 0.2; kill -" + signal + " $e; wait $e 2>/dev/null; s=$?; "
+           "sleep 0.05; i=$((i + 1)); done; sleep 0.2; kill -" +
+           signal +
+           " $e; wait $e 2>/dev/null; s=$?; "
            "kill -0 $h && echo held; { pkill -P $h; kill $h; wait $h; } 2>/dev/null; "
            "ls -A | grep -c '^[.]vortell-'; cmp -s out before && echo kept; "
            "[ $s -gt 128 ] && echo signalled";
 }
 
-INSTANTIATE_TEST_SUITE_P(EmbedInterrupted, Fault, testing::Values(
-    ToolCase{"TerminatedWhileWaiting", interrupted_while_waiting("TERM"),
-             "held\n0\nkept\nsignalled\n", 0},
-    ToolCase{"InterruptedWhileWaiting", interrupted_while_waiting("INT"),
-             "held\n0\nkept\nsignalled\n", 0},
-    ToolCase{"Terminated", interrupted("TERM", true), "0\nkept\nsignalled\n", 0},
-    ToolCase{"Interrupted", interrupted("INT", true), "0\nkept\nsignalled\n", 0},
-    ToolCase{"HungUp", interrupted("HUP", true), "0\nkept\nsignalled\n", 0},
-    ToolCase{"KilledWhileUnnamed", interrupted("KILL", false), "0\nkept\nsignalled\n", 0},
-    // A named file that a killed run leaves is cleared by the next run in the folder.
-    ToolCase{"KilledWhileNamed",
-             interrupted("KILL", true) + "; vortell-embed -o out fourteen d && "
-                                         "ls -A | grep -c '^[.]vortell-'; true",
-             "1\nkept\nsignalled\n0\n", 0}),
+INSTANTIATE_TEST_SUITE_P(
+    EmbedInterrupted, Fault,
+    testing::Values(
+        ToolCase{"TerminatedWhileWaiting", interrupted_while_waiting("TERM"),
+                 "held\n0\nkept\nsignalled\n", 0},
+        ToolCase{"InterruptedWhileWaiting", interrupted_while_waiting("INT"),
+                 "held\n0\nkept\nsignalled\n", 0},
+        ToolCase{"Terminated", interrupted("TERM", true), "0\nkept\nsignalled\n", 0},
+        ToolCase{"Interrupted", interrupted("INT", true), "0\nkept\nsignalled\n", 0},
+        ToolCase{"HungUp", interrupted("HUP", true), "0\nkept\nsignalled\n", 0},
+        ToolCase{"KilledWhileUnnamed", interrupted("KILL", false), "0\nkept\nsignalled\n", 0},
+        // A named file that a killed run leaves is cleared by the next run in the folder.
+        ToolCase{"KilledWhileNamed",
+                 interrupted("KILL", true) + "; vortell-embed -o out fourteen d && "
+                                             "ls -A | grep -c '^[.]vortell-'; true",
+                 "1\nkept\nsignalled\n0\n", 0}),
     case_name);
 
 }  // namespace

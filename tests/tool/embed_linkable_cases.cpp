@@ -4,16 +4,15 @@
 
 namespace {
 
-const std::string source_opening =
-    "/* Written by vortell-embed. */\n"
-    "#include <stddef.h>\n"
-    "\n"
-    "#ifdef __cplusplus\n"
-    "extern \"C\" {\n"
-    "#endif\n"
-    "extern const unsigned char logo[];\n"
-    "extern const size_t logo_size;\n"
-    "\n";
+const std::string source_opening = "/* Written by vortell-embed. */\n"
+                                   "#include <stddef.h>\n"
+                                   "\n"
+                                   "#ifdef __cplusplus\n"
+                                   "extern \"C\" {\n"
+                                   "#endif\n"
+                                   "extern const unsigned char logo[];\n"
+                                   "extern const size_t logo_size;\n"
+                                   "\n";
 const std::string source_closing = "#ifdef __cplusplus\n}\n#endif\n";
 const std::string aligned_as_the_language_can =
     "#if defined(__GNUC__)\n"
@@ -34,100 +33,140 @@ const std::string aligned_as_the_language_can =
 // C (the objects themselves are linked and checked by the coff_objects test). A failed run
 // removes the object an earlier run wrote, which its source proves vortell-embed's, and
 // nothing else.
-INSTANTIATE_TEST_SUITE_P(EmbedObject, Tool, testing::Values(
-    ToolCase{.name = "SizeInTheSource",
-             .command = "vortell-embed -n logo --object=logo.obj --machine=x64 -o logo.c fourteen "
-                        "&& grep -c '^const size_t logo_size = 14;' logo.c && od -A n -t x1 -N 2 logo.obj",
-             .out = "1\n 64 86\n", .status = 0, .shell_text = true},
-    ToolCase{.name = "TableSizesInTheSource",
-             .command = "printf 'named\\tall\\n' >o.list && vortell-embed -t t --list=o.list "
-                        "--object=t.obj --machine=arm64 -o t.c fourteen && "
-                        "grep -c -e '^const size_t named_size = 256;' -e '^extern const unsigned "
-                        "char vortell_t_1' t.c && od -A n -t x1 -N 2 t.obj",
-             .out = "2\n 64 aa\n", .status = 0, .shell_text = true},
-    ToolCase{.name = "StaleObjectRemoved",
-             .command = "vortell-embed -t t --object=t.obj --machine=x86 -o t.c fourteen && "
-                        "vortell-embed -t t --object=t.obj --machine=x86 "
-                        "-o t.c missing; s=$?; ls t.* 2>/dev/null; exit $s",
-             .out = "", .status = 1,
-             .err = "vortell-embed: Could not open the requested file \"missing\"\n"},
-    ToolCase{.name = "ObjectNotOursKept",
-             .command = "vortell-embed -t t --object=t.obj --machine=x86 -o t.c fourteen && "
-                        "printf 'mine' >t.obj && vortell-embed -t t --object=t.obj --machine=x86 "
-                        "-o t.c missing; s=$?; ls t.* 2>/dev/null; exit $s",
-             .out = "t.obj\n", .status = 1,
-             .err = "vortell-embed: Could not open the requested file \"missing\"\n",
-             .shell_text = true},
-    ToolCase{.name = "ObjectIsTheInput",
-             .command = "vortell-embed -t t --object=fourteen --machine=x64 -o t.c fourteen",
-             .out = "", .status = 1,
-             .err = "vortell-embed: the object and an input are one file: fourteen\n"},
-    ToolCase{.name = "ObjectWithoutAMachine",
-             .command = "vortell-embed -t t --object=t.obj -o t.c fourteen", .out = "", .status = 1,
-             .err = bad_usage("--object needs --machine: x64, x86 or arm64")},
-    ToolCase{.name = "UnknownMachine",
-             .command = "vortell-embed -n x --object=x.obj --machine=mips -o x.c fourteen",
-             .out = "", .status = 1,
-             .err = bad_usage("--machine takes x64, x86 or arm64, not mips")},
-    ToolCase{.name = "MachineWithoutAnObject",
-             .command = "vortell-embed -t t --machine=x64 -o t.c fourteen", .out = "", .status = 1,
-             .err = bad_usage("--machine goes with --object")},
-    ToolCase{.name = "ObjectAndCopy",
-             .command = "vortell-embed -n x --object=x.obj --bytes=x.bin --machine=x64 -o x.c "
-                        "fourteen",
-             .out = "", .status = 1, .err = bad_usage("--object and --bytes do not go together")},
-    ToolCase{.name = "ObjectWithoutANameOrATable",
-             .command = "vortell-embed --object=x.obj --machine=x64 -o x fourteen d", .out = "",
-             .status = 1,
-             .err = bad_usage("--header, --bytes, --object, --machine, --align and --nul go with "
-                              "--name or --table")}),
+INSTANTIATE_TEST_SUITE_P(
+    EmbedObject, Tool,
+    testing::Values(
+        ToolCase{
+            .name = "SizeInTheSource",
+            .command =
+                "vortell-embed -n logo --object=logo.obj --machine=x64 -o logo.c fourteen "
+                "&& grep -c '^const size_t logo_size = 14;' logo.c && od -A n -t x1 -N 2 logo.obj",
+            .out = "1\n 64 86\n",
+            .status = 0,
+            .shell_text = true},
+        ToolCase{
+            .name = "TableSizesInTheSource",
+            .command = "printf 'named\\tall\\n' >o.list && vortell-embed -t t --list=o.list "
+                       "--object=t.obj --machine=arm64 -o t.c fourteen && "
+                       "grep -c -e '^const size_t named_size = 256;' -e '^extern const unsigned "
+                       "char vortell_t_1' t.c && od -A n -t x1 -N 2 t.obj",
+            .out = "2\n 64 aa\n",
+            .status = 0,
+            .shell_text = true},
+        ToolCase{.name = "StaleObjectRemoved",
+                 .command = "vortell-embed -t t --object=t.obj --machine=x86 -o t.c fourteen && "
+                            "vortell-embed -t t --object=t.obj --machine=x86 "
+                            "-o t.c missing; s=$?; ls t.* 2>/dev/null; exit $s",
+                 .out = "",
+                 .status = 1,
+                 .err = "vortell-embed: Could not open the requested file \"missing\"\n"},
+        ToolCase{
+            .name = "ObjectNotOursKept",
+            .command = "vortell-embed -t t --object=t.obj --machine=x86 -o t.c fourteen && "
+                       "printf 'mine' >t.obj && vortell-embed -t t --object=t.obj --machine=x86 "
+                       "-o t.c missing; s=$?; ls t.* 2>/dev/null; exit $s",
+            .out = "t.obj\n",
+            .status = 1,
+            .err = "vortell-embed: Could not open the requested file \"missing\"\n",
+            .shell_text = true},
+        ToolCase{.name = "ObjectIsTheInput",
+                 .command = "vortell-embed -t t --object=fourteen --machine=x64 -o t.c fourteen",
+                 .out = "",
+                 .status = 1,
+                 .err = "vortell-embed: the object and an input are one file: fourteen\n"},
+        ToolCase{.name = "ObjectWithoutAMachine",
+                 .command = "vortell-embed -t t --object=t.obj -o t.c fourteen",
+                 .out = "",
+                 .status = 1,
+                 .err = bad_usage("--object needs --machine: x64, x86 or arm64")},
+        ToolCase{.name = "UnknownMachine",
+                 .command = "vortell-embed -n x --object=x.obj --machine=mips -o x.c fourteen",
+                 .out = "",
+                 .status = 1,
+                 .err = bad_usage("--machine takes x64, x86 or arm64, not mips")},
+        ToolCase{.name = "MachineWithoutAnObject",
+                 .command = "vortell-embed -t t --machine=x64 -o t.c fourteen",
+                 .out = "",
+                 .status = 1,
+                 .err = bad_usage("--machine goes with --object")},
+        ToolCase{.name = "ObjectAndCopy",
+                 .command = "vortell-embed -n x --object=x.obj --bytes=x.bin --machine=x64 -o x.c "
+                            "fourteen",
+                 .out = "",
+                 .status = 1,
+                 .err = bad_usage("--object and --bytes do not go together")},
+        ToolCase{
+            .name = "ObjectWithoutANameOrATable",
+            .command = "vortell-embed --object=x.obj --machine=x64 -o x fourteen d",
+            .out = "",
+            .status = 1,
+            .err = bad_usage("--header, --bytes, --object, --machine, --align and --nul go with "
+                             "--name or --table")}),
     case_name);
 
 // The linkable form: a definition for C and C++ alike, and a header that declares it.
-INSTANTIATE_TEST_SUITE_P(EmbedLinkable, Tool, testing::Values(
-    ToolCase{"Source", "vortell-embed -n logo -o logo.c fourteen d 12 && unsealed logo.c",
-             source_opening + "const unsigned char logo[] =\n{\n      12,  13\n};\n"
-                              "const size_t logo_size = sizeof logo;\n" + source_closing, 0},
-    ToolCase{"Aligned", "vortell-embed -n logo --align 64 -o logo.c fourteen h 0 1 && unsealed logo.c",
-             source_opening + aligned_as_the_language_can + "VORTELL_ALIGNED(64)\n"
-                              "const unsigned char logo[] =\n{\n       0\n};\n"
-                              "const size_t logo_size = sizeof logo;\n" + source_closing, 0},
-    ToolCase{"EmptyFile", "vortell-embed -n logo -o logo.c empty d && unsealed logo.c",
-             source_opening + "const unsigned char logo[1] = {0};\n"
-                              "const size_t logo_size = 0;\n" + source_closing, 0},
-    ToolCase{"Header", "vortell-embed -n logo --header=logo.h -o logo.c fourteen d && unsealed logo.h",
-             "/* Written by vortell-embed. */\n#ifndef VORTELL_ARRAY_logo_H\n#define VORTELL_ARRAY_logo_H\n\n"
-             "#include <stddef.h>\n\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n"
-             "extern const unsigned char logo[];\nextern const size_t logo_size;\n" +
-                 source_closing + "\n#endif\n", 0},
-    ToolCase{"FailureRemovesBoth",
-             "vortell-embed -n logo --header=logo.h -o logo.c fourteen d && "
-             "vortell-embed -n logo --header=logo.h -o logo.c missing d; "
-             "s=$?; ls logo.* 2>/dev/null; exit $s", "", 1,
-             "vortell-embed: Could not open the requested file \"missing\"\n"},
-    // Both are written before either is put in place: a header that cannot be written leaves
-    // no source of this run, nor the stale source of the last.
-    ToolCase{"HeaderThatCannotBeWrittenRemovesBoth",
-             "vortell-embed -n logo --header=logo.h -o logo.c fourteen d && "
-             "vortell-embed -n other --header=nowhere/logo.h -o logo.c fourteen d; "
-             "s=$?; ls logo.*; exit $s", "logo.h\n", 1,
-             "vortell-embed: could not write nowhere/logo.h: No such file or directory\n", true},
-    // Guards keep the name's case, so headers for a and A can be included together.
-    ToolCase{"GuardsKeepTheCase",
-             "vortell-embed -n a --header=ha.h -o a.c fourteen d && "
-             "vortell-embed -n A --header=hA.h -o A.c fourteen h 0 3 && "
-             "printf '#include \"ha.h\"\\n#include \"hA.h\"\\n"
-             "int main(void) { return a_size == 14 && A_size == 3 ? 0 : 1; }\\n' >m.c && "
-             "cc -Wall -Werror -o m m.c a.c A.c && ./m && echo both",
-             "both\n", 0, "", true, "compiles with the machine's cc"},
-    // An array and a table of one name have headers of their own, which go together.
-    ToolCase{"ArrayAndTableOfOneName",
-             "vortell-embed -n logo --header=logo.h -o logo.c fourteen d && "
-             "vortell-embed -t logo --header=logo_table.h -o logo_table.c all && "
-             "printf '#include \"logo.h\"\\n#include \"logo_table.h\"\\n"
-             "int main(void) { return logo_size == 14 && logo_find(\"all\") ? 0 : 1; }\\n' >m.c && "
-             "cc -Wall -Werror -o m m.c logo.c logo_table.c && ./m && echo both",
-             "both\n", 0, "", true, "compiles with the machine's cc"}),
+INSTANTIATE_TEST_SUITE_P(
+    EmbedLinkable, Tool,
+    testing::Values(
+        ToolCase{"Source", "vortell-embed -n logo -o logo.c fourteen d 12 && unsealed logo.c",
+                 source_opening +
+                     "const unsigned char logo[] =\n{\n      12,  13\n};\n"
+                     "const size_t logo_size = sizeof logo;\n" +
+                     source_closing,
+                 0},
+        ToolCase{"Aligned",
+                 "vortell-embed -n logo --align 64 -o logo.c fourteen h 0 1 && unsealed logo.c",
+                 source_opening + aligned_as_the_language_can +
+                     "VORTELL_ALIGNED(64)\n"
+                     "const unsigned char logo[] =\n{\n       0\n};\n"
+                     "const size_t logo_size = sizeof logo;\n" +
+                     source_closing,
+                 0},
+        ToolCase{"EmptyFile", "vortell-embed -n logo -o logo.c empty d && unsealed logo.c",
+                 source_opening +
+                     "const unsigned char logo[1] = {0};\n"
+                     "const size_t logo_size = 0;\n" +
+                     source_closing,
+                 0},
+        ToolCase{"Header",
+                 "vortell-embed -n logo --header=logo.h -o logo.c fourteen d && unsealed logo.h",
+                 "/* Written by vortell-embed. */\n#ifndef VORTELL_ARRAY_logo_H\n#define "
+                 "VORTELL_ARRAY_logo_H\n\n"
+                 "#include <stddef.h>\n\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n"
+                 "extern const unsigned char logo[];\nextern const size_t logo_size;\n" +
+                     source_closing + "\n#endif\n",
+                 0},
+        ToolCase{"FailureRemovesBoth",
+                 "vortell-embed -n logo --header=logo.h -o logo.c fourteen d && "
+                 "vortell-embed -n logo --header=logo.h -o logo.c missing d; "
+                 "s=$?; ls logo.* 2>/dev/null; exit $s",
+                 "", 1, "vortell-embed: Could not open the requested file \"missing\"\n"},
+        // Both are written before either is put in place: a header that cannot be written leaves
+        // no source of this run, nor the stale source of the last.
+        ToolCase{"HeaderThatCannotBeWrittenRemovesBoth",
+                 "vortell-embed -n logo --header=logo.h -o logo.c fourteen d && "
+                 "vortell-embed -n other --header=nowhere/logo.h -o logo.c fourteen d; "
+                 "s=$?; ls logo.*; exit $s",
+                 "logo.h\n", 1,
+                 "vortell-embed: could not write nowhere/logo.h: No such file or directory\n",
+                 true},
+        // Guards keep the name's case, so headers for a and A can be included together.
+        ToolCase{"GuardsKeepTheCase",
+                 "vortell-embed -n a --header=ha.h -o a.c fourteen d && "
+                 "vortell-embed -n A --header=hA.h -o A.c fourteen h 0 3 && "
+                 "printf '#include \"ha.h\"\\n#include \"hA.h\"\\n"
+                 "int main(void) { return a_size == 14 && A_size == 3 ? 0 : 1; }\\n' >m.c && "
+                 "cc -Wall -Werror -o m m.c a.c A.c && ./m && echo both",
+                 "both\n", 0, "", true, "compiles with the machine's cc"},
+        // An array and a table of one name have headers of their own, which go together.
+        ToolCase{
+            "ArrayAndTableOfOneName",
+            "vortell-embed -n logo --header=logo.h -o logo.c fourteen d && "
+            "vortell-embed -t logo --header=logo_table.h -o logo_table.c all && "
+            "printf '#include \"logo.h\"\\n#include \"logo_table.h\"\\n"
+            "int main(void) { return logo_size == 14 && logo_find(\"all\") ? 0 : 1; }\\n' >m.c && "
+            "cc -Wall -Werror -o m m.c logo.c logo_table.c && ./m && echo both",
+            "both\n", 0, "", true, "compiles with the machine's cc"}),
     case_name);
 
 // What vortell-embed says of /dev/zero, which never ends.
@@ -136,61 +175,89 @@ const std::string endless_stream =
 
 // The linkable form at any size: the bytes copied beside the source, which brings them in with
 // the assembler's .incbin; the source names the copy by an absolute path, whatever it holds.
-INSTANTIATE_TEST_SUITE_P(EmbedLinkableAnySize, Tool, testing::Values(
-    ToolCase{.name = "OverTheToolsLimit",
-             .command = "vortell-embed -n big --bytes=big.bin --header=big.h -o big.c over && " +
-                        compiled_check("big", "big.c", "over"),
-             .out = "same\n", .status = 0, .posix_only = "compiles with the machine's cc"},
-    ToolCase{.name = "RangeWithinTheLimit",
-             .command = "vortell-embed -n part --bytes=part.bin --header=part.h -o part.c fourteen h 2 5"
-                        " && cmp part.bin expected_part && " +
-                        compiled_check("part", "part.c", "expected_part"),
-             .out = "same\n", .status = 0, .posix_only = "compiles with the machine's cc"},
-    ToolCase{.name = "PathThatMustBeQuoted",
-             .command = "mkdir -p 'q \"a\\b?? \xc3\xa9\n\tx' && vortell-embed -n odd --nul "
-                        "--bytes='q \"a\\b?? \xc3\xa9\n\tx/odd.bin' --header=odd.h -o odd.c fourteen && " +
-                        compiled_check("odd", "odd.c", "fourteen", true),
-             .out = "same\n", .status = 0, .posix_only = "compiles with the machine's cc"},
-    ToolCase{.name = "PortableOverTheLimit",
-             .command = "vortell-embed -n big --nul --header=big.h -o big.c over d && " +
-                        compiled_check("big", "big.c", "over", true),
-             .out = "same\n", .status = 0, .posix_only = "compiles with the machine's cc"},
-    ToolCase{.name = "NoRangeOverTheLimit", .command = "vortell-embed -n big -o big.c over h 0 10",
-             .out = "", .status = 1,
-             .err = "vortell-embed: The requested file \"over\" is larger than 65535 bytes, so it "
-                    "takes no START or END\n"},
-    // A pipe or a device is read to its end, in growing pieces, but one that never ends is not
-    // read for ever: the most a stream may give is 1 GiB.
-    ToolCase{.name = "PipeOfTwoPieces",
-             .command = "cat over over | vortell-embed -n x --bytes=x.bin -o x.c /dev/stdin && "
-                        "cat over over | cmp - x.bin && echo same",
-             .out = "same\n", .status = 0, .posix_only = "reads /dev/stdin"},
-    ToolCase{.name = "EndlessStream",
-             .command = "vortell-embed -n x --bytes=x.bin -o x.c /dev/zero; s=$?; "
-                        "ls x.* 2>/dev/null; exit $s",
-             .out = "", .status = 1,
-             .err = endless_stream,
-             .posix_only = "reads /dev/zero"},
-    ToolCase{.name = "EndlessStreamInATable",
-             .command = "vortell-embed -t t --base=/ -o t.c /dev/zero; s=$?; ls t.* 2>/dev/null; "
-                        "exit $s",
-             .out = "", .status = 1,
-             .err = endless_stream,
-             .posix_only = "reads /dev/zero"},
-    ToolCase{.name = "CopyIsTheInput",
-             .command = "cp fourteen x; vortell-embed -n x --bytes=x -o x.c x; s=$?; "
-                        "cmp -s x fourteen && exit $s; exit 99",
-             .out = "", .status = 1,
-             .err = "vortell-embed: the copy of the bytes and INPUT are one file: x\n"},
-    ToolCase{.name = "InputRequired", .command = "vortell-embed -n x -o x.c", .out = "",
-             .status = 1, .err = bad_usage("INPUT is required")},
-    // A failure takes the stale copy with the stale source.
-    ToolCase{.name = "FailureRemovesTheCopy",
-             .command = "vortell-embed -n x --bytes=x.bin -o x.c fourteen && "
-                        "vortell-embed -n x --bytes=x.bin -o x.c missing; s=$?; "
-                        "ls x.* 2>/dev/null; exit $s",
-             .out = "", .status = 1,
-             .err = "vortell-embed: Could not open the requested file \"missing\"\n"}),
+INSTANTIATE_TEST_SUITE_P(
+    EmbedLinkableAnySize, Tool,
+    testing::Values(
+        ToolCase{
+            .name = "OverTheToolsLimit",
+            .command = "vortell-embed -n big --bytes=big.bin --header=big.h -o big.c over && " +
+                       compiled_check("big", "big.c", "over"),
+            .out = "same\n",
+            .status = 0,
+            .posix_only = "compiles with the machine's cc"},
+        ToolCase{
+            .name = "RangeWithinTheLimit",
+            .command =
+                "vortell-embed -n part --bytes=part.bin --header=part.h -o part.c fourteen h 2 5"
+                " && cmp part.bin expected_part && " +
+                compiled_check("part", "part.c", "expected_part"),
+            .out = "same\n",
+            .status = 0,
+            .posix_only = "compiles with the machine's cc"},
+        ToolCase{
+            .name = "PathThatMustBeQuoted",
+            .command =
+                "mkdir -p 'q \"a\\b?? \xc3\xa9\n\tx' && vortell-embed -n odd --nul "
+                "--bytes='q \"a\\b?? \xc3\xa9\n\tx/odd.bin' --header=odd.h -o odd.c fourteen && " +
+                compiled_check("odd", "odd.c", "fourteen", true),
+            .out = "same\n",
+            .status = 0,
+            .posix_only = "compiles with the machine's cc"},
+        ToolCase{.name = "PortableOverTheLimit",
+                 .command = "vortell-embed -n big --nul --header=big.h -o big.c over d && " +
+                            compiled_check("big", "big.c", "over", true),
+                 .out = "same\n",
+                 .status = 0,
+                 .posix_only = "compiles with the machine's cc"},
+        ToolCase{
+            .name = "NoRangeOverTheLimit",
+            .command = "vortell-embed -n big -o big.c over h 0 10",
+            .out = "",
+            .status = 1,
+            .err = "vortell-embed: The requested file \"over\" is larger than 65535 bytes, so it "
+                   "takes no START or END\n"},
+        // A pipe or a device is read to its end, in growing pieces, but one that never ends is not
+        // read for ever: the most a stream may give is 1 GiB.
+        ToolCase{.name = "PipeOfTwoPieces",
+                 .command = "cat over over | vortell-embed -n x --bytes=x.bin -o x.c /dev/stdin && "
+                            "cat over over | cmp - x.bin && echo same",
+                 .out = "same\n",
+                 .status = 0,
+                 .posix_only = "reads /dev/stdin"},
+        ToolCase{.name = "EndlessStream",
+                 .command = "vortell-embed -n x --bytes=x.bin -o x.c /dev/zero; s=$?; "
+                            "ls x.* 2>/dev/null; exit $s",
+                 .out = "",
+                 .status = 1,
+                 .err = endless_stream,
+                 .posix_only = "reads /dev/zero"},
+        ToolCase{
+            .name = "EndlessStreamInATable",
+            .command = "vortell-embed -t t --base=/ -o t.c /dev/zero; s=$?; ls t.* 2>/dev/null; "
+                       "exit $s",
+            .out = "",
+            .status = 1,
+            .err = endless_stream,
+            .posix_only = "reads /dev/zero"},
+        ToolCase{.name = "CopyIsTheInput",
+                 .command = "cp fourteen x; vortell-embed -n x --bytes=x -o x.c x; s=$?; "
+                            "cmp -s x fourteen && exit $s; exit 99",
+                 .out = "",
+                 .status = 1,
+                 .err = "vortell-embed: the copy of the bytes and INPUT are one file: x\n"},
+        ToolCase{.name = "InputRequired",
+                 .command = "vortell-embed -n x -o x.c",
+                 .out = "",
+                 .status = 1,
+                 .err = bad_usage("INPUT is required")},
+        // A failure takes the stale copy with the stale source.
+        ToolCase{.name = "FailureRemovesTheCopy",
+                 .command = "vortell-embed -n x --bytes=x.bin -o x.c fourteen && "
+                            "vortell-embed -n x --bytes=x.bin -o x.c missing; s=$?; "
+                            "ls x.* 2>/dev/null; exit $s",
+                 .out = "",
+                 .status = 1,
+                 .err = "vortell-embed: Could not open the requested file \"missing\"\n"}),
     case_name);
 
 }  // namespace

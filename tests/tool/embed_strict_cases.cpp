@@ -8,54 +8,75 @@ namespace {
 std::string strict(const std::string& compilers, const std::string& standards,
                    const std::string& sources)
 {
-    return "for std in " + standards + "; do for cc in " + compilers + "; do "
-           "command -v $cc >/dev/null || continue; for f in " + sources + "; do "
+    return "for std in " + standards + "; do for cc in " + compilers +
+           "; do "
+           "command -v $cc >/dev/null || continue; for f in " +
+           sources +
+           "; do "
            "$cc -x $lang -std=$std -pedantic-errors -Wall -Wextra -Werror -c $f -o strict.o "
            "2>strict.err || echo \"$cc -std=$std $f: $(grep -m 1 error strict.err)\"; "
            "done; done; done; echo done";
 }
-const std::string many_files = "mkdir -p many && for i in $(seq 400); do printf \"file $i\" "
-                               ">many/f$i.txt; done && ls many/* | head -n 25 >l25 && ls many/* >l400 && ";
+const std::string many_files =
+    "mkdir -p many && for i in $(seq 400); do printf \"file $i\" "
+    ">many/f$i.txt; done && ls many/* | head -n 25 >l25 && ls many/* >l400 && ";
 
-INSTANTIATE_TEST_SUITE_P(EmbedStrictStandards, Tool, testing::Values(
-    ToolCase{.name = "FastTableInC",
-             .command = many_files + "vortell-embed -t t --list=l25 --bytes=t25.bin --header=t.h "
-                        "-o t25.c && lang=c && " + strict("cc clang", "c89 c99 c11 c17", "t25.c"),
-             .out = "done\n", .status = 0, .posix_only = "compiles with the machine's cc"},
-    ToolCase{.name = "FastTableInCpp",
-             .command = many_files + "vortell-embed -t t --list=l400 --bytes=t400.bin --header=t.h "
-                        "-o t400.c && lang=c++ && " +
-                        strict("c++ clang++", "c++98 c++11 c++17 c++20", "t400.c"),
-             .out = "done\n", .status = 0, .posix_only = "compiles with the machine's c++"},
-    ToolCase{.name = "AlignedPortableInC",
-             .command = "vortell-embed -n logo --align=64 -o logo.c fourteen && "
-                        "vortell-embed -t p --align=16 -o p.c fourteen all && lang=c && " +
-                        strict("cc clang", "c89 c99 c11 c17", "logo.c p.c"),
-             .out = "done\n", .status = 0, .posix_only = "compiles with the machine's cc"},
-    // The strictest warnings clang has, all of them, for the sources and a program that
-    // includes every header (in C++ less its warnings of what C++98 lacks).
-    ToolCase{.name = "EveryWarningOfClang",
-             .command = "printf 'twelve\\tfourteen\\n' >w.list && "
-                        "vortell-embed -t wf --list=w.list --bytes=wf.bin --header=wf.h --align=16 --nul "
-                        "-o wf.c all && vortell-embed -t wu --bytes=wu.bin --header=wu.h -o wu.c all && "
-                        "vortell-embed -t we --bytes=we.bin --header=we.h -o we.c && "
-                        "vortell-embed -t wp --header=wp.h --align=16 -o wp.c fourteen all && "
-                        "vortell-embed -n wn --bytes=wn.bin --header=wn.h -o wn.c fourteen && "
-                        "vortell-embed -n wa --header=wa.h --align=8 -o wa.c fourteen && "
-                        "printf '#include \"wf.h\"\\n#include \"wu.h\"\\n#include \"we.h\"\\n"
-                        "#include \"wp.h\"\\n#include \"wn.h\"\\n#include \"wa.h\"\\n"
-                        "int main(void) { return wf_file_count == 1 ? 0 : 1; }\\n' >wm.c && "
-                        "if command -v clang >/dev/null; then "
-                        "for f in wf.c wu.c we.c wp.c wn.c wa.c wm.c; do "
-                        "clang -Weverything -Werror -c $f -o w.o || echo \"C: $f\"; "
-                        "clang++ -x c++ -std=c++20 -Weverything -Wno-c++98-compat -Werror -c $f "
-                        "-o w.o || echo \"C++: $f\"; done; fi; echo done",
-             .out = "done\n", .status = 0, .posix_only = "compiles with the machine's clang"},
-    ToolCase{.name = "AlignedPortableInCpp",
-             .command = "vortell-embed -n logo --align=64 -o logo.c fourteen && "
-                        "vortell-embed -t p --align=16 -o p.c fourteen all && lang=c++ && " +
-                        strict("c++ clang++", "c++98 c++11 c++17 c++20", "logo.c p.c"),
-             .out = "done\n", .status = 0, .posix_only = "compiles with the machine's c++"}),
+INSTANTIATE_TEST_SUITE_P(
+    EmbedStrictStandards, Tool,
+    testing::Values(
+        ToolCase{.name = "FastTableInC",
+                 .command = many_files +
+                            "vortell-embed -t t --list=l25 --bytes=t25.bin --header=t.h "
+                            "-o t25.c && lang=c && " +
+                            strict("cc clang", "c89 c99 c11 c17", "t25.c"),
+                 .out = "done\n",
+                 .status = 0,
+                 .posix_only = "compiles with the machine's cc"},
+        ToolCase{.name = "FastTableInCpp",
+                 .command = many_files +
+                            "vortell-embed -t t --list=l400 --bytes=t400.bin --header=t.h "
+                            "-o t400.c && lang=c++ && " +
+                            strict("c++ clang++", "c++98 c++11 c++17 c++20", "t400.c"),
+                 .out = "done\n",
+                 .status = 0,
+                 .posix_only = "compiles with the machine's c++"},
+        ToolCase{.name = "AlignedPortableInC",
+                 .command = "vortell-embed -n logo --align=64 -o logo.c fourteen && "
+                            "vortell-embed -t p --align=16 -o p.c fourteen all && lang=c && " +
+                            strict("cc clang", "c89 c99 c11 c17", "logo.c p.c"),
+                 .out = "done\n",
+                 .status = 0,
+                 .posix_only = "compiles with the machine's cc"},
+        // The strictest warnings clang has, all of them, for the sources and a program that
+        // includes every header (in C++ less its warnings of what C++98 lacks).
+        ToolCase{
+            .name = "EveryWarningOfClang",
+            .command =
+                "printf 'twelve\\tfourteen\\n' >w.list && "
+                "vortell-embed -t wf --list=w.list --bytes=wf.bin --header=wf.h --align=16 --nul "
+                "-o wf.c all && vortell-embed -t wu --bytes=wu.bin --header=wu.h -o wu.c all && "
+                "vortell-embed -t we --bytes=we.bin --header=we.h -o we.c && "
+                "vortell-embed -t wp --header=wp.h --align=16 -o wp.c fourteen all && "
+                "vortell-embed -n wn --bytes=wn.bin --header=wn.h -o wn.c fourteen && "
+                "vortell-embed -n wa --header=wa.h --align=8 -o wa.c fourteen && "
+                "printf '#include \"wf.h\"\\n#include \"wu.h\"\\n#include \"we.h\"\\n"
+                "#include \"wp.h\"\\n#include \"wn.h\"\\n#include \"wa.h\"\\n"
+                "int main(void) { return wf_file_count == 1 ? 0 : 1; }\\n' >wm.c && "
+                "if command -v clang >/dev/null; then "
+                "for f in wf.c wu.c we.c wp.c wn.c wa.c wm.c; do "
+                "clang -Weverything -Werror -c $f -o w.o || echo \"C: $f\"; "
+                "clang++ -x c++ -std=c++20 -Weverything -Wno-c++98-compat -Werror -c $f "
+                "-o w.o || echo \"C++: $f\"; done; fi; echo done",
+            .out = "done\n",
+            .status = 0,
+            .posix_only = "compiles with the machine's clang"},
+        ToolCase{.name = "AlignedPortableInCpp",
+                 .command = "vortell-embed -n logo --align=64 -o logo.c fourteen && "
+                            "vortell-embed -t p --align=16 -o p.c fourteen all && lang=c++ && " +
+                            strict("c++ clang++", "c++98 c++11 c++17 c++20", "logo.c p.c"),
+                 .out = "done\n",
+                 .status = 0,
+                 .posix_only = "compiles with the machine's c++"}),
     case_name);
 
 }  // namespace

@@ -105,10 +105,11 @@ void Tool::TearDownTestSuite()
 // last line, and fails where that line is not a seal.
 Outcome Tool::run(const std::string& command)
 {
-    return run_in(fixtures->path,
-                  "PATH='" VORTELL_BIN_DIR "':\"$PATH\" && unsealed() { tail -n 1 \"$1\" | "
-                  "grep -q '^/[*] vortell-embed seal [0-9a-f]\\{16\\} [*]/' && sed '$d' \"$1\"; } && " +
-                      command);
+    return run_in(
+        fixtures->path,
+        "PATH='" VORTELL_BIN_DIR "':\"$PATH\" && unsealed() { tail -n 1 \"$1\" | "
+        "grep -q '^/[*] vortell-embed seal [0-9a-f]\\{16\\} [*]/' && sed '$d' \"$1\"; } && " +
+            command);
 }
 
 TEST_P(Tool, GivesExactOutputAndStatus)
@@ -134,10 +135,10 @@ TEST_P(Fault, GivesItsOneOutcome)
         GTEST_SKIP() << "SKIPPED: the fault table needs strace (Debian: strace)";
     // LeakSanitizer cannot run under a tracer; the rest of a sanitizer build still checks.
     // strace matches an open by its absolute path, so `relative` shows paths as the table does.
-    const Outcome outcome = run(
-        "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" && "
-        "relative() { \"$@\" >said; status=$?; sed \"s|$PWD/||\" said; return $status; } && " +
-        std::string(GetParam().command));
+    const Outcome outcome =
+        run("export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" && "
+            "relative() { \"$@\" >said; status=$?; sed \"s|$PWD/||\" said; return $status; } && " +
+            std::string(GetParam().command));
     EXPECT_EQ(outcome.out, GetParam().out);
     EXPECT_EQ(outcome.err, GetParam().err);
     EXPECT_EQ(outcome.status, GetParam().status);
@@ -148,11 +149,12 @@ std::string compiled_check(const std::string& name, const std::string& sources,
 {
     return "cc -Wall -Wextra -Werror -Wa,--fatal-warnings -I. -DHEADER='\"" + name +
            ".h\"' -DARRAY=" + name + " -DEXPECTED='\"" + expected + "\"'" + (nul ? " -DNUL" : "") +
-           " -o check '" VORTELL_CHECKS_DIR "/holds_array.c' " + sources + " && ./check && echo same";
+           " -o check '" VORTELL_CHECKS_DIR "/holds_array.c' " + sources +
+           " && ./check && echo same";
 }
 
 std::string table_check(const std::string& sources, const std::string& base)
 {
-    return "cc -Wall -Wextra -Werror -I. -DBASE='\"" + base + "\"' -o tcheck '" VORTELL_CHECKS_DIR
-           "/walks_table.c' " + sources + " && ./tcheck";
+    return "cc -Wall -Wextra -Werror -I. -DBASE='\"" + base +
+           "\"' -o tcheck '" VORTELL_CHECKS_DIR "/walks_table.c' " + sources + " && ./tcheck";
 }

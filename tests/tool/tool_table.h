@@ -99,11 +99,11 @@ std::string bad_usage(const std::string& why);
 // A failed run says why on standard error, exits 1 and leaves no output, not even a stale one
 // from an earlier run. A command that checks what is left ends with "&& exit $s; exit 99", so
 // that a failed check shows as a status of its own.
-#define LEAVES_NOTHING(command) \
+#define LEAVES_NOTHING(command)                                                                    \
     "vortell-embed -o out fourteen h; " command "; s=$?; [ -e out ] && echo left; exit $s"
 
 // `command` leaves `file`, as `setup` made it, as it was.
-#define FILE_KEPT(file, setup, command) \
+#define FILE_KEPT(file, setup, command)                                                            \
     setup " && cp " file " kept && " command "; s=$?; cmp -s " file " kept && exit $s; exit 99"
 
 // A fault injected into the calls on `path`, among the fixtures.

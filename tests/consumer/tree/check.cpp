@@ -14,16 +14,16 @@ std::optional<std::string_view> page(const char* path)
     return std::nullopt;
 }
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     int bad = 0;
     if (argc != 2)
         return failed("usage", "tree_cpp MANIFEST");
     const size_t count = check_table(argv[1], &bad);
-    FILE *manifest = std::fopen(argv[1], "rb");
+    FILE* manifest = std::fopen(argv[1], "rb");
     expected e;
     while (next_expected(manifest, &e)) {
-        const std::string_view want(reinterpret_cast<const char *>(e.bytes), e.size);
+        const std::string_view want(reinterpret_cast<const char*>(e.bytes), e.size);
         if (site_text(e.path) != want)
             bad |= failed("other text through the view", e.path);
 #if __cplusplus >= 202002L

@@ -9,21 +9,21 @@
 
 struct expected {
     char path[1024];
-    unsigned char *bytes;
+    unsigned char* bytes;
     size_t size;
 };
 
-static int failed(const char *what, const char *path)
+static int failed(const char* what, const char* path)
 {
     printf("%s: %s\n", what, path);
     return 1;
 }
 
 /* Reads the next line of the manifest into `e`, with the bytes it names; 0 at the end. */
-static int next_expected(FILE *manifest, struct expected *e)
+static int next_expected(FILE* manifest, struct expected* e)
 {
     char line[2048], *tab;
-    FILE *in;
+    FILE* in;
     long size;
     if (!fgets(line, sizeof line, manifest))
         return 0;
@@ -37,7 +37,7 @@ static int next_expected(FILE *manifest, struct expected *e)
     if (!in || fseek(in, 0, SEEK_END) != 0 || (size = ftell(in)) < 0 || fseek(in, 0, SEEK_SET) != 0)
         exit(failed("cannot read", line));
     e->size = (size_t)size;
-    e->bytes = (unsigned char *)malloc(e->size + 1);
+    e->bytes = (unsigned char*)malloc(e->size + 1);
     if (!e->bytes || fread(e->bytes, 1, e->size, in) != e->size)
         exit(failed("cannot read", line));
     fclose(in);
@@ -46,15 +46,15 @@ static int next_expected(FILE *manifest, struct expected *e)
 
 /* The checks of the table in C: each expected path found, with its bytes, the count right, the
    table sorted, and a path that is not there not found. Returns the number of files. */
-static size_t check_table(const char *manifest_name, int *bad)
+static size_t check_table(const char* manifest_name, int* bad)
 {
-    FILE *manifest = fopen(manifest_name, "rb");
+    FILE* manifest = fopen(manifest_name, "rb");
     struct expected e;
     size_t count = 0, i;
     if (!manifest)
         exit(failed("cannot read", manifest_name));
     while (next_expected(manifest, &e)) {
-        const struct vortell_file *f = site_find(e.path);
+        const struct vortell_file* f = site_find(e.path);
         ++count;
         if (!f)
             *bad |= failed("not found", e.path);
@@ -71,7 +71,8 @@ static size_t check_table(const char *manifest_name, int *bad)
     if (site_find("web/no such file") != NULL || site_find("") != NULL || site_find(NULL) != NULL ||
         site_find("web/.hidden") != NULL || site_find("web/.git/config") != NULL)
         *bad |= failed("found what is not there", "");
-    if (one_txt_size != 4 || memcmp(one_txt, "one\n", 4) != 0 || site_find("extra/one.txt")->data != one_txt)
+    if (one_txt_size != 4 || memcmp(one_txt, "one\n", 4) != 0 ||
+        site_find("extra/one.txt")->data != one_txt)
         *bad |= failed("other bytes under its name", "extra/one.txt");
     return count;
 }
