@@ -30,9 +30,11 @@
 # file of FILES followed by AS <path> has that path (FILES dist/app.min.js AS js/app.js):
 #   const struct vortell_file <target>_files[];  const size_t <target>_file_count;
 #   const struct vortell_file *<target>_find(const char *path);
-# and, in C++17, <target>_text(path) and <id>_text() as std::string_view, in C++20
-# <target>_bytes(path) and <id>_bytes() as std::span<const unsigned char>. A file outside both
-# stops the configuration.
+#   const struct vortell_file *<target>_list(const char *folder, size_t *count);
+# (the files under a folder, "css/", as a run of the sorted table) and, in C++17,
+# <target>_text(path) and <id>_text() as std::string_view, in C++20 <target>_bytes(path) and
+# <id>_bytes() as std::span<const unsigned char>, and <target>_list(folder) as a span. A file
+# outside both stops the configuration.
 #
 # One header, <target>.h, declares them all; it is reached by linking <target> and sits in a
 # folder of its own. It is the target's PUBLIC_HEADER, so that

@@ -28,6 +28,10 @@ extern const struct vortell_file @t@_files[];
 extern const size_t @t@_file_count;
 /* The file at path, or NULL where the table has none or path is NULL. */
 const struct vortell_file *@t@_find(const char *path);
+/* The files under folder, a path of the table with or without its last / ("css/" or "css"), or
+   every file for "": a run of the sorted table, *count files from the one returned; NULL and
+   0 where there is none or folder is NULL. */
+const struct vortell_file *@t@_list(const char *folder, size_t *count);
 )c";
 
 // C++ has its own null pointer, which its strictest warnings ask for.
@@ -58,6 +62,44 @@ const struct vortell_file *@t@_find(const char *path)
             low = middle + 1;
     }
     return VORTELL_NULL;
+}
+
+/* Where path stands against the files under the folder that is the length bytes of folder:
+   before them (< 0), among them (0) or after them (> 0). */
+static int vortell_@t@_against(const char *path, const char *folder, size_t length)
+{
+    const int order = strncmp(path, folder, length);
+    if (order != 0 || length == 0 || folder[length - 1] == '/')
+        return order;
+    return strncmp(path + length, "/", 1);
+}
+
+const struct vortell_file *@t@_list(const char *folder, size_t *count)
+{
+    size_t first = 0, end, high = @t@_file_count, length;
+    if (count != VORTELL_NULL)
+        *count = 0;
+    if (folder == VORTELL_NULL || count == VORTELL_NULL)
+        return VORTELL_NULL;
+    length = strlen(folder);
+    while (first < high) {
+        const size_t middle = first + (high - first) / 2;
+        if (vortell_@t@_against(@t@_files[middle].path, folder, length) < 0)
+            first = middle + 1;
+        else
+            high = middle;
+    }
+    end = first;
+    high = @t@_file_count;
+    while (end < high) {
+        const size_t middle = end + (high - end) / 2;
+        if (vortell_@t@_against(@t@_files[middle].path, folder, length) <= 0)
+            end = middle + 1;
+        else
+            high = middle;
+    }
+    *count = end - first;
+    return end > first ? &@t@_files[first] : VORTELL_NULL;
 }
 )c";
 
@@ -111,6 +153,40 @@ inline const vortell_file *find(const vortell_file *files, size_t count,
     }
     return nullptr;
 }
+#if VORTELL_CPLUSPLUS >= 202002L
+/* Where path stands against the files under folder: before them (< 0), among them (0) or after
+   them (> 0). */
+inline int against(std::string_view path, std::string_view folder) noexcept
+{
+    const int order = path.compare(0, folder.size(), folder);
+    if (order != 0 || folder.empty() || folder.back() == '/')
+        return order;
+    return path.size() == folder.size() ? -1 : path.compare(folder.size(), 1, "/");
+}
+/* The files under folder among the count files of a table, as the table's _list gives them. */
+inline std::span<const vortell_file> list(const vortell_file *files, size_t count,
+                                          std::string_view folder) noexcept
+{
+    size_t first = 0, high = count;
+    while (first < high) {
+        const size_t middle = first + (high - first) / 2;
+        if (against(files[middle].path, folder) < 0)
+            first = middle + 1;
+        else
+            high = middle;
+    }
+    size_t end = first;
+    high = count;
+    while (end < high) {
+        const size_t middle = end + (high - end) / 2;
+        if (against(files[middle].path, folder) <= 0)
+            end = middle + 1;
+        else
+            high = middle;
+    }
+    return std::span<const vortell_file>(files + first, end - first);
+}
+#endif
 }
 #endif
 )c";
@@ -125,6 +201,11 @@ inline std::string_view @t@_text(std::string_view path) noexcept
 inline std::span<const unsigned char> @t@_bytes(std::string_view path) noexcept
 {
     return vortell::bytes(vortell::find(@t@_files, @t@_file_count, path));
+}
+/* The files under folder, as @t@_list(folder, &count) gives them. */
+inline std::span<const vortell_file> @t@_list(std::string_view folder) noexcept
+{
+    return vortell::list(@t@_files, @t@_file_count, folder);
 }
 #endif
 )c";

@@ -1,4 +1,4 @@
-# Makes a folder tree of 63 files in nested folders (two of one name in different folders, one
+# Makes a folder tree of 65 files in nested folders (two of one name in different folders, one
 # over 1 MiB, one empty, names with spaces and non-ASCII bytes, a link to a file and a link to a
 # folder outside the tree, which are followed, and a hidden file and a hidden folder, which are
 # left out), builds the project in tree/ on it and runs its checks; then adds a file, changes
@@ -29,6 +29,9 @@ endfunction()
 
 put("web/index.html" "<h1>home</h1>\n")
 put("web/css/index.html" "<h1>styles</h1>\n")
+# Beside web/css in the table's order, on either side: not under it.
+put("web/css-old/site.css" "old\n")
+put("web/css.txt" "not a folder\n")
 put("web/empty" "")
 string(REPEAT "0123456789abcdef" 65536 big)
 put("web/media/big.bin" "${big}xyz")

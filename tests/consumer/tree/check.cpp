@@ -40,6 +40,24 @@ int main(int argc, char** argv)
         page("web/no such file") || !page("web/empty") || !page("web/empty")->empty())
         bad |= failed("a view other than it should be", "");
 #if __cplusplus >= 202002L
+    // The span of a folder's files is the run that the C list gives.
+    for (size_t i = 0; i < site_file_count; ++i) {
+        const std::string_view path = site_files[i].path;
+        for (size_t slash = path.find('/'); slash != path.npos; slash = path.find('/', slash + 1))
+            for (const std::string& folder :
+                 {std::string(path.substr(0, slash)), std::string(path.substr(0, slash + 1))}) {
+                size_t count = 0;
+                const vortell_file* run = site_list(folder.c_str(), &count);
+                const std::span<const vortell_file> files = site_list(std::string_view(folder));
+                if (files.data() != run || files.size() != count)
+                    bad |= failed("a span of a folder other than its list", folder.c_str());
+            }
+    }
+    if (site_list(std::string_view()).size() != site_file_count ||
+        !site_list("web/index.html").empty() || !site_list("web/cs").empty())
+        bad |= failed("a span of what is no folder", "");
+#endif
+#if __cplusplus >= 202002L
     if (!site_bytes("web/no such file").empty() || two_bin_bytes().size() != 3 ||
         vortell::bytes(site_find("extra/two.bin")).data() != two_bin)
         bad |= failed("a span other than it should be", "");

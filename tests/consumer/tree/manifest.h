@@ -44,6 +44,50 @@ static int next_expected(FILE* manifest, struct expected* e)
     return 1;
 }
 
+/* Whether path is under the folder that is the first length bytes of folder, and a /. */
+static int under(const char* path, const char* folder, size_t length)
+{
+    return strncmp(path, folder, length) == 0 && path[length] == '/';
+}
+
+/* The lists of the table: each folder of a path lists exactly the files under it, as a run of
+   the table, given with its last / or without; "" lists every file; a file, a folder that is not
+   there and NULL list none. */
+static void check_lists(int* bad)
+{
+    size_t i, j, count, with_slash, expected;
+    for (i = 0; i < site_file_count; ++i) {
+        const char* path = site_files[i].path;
+        const char* slash;
+        for (slash = strchr(path, '/'); slash != NULL; slash = strchr(slash + 1, '/')) {
+            const size_t length = (size_t)(slash - path);
+            char folder[1024];
+            const struct vortell_file *run, *run_with_slash;
+            memcpy(folder, path, length + 1);
+            folder[length + 1] = '\0';
+            run_with_slash = site_list(folder, &with_slash);
+            folder[length] = '\0';
+            run = site_list(folder, &count);
+            expected = 0;
+            for (j = 0; j < site_file_count; ++j)
+                expected += under(site_files[j].path, folder, length);
+            if (count != expected || with_slash != expected || run != run_with_slash ||
+                run == NULL || run > &site_files[i] || &site_files[i] >= run + count)
+                *bad |= failed("a list other than the folder's files", folder);
+            for (j = 0; run != NULL && j < count; ++j)
+                if (!under(run[j].path, folder, length))
+                    *bad |= failed("a list with a file from elsewhere", run[j].path);
+        }
+    }
+    if (site_list("", &count) != site_files || count != site_file_count)
+        *bad |= failed("a list of all other than the table", "");
+    if (site_list("web/index.html", &count) != NULL || count != 0 ||
+        site_list("web/no such folder/", &count) != NULL || count != 0 ||
+        site_list("web/cs", &count) != NULL || count != 0 || site_list(NULL, &count) != NULL ||
+        count != 0 || site_list("web/", NULL) != NULL)
+        *bad |= failed("a list of what is no folder", "");
+}
+
 /* The checks of the table in C: each expected path found, with its bytes, the count right, the
    table sorted, and a path that is not there not found. Returns the number of files. */
 static size_t check_table(const char* manifest_name, int* bad)
@@ -71,6 +115,7 @@ static size_t check_table(const char* manifest_name, int* bad)
     if (site_find("web/no such file") != NULL || site_find("") != NULL || site_find(NULL) != NULL ||
         site_find("web/.hidden") != NULL || site_find("web/.git/config") != NULL)
         *bad |= failed("found what is not there", "");
+    check_lists(bad);
     if (one_txt_size != 4 || memcmp(one_txt, "one\n", 4) != 0 ||
         site_find("extra/one.txt")->data != one_txt)
         *bad |= failed("other bytes under its name", "extra/one.txt");
