@@ -119,18 +119,32 @@ foreach(case IN LISTS CASES)
     continue()
   endif()
 
-  # No C library for these machines here (MinGW-w64's headers here are for x86-64): the
-  # lookup's one need of it is given.
-  file(WRITE "${work}/string.h" "int strcmp(const char *a, const char *b);\n")
+  # No C library for these machines here (MinGW-w64's headers here are for x86-64): what the
+  # lookup and the listing need of it is given.
+  file(WRITE "${work}/string.h" "#include <stddef.h>
+int strcmp(const char *a, const char *b);
+int strncmp(const char *a, const char *b, size_t n);
+size_t strlen(const char *s);
+")
   file(WRITE "${work}/probe.c" [=[
 #include "t.h"
+int strncmp(const char *a, const char *b, size_t n)
+{
+    for (; n != 0; --n, ++a, ++b)
+        if (*a != *b || *a == '\0')
+            return (unsigned char)*a - (unsigned char)*b;
+    return 0;
+}
 int strcmp(const char *a, const char *b)
 {
-    while (*a != '\0' && *a == *b) {
-        ++a;
-        ++b;
-    }
-    return (unsigned char)*a - (unsigned char)*b;
+    return strncmp(a, b, (size_t)-1);
+}
+size_t strlen(const char *s)
+{
+    size_t n = 0;
+    while (s[n] != '\0')
+        ++n;
+    return n;
 }
 int probe(void)
 {
