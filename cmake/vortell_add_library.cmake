@@ -1,7 +1,8 @@
 # vortell_add_library(<target> [FILES <file> [AS <path>]...] [DIRECTORY <folder>...]
 #                     [BASE <folder>] [HIDDEN] [NO_LINKS] [INCLUDE <pattern>...]
 #                     [EXCLUDE <pattern>...] [DEPENDS <file or target>...]
-#                     [PREFIX <text>] [TYPE <D|H>] [ALIGN <bytes>] [NUL] [PORTABLE])
+#                     [PREFIX <text>] [TYPE <D|H>] [ALIGN <bytes>] [NUL] [ETAGS]
+#                     [PORTABLE])
 #
 # Makes a static library <target> that holds the bytes of files of any size, for C and C++, and a
 # table of them by path. Each file named with FILES gives
@@ -34,7 +35,9 @@
 # (the files under a folder, "css/", as a run of the sorted table) and, in C++17,
 # <target>_text(path) and <id>_text() as std::string_view, in C++20 <target>_bytes(path) and
 # <id>_bytes() as std::span<const unsigned char>, and <target>_list(folder) as a span. A file
-# outside both stops the configuration.
+# outside both stops the configuration. With ETAGS, the table also gives each file's SHA-256,
+# computed at build time, in quotes, ready to be an ETag:
+#   const char *<target>_etag(const struct vortell_file *file);  <target>_etags[] in its order
 #
 # One header, <target>.h, declares them all; it is reached by linking <target> and sits in a
 # folder of its own. It is the target's PUBLIC_HEADER, so that
@@ -90,7 +93,8 @@ endfunction()
 function(vortell_add_library target)
   _vortell_c_rules()
   set(caller vortell_add_library)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "NUL;PORTABLE;HIDDEN;NO_LINKS" "BASE;PREFIX;TYPE;ALIGN"
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NUL;PORTABLE;HIDDEN;NO_LINKS;ETAGS"
+                        "BASE;PREFIX;TYPE;ALIGN"
                         "FILES;DIRECTORY;INCLUDE;EXCLUDE;DEPENDS")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "${caller}: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
@@ -117,6 +121,9 @@ function(vortell_add_library target)
   endif()
   if(arg_NUL)
     list(APPEND form_options --nul)
+  endif()
+  if(arg_ETAGS)
+    list(APPEND form_options --etags)
   endif()
   # The prefix starts each name, so it must be a C identifier itself; what it makes of a name is
   # checked with the name.

@@ -25,6 +25,7 @@
 #include "output_files.h"
 #include "report.h"
 #include "request.h"
+#include "sha256.h"
 #include "table_request.h"
 #include "utf8_path.h"
 #include "where.h"
@@ -257,23 +258,48 @@ int embed(const EmbedOptions& options, const std::string& bytes_path)
     return write(outputs, found);
 }
 
+// What gives the bytes of the ith entry, and says in `unread` why they could not all be read.
+using EntryRead = std::function<ReadBytes(std::size_t, std::optional<std::string>&)>;
+
 // Writes the bytes of every entry into `out`, one after another, read in pieces; returns the
 // digest of all of them. `unread` says why they could not all be read.
-std::string copy_entries(std::FILE* out, const LoadedTable& loaded,
+std::string copy_entries(std::FILE* out, const LoadedTable& loaded, const EntryRead& bytes,
                          std::optional<std::string>& unread)
 {
     const auto piece = std::make_unique<Piece>();
     Digest digest = new_digest();
-    for (const TableEntry& entry : loaded.entries) {
-        if (entry.size == 0)
+    for (std::size_t i = 0; i < loaded.entries.size(); ++i) {
+        if (loaded.entries[i].size == 0)
             continue;
-        const ReadBytes read = entry_bytes(loaded, entry, unread);
+        const ReadBytes read = bytes(i, unread);
         while (const std::size_t got = read(piece->bytes)) {
             add_bytes(digest, {piece->bytes, got});
             std::fwrite(piece->bytes, 1, got, out);
         }
     }
     return digest_text(digest);
+}
+
+// The ETag of the bytes that `sha` was given: their SHA-256 in quotes.
+std::string etag_of(Sha256 sha)
+{
+    std::string etag(1, '"');
+    etag += sha256_text(sha);
+    etag += '"';
+    return etag;
+}
+
+// `read`, whose bytes also give `etag`: that of those read so far, so that it is the file's once
+// they end.
+ReadBytes with_etag(ReadBytes read, std::string& etag)
+{
+    const auto sha = std::make_shared<Sha256>();
+    return [read = std::move(read), sha, &etag](std::span<unsigned char> buffer) {
+        const std::size_t got = read(buffer);
+        add_bytes(*sha, buffer.first(got));
+        etag = etag_of(*sha);
+        return got;
+    };
 }
 
 // The table form of the files; returns the exit status as embed does.
@@ -288,7 +314,14 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
     const TableRequest request{options.table, options.bases,   options.list,
                                options.files, options.folders, walk};
     LoadedTable loaded;
-    const TableForm form{options.table, options.align, options.nul, options.style};
+    std::vector<std::string> etags;
+    const TableForm form{options.table, options.align, options.nul, options.style,
+                         options.etags ? &etags : nullptr};
+    // The bytes of the ith entry, giving its ETag as they are read where the table has them.
+    const EntryRead bytes = [&](std::size_t i, std::optional<std::string>& unread) {
+        ReadBytes read = entry_bytes(loaded, loaded.entries[i], unread);
+        return options.etags ? with_etag(std::move(read), etags[i]) : read;
+    };
     std::vector<OutputFile> outputs;
     std::string copy_digest;
     if (options.object != nullptr) {
@@ -306,19 +339,16 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
                         {array_name(loaded.entries[i], i, options.table), loaded.entries[i].size});
                 return arrays;
             },
-            [&](std::size_t i, std::optional<std::string>& unread) {
-                return entry_bytes(loaded, loaded.entries[i], unread);
-            },
-            copy_digest, outputs));
+            bytes, copy_digest, outputs));
     } else if (options.bytes == nullptr) {
-        outputs.push_back({options.output, [&](std::FILE* out) {
-                               std::optional<std::string> unread;
-                               write_table_source(out, loaded.entries, form,
-                                                  [&](const TableEntry& entry) {
-                                                      return entry_bytes(loaded, entry, unread);
-                                                  });
-                               return unread;
-                           }});
+        outputs.push_back(
+            {options.output, [&](std::FILE* out) {
+                 std::optional<std::string> unread;
+                 write_table_source(out, loaded.entries, form, [&](const TableEntry& entry) {
+                     return bytes(static_cast<std::size_t>(&entry - loaded.entries.data()), unread);
+                 });
+                 return unread;
+             }});
     } else {
         // The copy is written first, and its digest is then the source's.
         outputs.push_back({options.output, [&](std::FILE* out) -> std::optional<std::string> {
@@ -331,14 +361,15 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
             options.bytes, quoted_twice(bytes_path),
             [&](std::FILE* out) {
                 std::optional<std::string> unread;
-                copy_digest = copy_entries(out, loaded, unread);
+                copy_digest = copy_entries(out, loaded, bytes, unread);
                 return unread;
             },
             outputs));
     }
     if (options.header != nullptr)
         outputs.push_back({options.header, [&](std::FILE* out) -> std::optional<std::string> {
-                               write_table_header(out, loaded.entries, options.table);
+                               write_table_header(out, loaded.entries, options.table,
+                                                  options.etags);
                                return std::nullopt;
                            }});
     // What the run read, every folder walked among it, for the build system, in shares.
@@ -356,6 +387,8 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
                            Content::dependencies});
     const std::vector<Found> found = look_at(outputs);
     std::optional<std::string> refusal = load_table(request, loaded);
+    // A file without bytes is never read: its ETag is that of none.
+    etags.assign(loaded.entries.size(), etag_of(Sha256{}));
     if (!options.depfiles.empty()) {
         std::vector<std::string> read = loaded.read;
         if (options.list != nullptr)

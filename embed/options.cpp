@@ -178,6 +178,7 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
             std::string_view name;
             bool* set;
         } flags[] = {{"--nul", &options.nul},
+                     {"--etags", &options.etags},
                      {"--hidden", &options.hidden},
                      {"--no-links", &options.no_links},
                      {"--depfile-for-make", &options.depfile_for_make},
@@ -198,8 +199,9 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
         return Parsed::bad;
     if (options.table != nullptr)
         return settle_table(argc, argv, i, ended, options);
-    if (!options.bases.empty() || options.list != nullptr || options.type != nullptr)
-        return bad("--base, --list and --type go with --table");
+    if (!options.bases.empty() || options.list != nullptr || options.type != nullptr ||
+        options.etags)
+        return bad("--base, --list, --type and --etags go with --table");
     if (!options.folders.empty() || !options.depfiles.empty())
         return bad("--directory and --depfile go with --table");
     const int operands = argc - i;
@@ -260,6 +262,8 @@ void write_embed_help(std::FILE* out)
         "                     NAME<tab>FILE also defines NAME[] and NAME_size for it, and\n"
         "                     NAME<tab>FILE<tab>PATH gives it PATH in the table\n"
         "      --type=TYPE    with --table, d or h, as TYPE\n"
+        "      --etags        with --table, also TABLE_etag(file), the SHA-256 of each\n"
+        "                     file's bytes as a quoted ETag, and TABLE_etags[] in order\n"
         "      --directory=DIR  with --table, also every file under DIR, at any\n"
         "                     depth, as it is when the run runs; links are followed\n"
         "      --hidden       under DIR, take names that start with . too\n"

@@ -30,6 +30,9 @@ struct TableForm {
     std::size_t align = 1;   // a power of two; each array starts at a multiple of it
     bool nul = false;        // a 0 byte after each array, not counted in its size
     ValueStyle style = ValueStyle::hexadecimal;
+    // With each entry's ETag, in the entries' order, complete once its bytes are written: also
+    // <table>_etags[] and <table>_etag(file).
+    const std::vector<std::string>* etags = nullptr;
 };
 
 // Writes, for the entries,
@@ -58,8 +61,8 @@ void write_table_object_source(std::FILE* out, std::span<const TableEntry> entri
 std::string array_name(const TableEntry& entry, std::size_t index, std::string_view table);
 
 // Writes the header that declares what the sources define, guarded by VORTELL_TABLE_<table>_H.
-void write_table_header(std::FILE* out, std::span<const TableEntry> entries,
-                        std::string_view table);
+void write_table_header(std::FILE* out, std::span<const TableEntry> entries, std::string_view table,
+                        bool etags = false);
 
 // The names the table form defines besides the entries' own, which no entry may take.
 std::vector<std::string> table_names(std::string_view table);

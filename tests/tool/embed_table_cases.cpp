@@ -45,9 +45,51 @@ const std::string paths_read_back =
     " >odd.list && vortell-embed -t t --list=odd.list --header=t.h ";
 const std::string paths_as_given = every_path_byte() + "\n" + misreadable_path + "\n";
 
+// Each file's ETag is its SHA-256, as sha256sum gives it: a file of no bytes, files under and
+// over a piece of the reading, one of exactly a piece (1 MiB), and in the forms that do not
+// spell the bytes, one of three pieces and one over 64 MiB.
+const std::string etag_files =
+    "head -c 1048576 /dev/urandom >mib && head -c 67108870 /dev/urandom >big && "
+    "cat mib mib mib >three && ";
+std::string etags_read_back(const std::string& form, const std::string& inputs)
+{
+    return etag_files + "vortell-embed -t t --etags " + form + " --header=t.h -o t.c " + inputs +
+           " && cc -I. -o etags '" VORTELL_CHECKS_DIR "/prints_etags.c' t.c && ./etags >said && "
+           "sha256sum " +
+           inputs +
+           " | sort -k 2 >sums && grep -v good said >listed && "
+           "cmp sums listed && tail -n 1 said";
+}
+const std::string few_etag_inputs = "empty fourteen max over mib";
+const std::string etag_inputs = few_etag_inputs + " three big";
+
 INSTANTIATE_TEST_SUITE_P(
     EmbedTable, Tool,
     testing::Values(
+        ToolCase{.name = "EtagsPortable",
+                 .command = etags_read_back("", few_etag_inputs),
+                 .out = "good\n",
+                 .status = 0,
+                 .posix_only = "compiles with the machine's cc"},
+        ToolCase{.name = "EtagsFast",
+                 .command = etags_read_back("--bytes=t.bin", etag_inputs),
+                 .out = "good\n",
+                 .status = 0,
+                 .posix_only = "compiles with the machine's cc"},
+        ToolCase{.name = "EtagsInTheObject",
+                 .command = etag_files +
+                            "vortell-embed -t t --etags --object=t.obj --machine=x64 -o t.c " +
+                            etag_inputs + " && sha256sum " + etag_inputs +
+                            " | while read -r sum file; do grep -c \"$sum\" t.c; done | sort -u",
+                 .out = "1\n",
+                 .status = 0,
+                 .posix_only = "reads the source with sha256sum and grep"},
+        ToolCase{.name = "EtagsOfNoFiles",
+                 .command = "vortell-embed -t t --etags --header=t.h -o t.c && cc -I. -o etags "
+                            "'" VORTELL_CHECKS_DIR "/prints_etags.c' t.c && ./etags",
+                 .out = "good\n",
+                 .status = 0,
+                 .posix_only = "compiles with the machine's cc"},
         ToolCase{.name = "PathsOfEveryByte",
                  .command = paths_read_back +
                             "-o t.c && cc -std=c99 -I. -o paths '" VORTELL_CHECKS_DIR
@@ -322,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .command = "vortell-embed --base=. -o out fourteen h",
                  .out = "",
                  .status = 1,
-                 .err = bad_usage("--base, --list and --type go with --table")},
+                 .err = bad_usage("--base, --list, --type and --etags go with --table")},
         ToolCase{.name = "UnknownType",
                  .command = "vortell-embed -t t --type=q -o t.c fourteen",
                  .out = "",

@@ -1,6 +1,6 @@
 /* The manifest the test writes: a line for each file the table must hold, the name of a file
-   that holds the bytes it must have, a tab, and its path in the table. Shared by the C and the
-   C++ checks, which report what they find through `failed`. */
+   that holds the bytes it must have, a tab, its path in the table, a tab and its ETag. Shared by
+   the C and the C++ checks, which report what they find through `failed`. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -9,6 +9,7 @@
 
 struct expected {
     char path[1024];
+    char etag[80];
     unsigned char* bytes;
     size_t size;
 };
@@ -22,7 +23,7 @@ static int failed(const char* what, const char* path)
 /* Reads the next line of the manifest into `e`, with the bytes it names; 0 at the end. */
 static int next_expected(FILE* manifest, struct expected* e)
 {
-    char line[2048], *tab;
+    char line[2048], *tab, *etag;
     FILE* in;
     long size;
     if (!fgets(line, sizeof line, manifest))
@@ -32,7 +33,12 @@ static int next_expected(FILE* manifest, struct expected* e)
     if (!tab)
         exit(failed("a line without a tab in the manifest", line));
     *tab = '\0';
+    etag = strchr(tab + 1, '\t');
+    if (!etag)
+        exit(failed("a line without its ETag in the manifest", line));
+    *etag = '\0';
     strcpy(e->path, tab + 1);
+    strcpy(e->etag, etag + 1);
     in = fopen(line, "rb");
     if (!in || fseek(in, 0, SEEK_END) != 0 || (size = ftell(in)) < 0 || fseek(in, 0, SEEK_SET) != 0)
         exit(failed("cannot read", line));
@@ -104,6 +110,8 @@ static size_t check_table(const char* manifest_name, int* bad)
             *bad |= failed("not found", e.path);
         else if (f->size != e.size || memcmp(f->data, e.bytes, e.size) != 0)
             *bad |= failed("other bytes", e.path);
+        else if (strcmp(site_etag(f), e.etag) != 0)
+            *bad |= failed("another ETag", e.path);
         free(e.bytes);
     }
     fclose(manifest);
@@ -115,6 +123,8 @@ static size_t check_table(const char* manifest_name, int* bad)
     if (site_find("web/no such file") != NULL || site_find("") != NULL || site_find(NULL) != NULL ||
         site_find("web/.hidden") != NULL || site_find("web/.git/config") != NULL)
         *bad |= failed("found what is not there", "");
+    if (site_etag(NULL) != NULL)
+        *bad |= failed("an ETag of no file", "");
     check_lists(bad);
     if (one_txt_size != 4 || memcmp(one_txt, "one\n", 4) != 0 ||
         site_find("extra/one.txt")->data != one_txt)

@@ -1,0 +1,22 @@
+// SHA-256 (FIPS 180-4) of bytes fed in pieces: the strong digest a table gives each file, as a
+// validator for caching (an ETag), where the digest of digest.h only finds accidents.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+struct Sha256 {
+    std::array<std::uint32_t, 8> state = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                          0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+    std::array<unsigned char, 64> block{};
+    std::size_t pending = 0;  // bytes of `block` filled
+    std::uint64_t total = 0;  // bytes fed
+};
+
+void add_bytes(Sha256& sha, std::span<const unsigned char> bytes);
+
+// The digest of what was fed, as 64 lowercase hexadecimal digits; `sha` is spent.
+std::string sha256_text(Sha256& sha);
