@@ -2,7 +2,7 @@
 #                     [BASE <folder>] [HIDDEN] [NO_LINKS] [INCLUDE <pattern>...]
 #                     [EXCLUDE <pattern>...] [DEPENDS <file or target>...]
 #                     [PREFIX <text>] [TYPE <D|H>] [ALIGN <bytes>] [NUL] [ETAGS]
-#                     [PORTABLE])
+#                     [MEDIA_TYPES [MEDIA_TYPE <suffix>=<type>...]] [PORTABLE])
 #
 # Makes a static library <target> that holds the bytes of files of any size, for C and C++, and a
 # table of them by path. Each file named with FILES gives
@@ -38,6 +38,10 @@
 # outside both stops the configuration. With ETAGS, the table also gives each file's SHA-256,
 # computed at build time, in quotes, ready to be an ETag:
 #   const char *<target>_etag(const struct vortell_file *file);  <target>_etags[] in its order
+# With MEDIA_TYPES, each file's media type, for Content-Type, from its extension (text/html;
+# charset=utf-8, font/woff2, ...), which MEDIA_TYPE .ext=<type> gives or changes, and
+# MEDIA_TYPE <path>=<type> gives one file of the table:
+#   const char *<target>_type(const struct vortell_file *file);  <target>_types[] in its order
 #
 # One header, <target>.h, declares them all; it is reached by linking <target> and sits in a
 # folder of its own. It is the target's PUBLIC_HEADER, so that
@@ -93,9 +97,9 @@ endfunction()
 function(vortell_add_library target)
   _vortell_c_rules()
   set(caller vortell_add_library)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "NUL;PORTABLE;HIDDEN;NO_LINKS;ETAGS"
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NUL;PORTABLE;HIDDEN;NO_LINKS;ETAGS;MEDIA_TYPES"
                         "BASE;PREFIX;TYPE;ALIGN"
-                        "FILES;DIRECTORY;INCLUDE;EXCLUDE;DEPENDS")
+                        "FILES;DIRECTORY;INCLUDE;EXCLUDE;DEPENDS;MEDIA_TYPE")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "${caller}: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -125,6 +129,19 @@ function(vortell_add_library target)
   if(arg_ETAGS)
     list(APPEND form_options --etags)
   endif()
+  if(arg_MEDIA_TYPE AND NOT arg_MEDIA_TYPES)
+    message(FATAL_ERROR "${caller}: MEDIA_TYPE goes with MEDIA_TYPES")
+  endif()
+  if(arg_MEDIA_TYPES)
+    list(APPEND form_options --media-types)
+  endif()
+  foreach(rule IN LISTS arg_MEDIA_TYPE)
+    if(NOT rule MATCHES "^[^=]+=.+$")
+      message(FATAL_ERROR "${caller}: MEDIA_TYPE takes <suffix>=<type> (.wasm=application/wasm "
+                          "or docs/LICENSE=text/plain), not \"${rule}\"")
+    endif()
+    list(APPEND form_options "--media-type=${rule}")
+  endforeach()
   # The prefix starts each name, so it must be a C identifier itself; what it makes of a name is
   # checked with the name.
   set(rename "rename the file")

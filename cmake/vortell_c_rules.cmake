@@ -89,7 +89,8 @@ set(_vortell_fault_kept_for_generated_code
     "one that begins as the generated C's own names do (vortell_ or VORTELL_)")
 
 # The names that generated C makes of a table's name and of a file's, after it.
-set(_vortell_table_suffixes _files _file_count _find _list _text _bytes _etags _etag)
+set(_vortell_table_suffixes _files _file_count _find _list _text _bytes _etags _etag _types
+    _type)
 set(_vortell_file_suffixes _size _text _bytes)
 
 # The guard of each header that vortell writes, for a <kind> of header (ARRAY, TABLE,

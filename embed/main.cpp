@@ -21,6 +21,7 @@
 #include "digest.h"
 #include "file_table_writer.h"
 #include "initializer_writer.h"
+#include "media_types.h"
 #include "options.h"
 #include "output_files.h"
 #include "report.h"
@@ -314,9 +315,13 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
     const TableRequest request{options.table, options.bases,   options.list,
                                options.files, options.folders, walk};
     LoadedTable loaded;
-    std::vector<std::string> etags;
-    const TableForm form{options.table, options.align, options.nul, options.style,
-                         options.etags ? &etags : nullptr};
+    std::vector<std::string> etags, types;
+    TableForm form{options.table, options.align, options.nul, options.style, {}};
+    if (options.etags)
+        form.columns.push_back(
+            {"etag", "etags", "ETag, the SHA-256 of its bytes in quotes", &etags});
+    if (options.media_types)
+        form.columns.push_back({"type", "types", "media type, for Content-Type", &types});
     // The bytes of the ith entry, giving its ETag as they are read where the table has them.
     const EntryRead bytes = [&](std::size_t i, std::optional<std::string>& unread) {
         ReadBytes read = entry_bytes(loaded, loaded.entries[i], unread);
@@ -368,8 +373,7 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
     }
     if (options.header != nullptr)
         outputs.push_back({options.header, [&](std::FILE* out) -> std::optional<std::string> {
-                               write_table_header(out, loaded.entries, options.table,
-                                                  options.etags);
+                               write_table_header(out, loaded.entries, options.table, form.columns);
                                return std::nullopt;
                            }});
     // What the run read, every folder walked among it, for the build system, in shares.
@@ -389,6 +393,11 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
     std::optional<std::string> refusal = load_table(request, loaded);
     // A file without bytes is never read: its ETag is that of none.
     etags.assign(loaded.entries.size(), etag_of(Sha256{}));
+    std::vector<MediaTypeRule> rules;
+    for (const char* rule : options.media_type_rules)
+        rules.push_back(*media_type_rule(rule));
+    for (const TableEntry& entry : loaded.entries)
+        types.emplace_back(media_type_of(entry.path, rules));
     if (!options.depfiles.empty()) {
         std::vector<std::string> read = loaded.read;
         if (options.list != nullptr)

@@ -9,6 +9,7 @@
 #include "c_names.h"
 #include "c_rules.h"
 #include "coff_object_writer.h"
+#include "media_types.h"
 #include "report.h"
 
 namespace {
@@ -83,6 +84,11 @@ Parsed settle_table(int argc, const char* const argv[], int i, bool ended, Embed
     for (int operand = i; !ended && operand < argc; ++operand)
         if (argv[operand][0] == '-' && argv[operand][1] != '\0')
             return bad("options go before the files, not after them: ", argv[operand]);
+    for (const char* rule : options.media_type_rules)
+        if (!media_type_rule(rule))
+            return bad("--media-type takes SUFFIX=TYPE, not ", rule);
+    if (!options.media_type_rules.empty() && !options.media_types)
+        return bad("--media-type goes with --media-types");
     if (options.output == nullptr)
         return bad("-o OUTPUT is required");
     if (options.type != nullptr) {
@@ -123,6 +129,7 @@ Parsed take_option(int argc, const char* const argv[], int& i, EmbedOptions& opt
                           {"", "--depfile", nullptr, &options.depfiles},
                           {"", "--depfile-target", nullptr, &options.depfile_targets},
                           {"", "--depfile-links", &options.depfile_links},
+                          {"", "--media-type", nullptr, &options.media_type_rules},
                           {"", "--align", nullptr}};
     for (const Spec& spec : specs) {
         const char* value = nullptr;
@@ -179,6 +186,7 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
             bool* set;
         } flags[] = {{"--nul", &options.nul},
                      {"--etags", &options.etags},
+                     {"--media-types", &options.media_types},
                      {"--hidden", &options.hidden},
                      {"--no-links", &options.no_links},
                      {"--depfile-for-make", &options.depfile_for_make},
@@ -200,8 +208,8 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
     if (options.table != nullptr)
         return settle_table(argc, argv, i, ended, options);
     if (!options.bases.empty() || options.list != nullptr || options.type != nullptr ||
-        options.etags)
-        return bad("--base, --list, --type and --etags go with --table");
+        options.etags || options.media_types || !options.media_type_rules.empty())
+        return bad("--base, --list, --type, --etags and the media types go with --table");
     if (!options.folders.empty() || !options.depfiles.empty())
         return bad("--directory and --depfile go with --table");
     const int operands = argc - i;
@@ -264,6 +272,10 @@ void write_embed_help(std::FILE* out)
         "      --type=TYPE    with --table, d or h, as TYPE\n"
         "      --etags        with --table, also TABLE_etag(file), the SHA-256 of each\n"
         "                     file's bytes as a quoted ETag, and TABLE_etags[] in order\n"
+        "      --media-types  with --table, also TABLE_type(file), each file's media type\n"
+        "                     by its extension (text/css; charset=utf-8), and TABLE_types[]\n"
+        "      --media-type=SUFFIX=TYPE  give TYPE to the files whose extension is SUFFIX\n"
+        "                     (.wasm), in any case, or to the one whose path it is\n"
         "      --directory=DIR  with --table, also every file under DIR, at any\n"
         "                     depth, as it is when the run runs; links are followed\n"
         "      --hidden       under DIR, take names that start with . too\n"

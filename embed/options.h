@@ -27,7 +27,9 @@ struct EmbedOptions {
     std::vector<const char*> bases;  // with a table: the folders its paths are relative to
     const char* list = nullptr;      // with a table: a file naming more files, one a line
     bool etags = false;              // with a table: each file's SHA-256, quoted, as an ETag
-    const char* type = nullptr;      // with a table: the value style of the portable form,
+    bool media_types = false;        // with a table: each file's media type, for Content-Type
+    std::vector<const char*> media_type_rules;  // SUFFIX=TYPE, which extend or override them
+    const char* type = nullptr;  // with a table: the value style of the portable form,
     ValueStyle style = ValueStyle::hexadecimal;  // read from it
     std::vector<const char*> folders;            // with a table: folders whose files it also holds
     bool hidden = false;                         // under the folders: names that start with . too

@@ -34,17 +34,16 @@ const struct vortell_file *@t@_find(const char *path);
 const struct vortell_file *@t@_list(const char *folder, size_t *count);
 )c";
 
-constexpr std::string_view etags_declaration =
-    R"c(/* Each file's ETag, the SHA-256 of its bytes in quotes, in the table's order, and that of
-   file, or NULL where file is NULL. */
-extern const char *const @t@_etags[];
-const char *@t@_etag(const struct vortell_file *file);
+constexpr std::string_view column_declaration =
+    R"c(/* Each file's @meaning@, in the table's order, and that of file, or NULL where file is NULL. */
+extern const char *const @t@_@plural@[];
+const char *@t@_@one@(const struct vortell_file *file);
 )c";
 
-constexpr std::string_view etag_lookup = R"c(
-const char *@t@_etag(const struct vortell_file *file)
+constexpr std::string_view column_lookup = R"c(
+const char *@t@_@one@(const struct vortell_file *file)
 {
-    return file == VORTELL_NULL ? VORTELL_NULL : @t@_etags[file - @t@_files];
+    return file == VORTELL_NULL ? VORTELL_NULL : @t@_@plural@[file - @t@_files];
 }
 )c";
 
@@ -238,7 +237,7 @@ inline std::span<const unsigned char> @n@_bytes() noexcept
 
 // The declarations that the header and the sources share, in an extern "C" block.
 void declare_table(std::FILE* out, std::span<const TableEntry> entries, std::string_view table,
-                   bool in_header, bool etags)
+                   bool in_header, std::span<const TableColumn> columns)
 {
     put(out, c_opening);
     if (in_header)
@@ -247,8 +246,12 @@ void declare_table(std::FILE* out, std::span<const TableEntry> entries, std::str
     if (in_header)
         put(out, "#endif\n");
     put_filled(out, table_declaration, {{"t", table}});
-    if (etags)
-        put_filled(out, etags_declaration, {{"t", table}});
+    for (const TableColumn& column : columns)
+        put_filled(out, column_declaration,
+                   {{"t", table},
+                    {"one", column.one},
+                    {"plural", column.plural},
+                    {"meaning", column.meaning}});
     for (const TableEntry& entry : entries)
         if (!entry.name.empty())
             declare_array(out, entry.name);
@@ -256,7 +259,7 @@ void declare_table(std::FILE* out, std::span<const TableEntry> entries, std::str
 
 // The table itself and its lookup; the arrays are defined before it.
 void define_table(std::FILE* out, std::span<const TableEntry> entries, std::string_view table,
-                  const std::vector<std::string>* etags)
+                  std::span<const TableColumn> columns)
 {
     put(out, null_definition);
     put_filled(out, "const struct vortell_file @t@_files[] = {\n", {{"t", table}});
@@ -268,15 +271,17 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, std::stri
         put(out, "    {\"\", VORTELL_NULL, 0},\n");
     put(out, "};\n");
     put_filled(out, table_lookup, {{"t", table}, {"count", std::to_string(entries.size())}});
-    if (etags == nullptr)
-        return;
-    put_filled(out, "\nconst char *const @t@_etags[] = {\n", {{"t", table}});
-    for (const std::string& etag : *etags)
-        put_filled(out, "    @etag@,\n", {{"etag", c_string(etag)}});
-    if (etags->empty())
-        put(out, "    VORTELL_NULL,\n");
-    put(out, "};\n");
-    put_filled(out, etag_lookup, {{"t", table}});
+    for (const TableColumn& column : columns) {
+        put_filled(out, "\nconst char *const @t@_@plural@[] = {\n",
+                   {{"t", table}, {"plural", column.plural}});
+        for (const std::string& text : *column.texts)
+            put_filled(out, "    @text@,\n", {{"text", c_string(text)}});
+        if (column.texts->empty())
+            put(out, "    VORTELL_NULL,\n");
+        put(out, "};\n");
+        put_filled(out, column_lookup,
+                   {{"t", table}, {"one", column.one}, {"plural", column.plural}});
+    }
 }
 
 }  // namespace
@@ -286,7 +291,7 @@ void write_table_source(std::FILE* out, std::span<const TableEntry> entries, con
 {
     put(out, written_by);
     put(out, "#include <string.h>\n");
-    declare_table(out, entries, form.table, false, form.etags != nullptr);
+    declare_table(out, entries, form.table, false, form.columns);
     put(out, "\n");
     if (form.align > 1)
         define_alignment(out);
@@ -297,7 +302,7 @@ void write_table_source(std::FILE* out, std::span<const TableEntry> entries, con
         if (!entry.name.empty())
             define_size(out, entry.name, entry.size);
     }
-    define_table(out, entries, form.table, form.etags);
+    define_table(out, entries, form.table, form.columns);
     put(out, c_closing);
 }
 
@@ -307,13 +312,13 @@ void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> en
 {
     put(out, written_by);
     put(out, "#include <string.h>\n");
-    declare_table(out, entries, form.table, false, form.etags != nullptr);
+    declare_table(out, entries, form.table, false, form.columns);
     // The arrays without names of their own, which only the table reaches.
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i].name.empty())
             put(out,
                 "extern const unsigned char " + array_name(entries[i], i, form.table) + "[];\n");
-    define_table(out, entries, form.table, form.etags);
+    define_table(out, entries, form.table, form.columns);
     put(out, c_closing);
     put(out, "\n");
     // A table without files has no array for the assembler to define.
@@ -345,7 +350,7 @@ void write_table_object_source(std::FILE* out, std::span<const TableEntry> entri
     put(out, written_by);
     put(out, "#include <string.h>\n");
     put(out, object_digest_statement(object_digest));
-    declare_table(out, entries, form.table, false, form.etags != nullptr);
+    declare_table(out, entries, form.table, false, form.columns);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].name.empty())
             put(out,
@@ -353,7 +358,7 @@ void write_table_object_source(std::FILE* out, std::span<const TableEntry> entri
         else
             define_size(out, entries[i].name, entries[i].size);
     }
-    define_table(out, entries, form.table, form.etags);
+    define_table(out, entries, form.table, form.columns);
     put(out, c_closing);
 }
 
@@ -365,12 +370,12 @@ std::string array_name(const TableEntry& entry, std::size_t index, std::string_v
 }
 
 void write_table_header(std::FILE* out, std::span<const TableEntry> entries, std::string_view table,
-                        bool etags)
+                        std::span<const TableColumn> columns)
 {
     const std::string guard = header_guard("TABLE", table);
     put(out, written_by);
     put_filled(out, "#ifndef @guard@\n#define @guard@\n\n", {{"guard", guard}});
-    declare_table(out, entries, table, true, etags);
+    declare_table(out, entries, table, true, columns);
     put(out, c_closing);
     put(out, views);
     put_filled(out, table_views, {{"t", table}});

@@ -25,14 +25,22 @@ struct TableEntry {
 // What gives the bytes of an entry, read in pieces.
 using EntryBytes = std::function<ReadBytes(const TableEntry&)>;
 
+// A text for each entry, in the entries' order, beside the table, declared as
+//     extern const char *const <table>_<plural>[];
+//     const char *<table>_<one>(const struct vortell_file *file);  /* NULL for NULL */
+struct TableColumn {
+    std::string_view one;                   // etag
+    std::string_view plural;                // etags
+    std::string_view meaning;               // what each is, for the declaration's comment
+    const std::vector<std::string>* texts;  // complete once the entries' bytes are written
+};
+
 struct TableForm {
     std::string_view table;  // checked: see c_names.h
     std::size_t align = 1;   // a power of two; each array starts at a multiple of it
     bool nul = false;        // a 0 byte after each array, not counted in its size
     ValueStyle style = ValueStyle::hexadecimal;
-    // With each entry's ETag, in the entries' order, complete once its bytes are written: also
-    // <table>_etags[] and <table>_etag(file).
-    const std::vector<std::string>* etags = nullptr;
+    std::vector<TableColumn> columns;  // texts beside the table, each file's own
 };
 
 // Writes, for the entries,
@@ -60,9 +68,10 @@ void write_table_object_source(std::FILE* out, std::span<const TableEntry> entri
 // The name of the array of the entry at `index`: its own, or one internal to the table.
 std::string array_name(const TableEntry& entry, std::size_t index, std::string_view table);
 
-// Writes the header that declares what the sources define, guarded by VORTELL_TABLE_<table>_H.
+// Writes the header that declares what the sources define, guarded by VORTELL_TABLE_<table>_H;
+// the columns' texts are not read.
 void write_table_header(std::FILE* out, std::span<const TableEntry> entries, std::string_view table,
-                        bool etags = false);
+                        std::span<const TableColumn> columns = {});
 
 // The names the table form defines besides the entries' own, which no entry may take.
 std::vector<std::string> table_names(std::string_view table);

@@ -2,7 +2,7 @@
 // by the input's end). Whatever the parser takes for a run must be one that the run can make:
 // an output, an alignment it takes, a name and a table that generated C may have, no form
 // asked for twice, an object for a machine it knows, a depfile for each target, a type of one
-// letter, and the files among the arguments.
+// letter, media type rules it can follow, and the files among the arguments.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +13,7 @@
 #include "c_names.h"
 #include "c_rules.h"
 #include "coff_object_writer.h"
+#include "media_types.h"
 #include "options.h"
 
 namespace {
@@ -66,6 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     if (options.type != nullptr &&
         (std::strlen(options.type) != 1 || value_style(options.type[0]) != options.style))
         fail("a type that is not its style");
+    for (const char* rule : options.media_type_rules)
+        if (!options.media_types || !media_type_rule(rule))
+            fail("a media type rule it cannot follow");
+    if ((options.etags || options.media_types) && options.table == nullptr)
+        fail("a table's texts without a table");
     if (options.table != nullptr) {
         if (!options.files.empty() &&
             (options.files.data() < argv.data() ||

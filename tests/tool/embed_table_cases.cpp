@@ -66,6 +66,35 @@ const std::string etag_inputs = few_etag_inputs + " three big";
 INSTANTIATE_TEST_SUITE_P(
     EmbedTable, Tool,
     testing::Values(
+        ToolCase{
+            .name = "MediaTypes",
+            .command = "printf 'a\\tfourteen\\tsite/index.html\\nb\\tfourteen\\tsite/App.JS\\n"
+                       "c\\tfourteen\\tsite/f.woff2\\nd\\tfourteen\\tsite/d.wasm\\n"
+                       "e\\tfourteen\\tsite/LICENSE\\nf\\tfourteen\\tsite/blob\\n' >m.list && "
+                       "vortell-embed -t t --media-types --media-type=.WASM=application/x-test "
+                       "--media-type=site/LICENSE=text/plain --list=m.list --header=t.h "
+                       "-o t.c && cc -I. -o types '" VORTELL_CHECKS_DIR
+                       "/prints_types.c' t.c && ./types",
+            .out = "site/App.JS: text/javascript; charset=utf-8\n"
+                   "site/LICENSE: text/plain\n"
+                   "site/blob: application/octet-stream\n"
+                   "site/d.wasm: application/x-test\n"
+                   "site/f.woff2: font/woff2\n"
+                   "site/index.html: text/html; charset=utf-8\n"
+                   "good\n",
+            .status = 0,
+            .posix_only = "compiles with the machine's cc"},
+        ToolCase{.name = "MediaTypeRuleWithoutAType",
+                 .command = "vortell-embed -t t --media-types --media-type=.wasm -o t.c fourteen",
+                 .out = "",
+                 .status = 1,
+                 .err = bad_usage("--media-type takes SUFFIX=TYPE, not .wasm")},
+        ToolCase{
+            .name = "MediaTypeRuleAlone",
+            .command = "vortell-embed -t t --media-type=.wasm=application/wasm -o t.c fourteen",
+            .out = "",
+            .status = 1,
+            .err = bad_usage("--media-type goes with --media-types")},
         ToolCase{.name = "EtagsPortable",
                  .command = etags_read_back("", few_etag_inputs),
                  .out = "good\n",
@@ -364,7 +393,8 @@ INSTANTIATE_TEST_SUITE_P(
                  .command = "vortell-embed --base=. -o out fourteen h",
                  .out = "",
                  .status = 1,
-                 .err = bad_usage("--base, --list, --type and --etags go with --table")},
+                 .err = bad_usage(
+                     "--base, --list, --type, --etags and the media types go with --table")},
         ToolCase{.name = "UnknownType",
                  .command = "vortell-embed -t t --type=q -o t.c fourteen",
                  .out = "",

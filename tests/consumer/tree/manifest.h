@@ -125,6 +125,13 @@ static size_t check_table(const char* manifest_name, int* bad)
         *bad |= failed("found what is not there", "");
     if (site_etag(NULL) != NULL)
         *bad |= failed("an ETag of no file", "");
+    if (strcmp(site_type(site_find("web/index.html")), "text/html; charset=utf-8") != 0 ||
+        strcmp(site_type(site_find("web/css-old/site.css")), "text/css; charset=utf-8") != 0 ||
+        strcmp(site_type(site_find("extra/one.txt")), "text/x-test") != 0 ||
+        strcmp(site_type(site_find("extra/two.bin")), "text/x-two") != 0 ||
+        strcmp(site_type(site_find("web/empty")), "application/octet-stream") != 0 ||
+        site_type(NULL) != NULL)
+        *bad |= failed("a media type other than it should be", "");
     check_lists(bad);
     if (one_txt_size != 4 || memcmp(one_txt, "one\n", 4) != 0 ||
         site_find("extra/one.txt")->data != one_txt)
