@@ -17,6 +17,13 @@ function(timestamp file out)
   set(${out} "${stamp}" PARENT_SCOPE)
 endfunction()
 
+# Files take their times from the kernel's coarse clock, a tick of up to 10 ms: an input changed
+# in the tick that a build ended in is no newer than the outputs to Make and Ninja, as for a user
+# who edits that fast. Each change waits for the next tick.
+function(after_the_build)
+  execute_process(COMMAND sleep 0.02)
+endfunction()
+
 file(REMOVE_RECURSE "${WORK}")
 file(COPY "${SOURCE_DIR}/examples/embed/" DESTINATION "${WORK}/src")
 set(input "${WORK}/src/greeting.txt")
@@ -99,6 +106,7 @@ run(succeeds ${emulator} "${program}" "${input}" "${blob}")
 # Touched without a change: the step may run, but nothing that uses its output is made again.
 timestamp("${initializer}" initializer_before)
 timestamp("${program}" program_before)
+after_the_build()
 run(succeeds "${CMAKE_COMMAND}" -E touch "${input}")
 run(succeeds ${build})
 timestamp("${initializer}" initializer_after)
@@ -122,6 +130,7 @@ if(NOT EXISTS "${removed}")
 endif()
 
 # A new tool runs the step again.
+after_the_build()
 run(succeeds "${CMAKE_COMMAND}" -E touch "${tool}")
 run(succeeds ${build})
 if(NOT said MATCHES "${step_ran}")
@@ -133,6 +142,7 @@ endif()
 if(header_user)
   timestamp("${header_user}" header_user_before)
 endif()
+after_the_build()
 file(COPY_FILE "${SOURCE_DIR}/tests/data/all_bytes.bin" "${input}")
 run(succeeds ${build})
 run(succeeds ${emulator} "${program}" "${input}" "${blob}")
@@ -147,6 +157,7 @@ endif()
 # same.
 file(SIZE "${blob}" blob_size)
 execute_process(COMMAND head -c ${blob_size} /dev/urandom OUTPUT_FILE "${blob}.new")
+after_the_build()
 file(RENAME "${blob}.new" "${blob}")
 run(succeeds ${build})
 run(succeeds ${emulator} "${program}" "${input}" "${blob}")
@@ -155,6 +166,7 @@ run(succeeds ${emulator} "${program}" "${input}" "${blob}")
 # leaves none of the outputs behind.
 # It goes on past the first failure, so that every step fails.
 string(REPEAT "x" 65536 too_large)
+after_the_build()
 file(WRITE "${input}" "${too_large}")
 # The linkable form takes any size, so its step fails on an input it cannot open: a folder.
 file(REMOVE "${blob}")
