@@ -90,7 +90,7 @@ set(_vortell_fault_kept_for_generated_code
 
 # The names that generated C makes of a table's name and of a file's, after it.
 set(_vortell_table_suffixes _files _file_count _find _list _text _bytes _etags _etag _types
-    _type)
+    _type _gzip _gzip_files _br _br_files _zstd _zstd_files)
 set(_vortell_file_suffixes _size _text _bytes)
 
 # The guard of each header that vortell writes, for a <kind> of header (ARRAY, TABLE,

@@ -17,6 +17,7 @@
 #include "c_source_writer.h"
 #include "c_text.h"
 #include "coff_object_writer.h"
+#include "compression.h"
 #include "dependencies.h"
 #include "digest.h"
 #include "file_table_writer.h"
@@ -262,10 +263,11 @@ int embed(const EmbedOptions& options, const std::string& bytes_path)
 // What gives the bytes of the ith entry, and says in `unread` why they could not all be read.
 using EntryRead = std::function<ReadBytes(std::size_t, std::optional<std::string>&)>;
 
-// Writes the bytes of every entry into `out`, one after another, read in pieces; returns the
-// digest of all of them. `unread` says why they could not all be read.
+// Writes the bytes of every entry into `out`, one after another, read in pieces, and then those
+// of the compressed copies; returns the digest of all of them. `unread` says why they could not
+// all be read.
 std::string copy_entries(std::FILE* out, const LoadedTable& loaded, const EntryRead& bytes,
-                         std::optional<std::string>& unread)
+                         std::span<const CopyArray> copies, std::optional<std::string>& unread)
 {
     const auto piece = std::make_unique<Piece>();
     Digest digest = new_digest();
@@ -278,7 +280,32 @@ std::string copy_entries(std::FILE* out, const LoadedTable& loaded, const EntryR
             std::fwrite(piece->bytes, 1, got, out);
         }
     }
+    for (const CopyArray& copy : copies) {
+        add_bytes(digest, copy.bytes);
+        std::fwrite(copy.bytes.data(), 1, copy.bytes.size(), out);
+    }
     return digest_text(digest);
+}
+
+// The copies of the entries of `loaded` in each way of `ways`, each only where it is `margin`
+// percent smaller than its file: the files are read once for them, before anything is written;
+// or why they could not be read.
+std::optional<std::string>
+compress_entries(const LoadedTable& loaded, std::span<const char* const> ways, unsigned margin,
+                 std::vector<std::vector<std::vector<unsigned char>>>& copies)
+{
+    std::optional<std::string> unread;
+    for (std::size_t way = 0; way < ways.size() && !unread; ++way) {
+        const Compress compress = compression_named(ways[way])->compress;
+        copies[way].resize(loaded.entries.size());
+        for (std::size_t i = 0; i < loaded.entries.size() && !unread; ++i) {
+            const TableEntry& entry = loaded.entries[i];
+            if (entry.size != 0)
+                compress(entry_bytes(loaded, entry, unread), entry.size,
+                         most_for(entry.size, margin), copies[way][i]);
+        }
+    }
+    return unread;
 }
 
 // The ETag of the bytes that `sha` was given: their SHA-256 in quotes.
@@ -316,7 +343,11 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
                                options.files, options.folders, walk};
     LoadedTable loaded;
     std::vector<std::string> etags, types;
-    TableForm form{options.table, options.align, options.nul, options.style, {}};
+    std::vector<std::vector<std::vector<unsigned char>>> copies(options.compress.size());
+    TableForm form{options.table, options.align, options.nul, options.style, {}, {}};
+    for (std::size_t way = 0; way < options.compress.size(); ++way)
+        form.copies.push_back({options.compress[way], options.margin, &copies[way]});
+    std::vector<CopyArray> copied;  // the copies' arrays, once they are made
     if (options.etags)
         form.columns.push_back(
             {"etag", "etags", "ETag, the SHA-256 of its bytes in quotes", &etags});
@@ -342,9 +373,16 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
                 for (std::size_t i = 0; i < loaded.entries.size(); ++i)
                     arrays.push_back(
                         {array_name(loaded.entries[i], i, options.table), loaded.entries[i].size});
+                for (const CopyArray& copy : copied)
+                    arrays.push_back({copy.name, copy.bytes.size()});
                 return arrays;
             },
-            bytes, copy_digest, outputs));
+            [&](std::size_t i, std::optional<std::string>& unread) {
+                return i < loaded.entries.size()
+                           ? bytes(i, unread)
+                           : read_from(copied[i - loaded.entries.size()].bytes);
+            },
+            copy_digest, outputs));
     } else if (options.bytes == nullptr) {
         outputs.push_back(
             {options.output, [&](std::FILE* out) {
@@ -366,14 +404,14 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
             options.bytes, quoted_twice(bytes_path),
             [&](std::FILE* out) {
                 std::optional<std::string> unread;
-                copy_digest = copy_entries(out, loaded, bytes, unread);
+                copy_digest = copy_entries(out, loaded, bytes, copied, unread);
                 return unread;
             },
             outputs));
     }
     if (options.header != nullptr)
         outputs.push_back({options.header, [&](std::FILE* out) -> std::optional<std::string> {
-                               write_table_header(out, loaded.entries, options.table, form.columns);
+                               write_table_header(out, loaded.entries, form);
                                return std::nullopt;
                            }});
     // What the run read, every folder walked among it, for the build system, in shares.
@@ -391,6 +429,9 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
                            Content::dependencies});
     const std::vector<Found> found = look_at(outputs);
     std::optional<std::string> refusal = load_table(request, loaded);
+    if (!refusal)
+        refusal = compress_entries(loaded, options.compress, options.margin, copies);
+    copied = copy_arrays(form);
     // A file without bytes is never read: its ETag is that of none.
     etags.assign(loaded.entries.size(), etag_of(Sha256{}));
     std::vector<MediaTypeRule> rules;

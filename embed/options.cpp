@@ -9,6 +9,7 @@
 #include "c_names.h"
 #include "c_rules.h"
 #include "coff_object_writer.h"
+#include "compression.h"
 #include "media_types.h"
 #include "report.h"
 
@@ -76,6 +77,36 @@ Parsed settle_walk(const EmbedOptions& options)
     return Parsed::run;
 }
 
+// The compressed copies: each way once, and a margin of whole percents below 100, of ways this
+// program was built with.
+Parsed settle_compression(EmbedOptions& options)
+{
+    for (std::size_t i = 0; i < options.compress.size(); ++i) {
+        const char* name = options.compress[i];
+        if (compression_named(name) == nullptr)
+            return bad("--compress takes gzip, br or zstd, not ", name);
+        for (std::size_t j = 0; j < i; ++j)
+            if (std::strcmp(options.compress[j], name) == 0)
+                return bad("--compress names ", std::string(name) + " twice");
+    }
+    if (options.compress_margin != nullptr) {
+        if (options.compress.empty())
+            return bad("--compress-margin goes with --compress");
+        const std::string_view margin = options.compress_margin;
+        unsigned value = 0;
+        for (const char c : margin)
+            value = c >= '0' && c <= '9' && value < 100 ? value * 10 + unsigned(c - '0') : 100;
+        if (margin.empty() || value > 99)
+            return bad("--compress-margin takes a percent from 0 to 99, not ", margin);
+        options.margin = value;
+    }
+    for (const char* name : options.compress)
+        if (const Compression* way = compression_named(name); way->compress == nullptr)
+            return bad("--compress=" + std::string(name) + " needs " + std::string(way->library) +
+                       ", which this vortell-embed was built without");
+    return Parsed::run;
+}
+
 // The table form: every operand is a file, and what the single forms take alone is refused.
 Parsed settle_table(int argc, const char* const argv[], int i, bool ended, EmbedOptions& options)
 {
@@ -89,6 +120,8 @@ Parsed settle_table(int argc, const char* const argv[], int i, bool ended, Embed
             return bad("--media-type takes SUFFIX=TYPE, not ", rule);
     if (!options.media_type_rules.empty() && !options.media_types)
         return bad("--media-type goes with --media-types");
+    if (settle_compression(options) == Parsed::bad)
+        return Parsed::bad;
     if (options.output == nullptr)
         return bad("-o OUTPUT is required");
     if (options.type != nullptr) {
@@ -130,6 +163,8 @@ Parsed take_option(int argc, const char* const argv[], int& i, EmbedOptions& opt
                           {"", "--depfile-target", nullptr, &options.depfile_targets},
                           {"", "--depfile-links", &options.depfile_links},
                           {"", "--media-type", nullptr, &options.media_type_rules},
+                          {"", "--compress", nullptr, &options.compress},
+                          {"", "--compress-margin", &options.compress_margin},
                           {"", "--align", nullptr}};
     for (const Spec& spec : specs) {
         const char* value = nullptr;
@@ -208,8 +243,10 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
     if (options.table != nullptr)
         return settle_table(argc, argv, i, ended, options);
     if (!options.bases.empty() || options.list != nullptr || options.type != nullptr ||
-        options.etags || options.media_types || !options.media_type_rules.empty())
-        return bad("--base, --list, --type, --etags and the media types go with --table");
+        options.etags || options.media_types || !options.media_type_rules.empty() ||
+        !options.compress.empty() || options.compress_margin != nullptr)
+        return bad("--base, --list, --type, --etags, the media types and the compressed copies "
+                   "go with --table");
     if (!options.folders.empty() || !options.depfiles.empty())
         return bad("--directory and --depfile go with --table");
     const int operands = argc - i;
@@ -276,6 +313,11 @@ void write_embed_help(std::FILE* out)
         "                     by its extension (text/css; charset=utf-8), and TABLE_types[]\n"
         "      --media-type=SUFFIX=TYPE  give TYPE to the files whose extension is SUFFIX\n"
         "                     (.wasm), in any case, or to the one whose path it is\n"
+        "      --compress=WAY  with --table, also TABLE_WAY(file), a copy of each file\n"
+        "                     compressed as gzip, br or zstd where it is 10%% smaller, and\n"
+        "                     TABLE_WAY_files[] in order; given again, each WAY's copies\n"
+        "      --compress-margin=PERCENT  keep a copy only where it is PERCENT smaller\n"
+        "                     (0 to 99)\n"
         "      --directory=DIR  with --table, also every file under DIR, at any\n"
         "                     depth, as it is when the run runs; links are followed\n"
         "      --hidden       under DIR, take names that start with . too\n"

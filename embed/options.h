@@ -29,6 +29,9 @@ struct EmbedOptions {
     bool etags = false;              // with a table: each file's SHA-256, quoted, as an ETag
     bool media_types = false;        // with a table: each file's media type, for Content-Type
     std::vector<const char*> media_type_rules;  // SUFFIX=TYPE, which extend or override them
+    std::vector<const char*> compress;          // with a table: gzip, br, zstd: copies in each
+    const char* compress_margin = nullptr;      // the percent a copy is smaller by, at least,
+    unsigned margin = 10;                       // read from it
     const char* type = nullptr;  // with a table: the value style of the portable form,
     ValueStyle style = ValueStyle::hexadecimal;  // read from it
     std::vector<const char*> folders;            // with a table: folders whose files it also holds

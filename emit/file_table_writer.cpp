@@ -40,6 +40,22 @@ extern const char *const @t@_@plural@[];
 const char *@t@_@one@(const struct vortell_file *file);
 )c";
 
+constexpr std::string_view copies_declaration =
+    R"c(/* Each file's copy compressed as @way@, for Content-Encoding: @way@, in the table's order, where
+   it is @margin@% smaller; and that of file, or NULL where it has none or file is NULL. */
+extern const struct vortell_file @t@_@way@_files[];
+const struct vortell_file *@t@_@way@(const struct vortell_file *file);
+)c";
+
+constexpr std::string_view copies_lookup = R"c(
+const struct vortell_file *@t@_@way@(const struct vortell_file *file)
+{
+    return file == VORTELL_NULL || @t@_@way@_files[file - @t@_files].data == VORTELL_NULL
+               ? VORTELL_NULL
+               : &@t@_@way@_files[file - @t@_files];
+}
+)c";
+
 constexpr std::string_view column_lookup = R"c(
 const char *@t@_@one@(const struct vortell_file *file)
 {
@@ -236,9 +252,10 @@ inline std::span<const unsigned char> @n@_bytes() noexcept
 )c";
 
 // The declarations that the header and the sources share, in an extern "C" block.
-void declare_table(std::FILE* out, std::span<const TableEntry> entries, std::string_view table,
-                   bool in_header, std::span<const TableColumn> columns)
+void declare_table(std::FILE* out, std::span<const TableEntry> entries, const TableForm& form,
+                   bool in_header)
 {
+    const std::string_view table = form.table;
     put(out, c_opening);
     if (in_header)
         put(out, struct_guard);
@@ -246,21 +263,42 @@ void declare_table(std::FILE* out, std::span<const TableEntry> entries, std::str
     if (in_header)
         put(out, "#endif\n");
     put_filled(out, table_declaration, {{"t", table}});
-    for (const TableColumn& column : columns)
+    for (const TableColumn& column : form.columns)
         put_filled(out, column_declaration,
                    {{"t", table},
                     {"one", column.one},
                     {"plural", column.plural},
                     {"meaning", column.meaning}});
+    for (const TableCopies& copies : form.copies)
+        put_filled(out, copies_declaration,
+                   {{"t", table}, {"way", copies.way}, {"margin", std::to_string(copies.margin)}});
     for (const TableEntry& entry : entries)
         if (!entry.name.empty())
             declare_array(out, entry.name);
 }
 
-// The table itself and its lookup; the arrays are defined before it.
-void define_table(std::FILE* out, std::span<const TableEntry> entries, std::string_view table,
-                  std::span<const TableColumn> columns)
+// The name of the array of the copy in `way` of the entry at `index`.
+std::string copy_name(std::size_t index, std::string_view table, std::string_view way)
 {
+    // The entries' own end in a digit, so no table's ever takes one of these.
+    return "vortell_" + std::string(table) + "_" + std::to_string(index) + "_" + std::string(way);
+}
+
+// Each array that only the table reaches, which the assembler or the object defines.
+void declare_internal(std::FILE* out, std::span<const TableEntry> entries, const TableForm& form)
+{
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].name.empty())
+            put_filled(out, "extern const unsigned char @n@[];\n",
+                       {{"n", array_name(entries[i], i, form.table)}});
+    for (const CopyArray& array : copy_arrays(form))
+        put_filled(out, "extern const unsigned char @n@[];\n", {{"n", array.name}});
+}
+
+// The table itself and its lookup; the arrays are defined before it.
+void define_table(std::FILE* out, std::span<const TableEntry> entries, const TableForm& form)
+{
+    const std::string_view table = form.table;
     put(out, null_definition);
     put_filled(out, "const struct vortell_file @t@_files[] = {\n", {{"t", table}});
     for (std::size_t i = 0; i < entries.size(); ++i)
@@ -271,7 +309,21 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, std::stri
         put(out, "    {\"\", VORTELL_NULL, 0},\n");
     put(out, "};\n");
     put_filled(out, table_lookup, {{"t", table}, {"count", std::to_string(entries.size())}});
-    for (const TableColumn& column : columns) {
+    for (const TableCopies& copies : form.copies) {
+        put_filled(out, "\nconst struct vortell_file @t@_@way@_files[] = {\n",
+                   {{"t", table}, {"way", copies.way}});
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const std::size_t size = (*copies.bytes)[i].size();
+            std::fprintf(out, "    {%s, %s, %zu},\n", c_string(entries[i].path).c_str(),
+                         size == 0 ? "VORTELL_NULL" : copy_name(i, table, copies.way).c_str(),
+                         size);
+        }
+        if (entries.empty())
+            put(out, "    {\"\", VORTELL_NULL, 0},\n");
+        put(out, "};\n");
+        put_filled(out, copies_lookup, {{"t", table}, {"way", copies.way}});
+    }
+    for (const TableColumn& column : form.columns) {
         put_filled(out, "\nconst char *const @t@_@plural@[] = {\n",
                    {{"t", table}, {"plural", column.plural}});
         for (const std::string& text : *column.texts)
@@ -291,7 +343,7 @@ void write_table_source(std::FILE* out, std::span<const TableEntry> entries, con
 {
     put(out, written_by);
     put(out, "#include <string.h>\n");
-    declare_table(out, entries, form.table, false, form.columns);
+    declare_table(out, entries, form, false);
     put(out, "\n");
     if (form.align > 1)
         define_alignment(out);
@@ -302,7 +354,10 @@ void write_table_source(std::FILE* out, std::span<const TableEntry> entries, con
         if (!entry.name.empty())
             define_size(out, entry.name, entry.size);
     }
-    define_table(out, entries, form.table, form.columns);
+    for (const CopyArray& array : copy_arrays(form))
+        define_array(out, array.name, array.bytes.size(), read_from(array.bytes), form.style,
+                     form.align, form.nul, true);
+    define_table(out, entries, form);
     put(out, c_closing);
 }
 
@@ -312,13 +367,9 @@ void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> en
 {
     put(out, written_by);
     put(out, "#include <string.h>\n");
-    declare_table(out, entries, form.table, false, form.columns);
-    // The arrays without names of their own, which only the table reaches.
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].name.empty())
-            put(out,
-                "extern const unsigned char " + array_name(entries[i], i, form.table) + "[];\n");
-    define_table(out, entries, form.table, form.columns);
+    declare_table(out, entries, form, false);
+    declare_internal(out, entries, form);
+    define_table(out, entries, form);
     put(out, c_closing);
     put(out, "\n");
     // A table without files has no array for the assembler to define.
@@ -342,6 +393,18 @@ void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> en
                                   .hidden = entry.name.empty(),
                                   .with_size = !entry.name.empty()});
     }
+    std::size_t copied = 0;
+    for (const TableEntry& entry : entries)
+        copied += entry.size;
+    for (const CopyArray& array : copy_arrays(form))
+        put_assembler_array(out, {.name = array.name,
+                                  .copy = copy,
+                                  .offset = copied + array.offset,
+                                  .size = array.bytes.size(),
+                                  .align = form.align,
+                                  .nul = form.nul,
+                                  .hidden = true,
+                                  .with_size = false});
 }
 
 void write_table_object_source(std::FILE* out, std::span<const TableEntry> entries,
@@ -350,15 +413,12 @@ void write_table_object_source(std::FILE* out, std::span<const TableEntry> entri
     put(out, written_by);
     put(out, "#include <string.h>\n");
     put(out, object_digest_statement(object_digest));
-    declare_table(out, entries, form.table, false, form.columns);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].name.empty())
-            put(out,
-                "extern const unsigned char " + array_name(entries[i], i, form.table) + "[];\n");
-        else
-            define_size(out, entries[i].name, entries[i].size);
-    }
-    define_table(out, entries, form.table, form.columns);
+    declare_table(out, entries, form, false);
+    declare_internal(out, entries, form);
+    for (const TableEntry& entry : entries)
+        if (!entry.name.empty())
+            define_size(out, entry.name, entry.size);
+    define_table(out, entries, form);
     put(out, c_closing);
 }
 
@@ -369,13 +429,29 @@ std::string array_name(const TableEntry& entry, std::size_t index, std::string_v
                               : entry.name;
 }
 
-void write_table_header(std::FILE* out, std::span<const TableEntry> entries, std::string_view table,
-                        std::span<const TableColumn> columns)
+std::vector<CopyArray> copy_arrays(const TableForm& form)
 {
+    std::vector<CopyArray> arrays;
+    std::size_t offset = 0;
+    for (const TableCopies& copies : form.copies) {
+        for (std::size_t i = 0; i < copies.bytes->size(); ++i) {
+            const std::vector<unsigned char>& bytes = (*copies.bytes)[i];
+            if (bytes.empty())
+                continue;
+            arrays.push_back({copy_name(i, form.table, copies.way), bytes, offset});
+            offset += bytes.size();
+        }
+    }
+    return arrays;
+}
+
+void write_table_header(std::FILE* out, std::span<const TableEntry> entries, const TableForm& form)
+{
+    const std::string_view table = form.table;
     const std::string guard = header_guard("TABLE", table);
     put(out, written_by);
     put_filled(out, "#ifndef @guard@\n#define @guard@\n\n", {{"guard", guard}});
-    declare_table(out, entries, table, true, columns);
+    declare_table(out, entries, form, true);
     put(out, c_closing);
     put(out, views);
     put_filled(out, table_views, {{"t", table}});

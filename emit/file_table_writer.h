@@ -35,13 +35,36 @@ struct TableColumn {
     const std::vector<std::string>* texts;  // complete once the entries' bytes are written
 };
 
+// A compressed copy of each entry's bytes beside the table, as a table of its own in the same
+// order, declared as
+//     extern const struct vortell_file <table>_<way>_files[];
+//     const struct vortell_file *<table>_<way>(const struct vortell_file *file);  /* or NULL */
+struct TableCopies {
+    std::string_view way;  // gzip: the Content-Encoding they are in
+    unsigned margin;       // the percent each is smaller than its file by, at least
+    const std::vector<std::vector<unsigned char>>* bytes;  // each entry's; empty where it has
+                                                           // none; complete before any is written
+};
+
 struct TableForm {
     std::string_view table;  // checked: see c_names.h
     std::size_t align = 1;   // a power of two; each array starts at a multiple of it
     bool nul = false;        // a 0 byte after each array, not counted in its size
     ValueStyle style = ValueStyle::hexadecimal;
     std::vector<TableColumn> columns;  // texts beside the table, each file's own
+    std::vector<TableCopies> copies;
 };
+
+// The array of a compressed copy: after the entries' own bytes in the copy of the bytes and in
+// the object, from `offset` of those that follow them.
+struct CopyArray {
+    std::string name;
+    std::span<const unsigned char> bytes;
+    std::size_t offset;
+};
+
+// The arrays of every copy of `form`, in the order they are written.
+std::vector<CopyArray> copy_arrays(const TableForm& form);
 
 // Writes, for the entries,
 //
@@ -69,9 +92,8 @@ void write_table_object_source(std::FILE* out, std::span<const TableEntry> entri
 std::string array_name(const TableEntry& entry, std::size_t index, std::string_view table);
 
 // Writes the header that declares what the sources define, guarded by VORTELL_TABLE_<table>_H;
-// the columns' texts are not read.
-void write_table_header(std::FILE* out, std::span<const TableEntry> entries, std::string_view table,
-                        std::span<const TableColumn> columns = {});
+// the columns' texts and the copies' bytes are not read.
+void write_table_header(std::FILE* out, std::span<const TableEntry> entries, const TableForm& form);
 
 // The names the table form defines besides the entries' own, which no entry may take.
 std::vector<std::string> table_names(std::string_view table);

@@ -389,12 +389,13 @@ INSTANTIATE_TEST_SUITE_P(
                  .out = "",
                  .status = 1,
                  .err = bad_usage("--table \"2d\" is not a C identifier; choose another")},
-        ToolCase{.name = "BaseWithoutTable",
-                 .command = "vortell-embed --base=. -o out fourteen h",
-                 .out = "",
-                 .status = 1,
-                 .err = bad_usage(
-                     "--base, --list, --type, --etags and the media types go with --table")},
+        ToolCase{
+            .name = "BaseWithoutTable",
+            .command = "vortell-embed --base=. -o out fourteen h",
+            .out = "",
+            .status = 1,
+            .err = bad_usage("--base, --list, --type, --etags, the media types and the compressed "
+                             "copies go with --table")},
         ToolCase{.name = "UnknownType",
                  .command = "vortell-embed -t t --type=q -o t.c fourteen",
                  .out = "",

@@ -1,0 +1,50 @@
+# The libraries that vortell-embed makes compressed copies with: zlib (gzip), Brotli (br) and
+# zstd, each where it is found (Debian: zlib1g-dev, libbrotli-dev, libzstd-dev), said in one line;
+# without one, vortell-embed says so when asked for its copies. A program linked statically
+# takes their archives.
+option(VORTELL_COMPRESSION "Compressed copies with zlib, Brotli and zstd, where found" ON)
+
+add_library(vortell_compression STATIC embed/compression.cpp)
+target_include_directories(vortell_compression PUBLIC embed)
+target_link_libraries(vortell_compression PUBLIC vortell_emit PRIVATE vortell_warnings)
+
+set(VORTELL_COMPRESSES "")
+if(VORTELL_COMPRESSION)
+  if(VORTELL_LINKED_STATICALLY)
+    set(CMAKE_FIND_LIBRARY_SUFFIXES ${CMAKE_STATIC_LIBRARY_SUFFIX})
+  endif()
+  # way, header, libraries (each needed, in link order), source, definition
+  foreach(way IN ITEMS "gzip;zlib.h;z;gzip_copy;ZLIB"
+                       "br;brotli/encode.h;brotlienc brotlicommon;brotli_copy;BROTLI"
+                       "zstd;zstd.h;zstd;zstd_copy;ZSTD")
+    list(GET way 0 name)
+    list(GET way 1 header)
+    list(GET way 2 libraries)
+    list(GET way 3 source)
+    list(GET way 4 definition)
+    find_path(VORTELL_${definition}_INCLUDE_DIR ${header})
+    set(found ${VORTELL_${definition}_INCLUDE_DIR})
+    set(linked "")
+    separate_arguments(libraries)
+    foreach(library IN LISTS libraries)
+      find_library(VORTELL_${definition}_${library}_LIBRARY ${library})
+      if(NOT VORTELL_${definition}_${library}_LIBRARY)
+        set(found OFF)
+      endif()
+      list(APPEND linked ${VORTELL_${definition}_${library}_LIBRARY})
+    endforeach()
+    if(found)
+      target_sources(vortell_compression PRIVATE embed/${source}.cpp)
+      target_include_directories(vortell_compression PRIVATE ${VORTELL_${definition}_INCLUDE_DIR})
+      target_link_libraries(vortell_compression PRIVATE ${linked})
+      target_compile_definitions(vortell_compression PRIVATE VORTELL_WITH_${definition})
+      list(APPEND VORTELL_COMPRESSES ${name})
+    endif()
+  endforeach()
+endif()
+if(VORTELL_COMPRESSES)
+  list(JOIN VORTELL_COMPRESSES ", " ways)
+  message(STATUS "vortell: vortell-embed compresses copies with ${ways}")
+else()
+  message(STATUS "vortell: vortell-embed makes no compressed copies (no zlib, Brotli or zstd)")
+endif()

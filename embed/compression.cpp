@@ -1,0 +1,41 @@
+#include "compression.h"
+
+#include <algorithm>
+
+std::span<const Compression> compressions()
+{
+    static constexpr Compression ways[] = {
+#ifdef VORTELL_WITH_ZLIB
+        {"gzip", "zlib", gzip_copy},
+#else
+        {"gzip", "zlib", nullptr},
+#endif
+#ifdef VORTELL_WITH_BROTLI
+        {"br", "Brotli", brotli_copy},
+#else
+        {"br", "Brotli", nullptr},
+#endif
+#ifdef VORTELL_WITH_ZSTD
+        {"zstd", "zstd", zstd_copy},
+#else
+        {"zstd", "zstd", nullptr},
+#endif
+    };
+    return ways;
+}
+
+const Compression* compression_named(std::string_view name)
+{
+    const std::span<const Compression> ways = compressions();
+    const auto way = std::find_if(ways.begin(), ways.end(),
+                                  [&](const Compression& c) { return c.name == name; });
+    return way == ways.end() ? nullptr : &*way;
+}
+
+std::size_t most_for(std::size_t size, unsigned margin)
+{
+    // In two parts, so that no size overflows.
+    const std::size_t kept = 100 - std::min(margin, 100U);
+    const std::size_t most = size / 100 * kept + size % 100 * kept / 100;
+    return size == 0 ? 0 : std::min(most, size - 1);
+}

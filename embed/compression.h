@@ -1,0 +1,39 @@
+// Compressed copies of a table's files, for a server's Content-Encoding: gzip (zlib), br
+// (Brotli) and zstd, each where vortell-embed was built with its library, at the strongest level
+// that each gives for files served many times.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "initializer_writer.h"
+
+// Compresses the `size` bytes that `read` gives into `copy`; false, with `copy` empty, where it
+// would hold more than `most` bytes, found as soon as it does.
+using Compress = bool (*)(const ReadBytes& read, std::size_t size, std::size_t most,
+                          std::vector<unsigned char>& copy);
+
+struct Compression {
+    std::string_view name;     // the Content-Encoding of its copies
+    std::string_view library;  // what compresses, which vortell-embed may be built without
+    Compress compress;         // null where it was
+};
+
+// Every way there is, each once: gzip, br, zstd.
+std::span<const Compression> compressions();
+
+// The way named, or null where there is none of that name.
+const Compression* compression_named(std::string_view name);
+
+// The most bytes a copy of `size` bytes may hold to be smaller by `margin` percent, and by at
+// least one byte.
+std::size_t most_for(std::size_t size, unsigned margin);
+
+bool gzip_copy(const ReadBytes& read, std::size_t size, std::size_t most,
+               std::vector<unsigned char>& copy);
+bool brotli_copy(const ReadBytes& read, std::size_t size, std::size_t most,
+                 std::vector<unsigned char>& copy);
+bool zstd_copy(const ReadBytes& read, std::size_t size, std::size_t most,
+               std::vector<unsigned char>& copy);

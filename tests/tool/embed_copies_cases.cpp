@@ -1,0 +1,179 @@
+// vortell-embed's compressed copies of a table's files: each decompressed back to its file's
+// bytes by the ways' own programs, kept only where it gains the margin, in every form; and what
+// a build without a way's library says.
+#include <deque>
+#include <string_view>
+#include <vector>
+
+#include "tool_table.h"
+
+namespace {
+
+#ifdef VORTELL_WINDOWS_TOOL
+constexpr std::string_view built_with = VORTELL_WINDOWS_COMPRESSES;
+#else
+constexpr std::string_view built_with = VORTELL_COMPRESSES;
+#endif
+
+struct Way {
+    std::string_view name;
+    const char* library;
+    const char* decompress;  // the program that gives a copy's bytes back
+    const char* defined;     // what writes_copies.c is compiled with
+};
+constexpr Way ways[] = {{"gzip", "zlib", "gzip -dc", "-DGZIP"},
+                        {"br", "Brotli", "brotli -dc", "-DBR"},
+                        {"zstd", "zstd", "zstd -dcq", "-DZSTD"}};
+
+bool built(const Way& way)
+{
+    for (std::string_view rest = built_with; !rest.empty();) {
+        const std::size_t end = std::min(rest.find(' '), rest.size());
+        if (rest.substr(0, end) == way.name)
+            return true;
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return false;
+}
+
+// Files that gain and files that do not: none and 14 bytes, 1 MiB of noise, text under a piece
+// of the reading and text over three.
+const std::string files =
+    "head -c 1048576 /dev/urandom >noise && yes 'body { margin: 0; padding: 0 }' | "
+    "head -c 3500000 >text && head -c 5000 text >small.css && ";
+const std::string inputs = "empty fourteen noise small.css text";
+
+// The table of `inputs` in `form` with a copy in every way built, its copies written out by a C
+// program and each decompressed and compared with its file.
+std::string round_trip(const std::string& form)
+{
+    std::string asked, defined, compared, out;
+    for (const Way& way : ways) {
+        if (!built(way))
+            continue;
+        const std::string name(way.name);
+        asked += " --compress=" + name;
+        defined += ' ';
+        defined += way.defined;
+        compared += "mkdir -p copies/" + name + " && ";
+        out += "small.css " + name + "\ntext " + name + "\n";
+    }
+    // After the program has written them, in the table's order, which is that of `inputs`.
+    std::string check = "{ i=0; for f in " + inputs + "; do for way in";
+    for (const Way& way : ways)
+        if (built(way))
+            check.append(" ").append(way.name);
+    check += "; do c=copies/$way/$i; [ ! -e $c ] && continue; case $way in ";
+    for (const Way& way : ways)
+        if (built(way))
+            check += std::string(way.name) + ") " + way.decompress +
+                     " <$c | cmp -s - $f || echo "
+                     "\"$way of $f differs\";; ";
+    check += "esac; done; i=$((i+1)); done; }";
+    return files + "vortell-embed -t t" + asked + " " + form + " --header=t.h -o t.c " + inputs +
+           " && " + compared + "cc" + defined +
+           " -I. -o copies_of '" VORTELL_CHECKS_DIR "/writes_copies.c' t.c && ./copies_of && " +
+           check;
+}
+
+std::string expected_copies()
+{
+    std::string out;
+    for (const Way& way : ways)
+        if (built(way))
+            out += "small.css " + std::string(way.name) + "\ntext " + std::string(way.name) + "\n";
+    return out + "good\n";
+}
+
+// `name` and the way's, kept for as long as the cases.
+const char* named(std::string_view name, std::string_view way)
+{
+    static std::deque<std::string> names;
+    return names.emplace_back(std::string(name) + "_" + std::string(way)).c_str();
+}
+
+std::vector<ToolCase> copy_cases()
+{
+    std::vector<ToolCase> cases;
+    bool any = false;
+    for (const Way& way : ways)
+        any = any || built(way);
+    if (any) {
+        cases.push_back({.name = "RoundTrip",
+                         .command = round_trip(""),
+                         .out = expected_copies(),
+                         .status = 0,
+                         .posix_only = "compiles with the machine's cc"});
+        cases.push_back({.name = "RoundTripFast",
+                         .command = round_trip("--bytes=t.bin --align=16 --nul"),
+                         .out = expected_copies(),
+                         .status = 0,
+                         .posix_only = "compiles with the machine's cc"});
+    }
+    for (const Way& way : ways) {
+        const std::string name(way.name);
+        if (!built(way)) {
+            cases.push_back(
+                {.name = named("WithoutTheLibrary", name),
+                 .command = "vortell-embed -t t --compress=" + name + " -o t.c fourteen",
+                 .out = "",
+                 .status = 1,
+                 .err = bad_usage("--compress=" + name + " needs " + way.library +
+                                  ", which this vortell-embed was built without")});
+            continue;
+        }
+        // Half noise, half zeros: a copy of a little over half the file, which a margin of 45
+        // keeps and one of 55 does not; the object holds it beside the file's own bytes.
+        const std::string half =
+            "{ head -c 65536 /dev/urandom; head -c 65536 /dev/zero; } >half && ";
+        cases.push_back(
+            {.name = named("KeptByTheMargin", name),
+             .command =
+                 half + "vortell-embed -t t --compress=" + name +
+                 " --compress-margin=45 -o t.c half && grep -c 'vortell_t_0_" + name +
+                 ", ' t.c; vortell-embed -t t --compress=" + name +
+                 " --compress-margin=55 -o t.c half && grep -c '{\"half\", VORTELL_NULL, 0}' t.c",
+             .out = "1\n1\n",
+             .status = 0,
+             .posix_only = "reads the source with grep"});
+        cases.push_back(
+            {.name = named("InTheObject", name),
+             .command = files + "vortell-embed -t t --compress=" + name +
+                        " --object=t.obj --machine=x64 -o t.c " + inputs +
+                        " && grep -c 'extern const unsigned char vortell_t_[0-9]*_" + name +
+                        "\\[\\];' t.c && [ $(wc -c <t.obj) -gt $((1048576 + 3500000 + 5000)) ] && "
+                        "grep -o '{\"text\", vortell_t_4_" +
+                        name + ", [0-9]*}' t.c | wc -l",
+             .out = "2\n1\n",
+             .status = 0,
+             .posix_only = "reads the source with grep"});
+    }
+    return cases;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(EmbedCopies, Tool, testing::ValuesIn(copy_cases()), case_name);
+
+INSTANTIATE_TEST_SUITE_P(
+    EmbedCopiesRefused, Tool,
+    testing::Values(
+        ToolCase{"UnknownWay", "vortell-embed -t t --compress=deflate -o t.c fourteen", "", 1,
+                 bad_usage("--compress takes gzip, br or zstd, not deflate")},
+        ToolCase{"WayTwice", "vortell-embed -t t --compress=zstd --compress=zstd -o t.c fourteen",
+                 "", 1, bad_usage("--compress names zstd twice")},
+        ToolCase{"MarginAlone", "vortell-embed -t t --compress-margin=5 -o t.c fourteen", "", 1,
+                 bad_usage("--compress-margin goes with --compress")},
+        ToolCase{"MarginOfAHundred",
+                 "vortell-embed -t t --compress=gzip --compress-margin=100 -o t.c fourteen", "", 1,
+                 bad_usage("--compress-margin takes a percent from 0 to 99, not 100")},
+        ToolCase{"MarginWithASign",
+                 "vortell-embed -t t --compress=gzip --compress-margin=5% -o t.c fourteen", "", 1,
+                 bad_usage("--compress-margin takes a percent from 0 to 99, not 5%")},
+        ToolCase{"MarginEmpty",
+                 "vortell-embed -t t --compress=gzip --compress-margin= -o t.c fourteen", "", 1,
+                 bad_usage("--compress-margin takes a percent from 0 to 99, not ")},
+        ToolCase{"WithoutATable", "vortell-embed --compress=gzip -o out fourteen h", "", 1,
+                 bad_usage("--base, --list, --type, --etags, the media types and the compressed "
+                           "copies go with --table")}),
+    case_name);
