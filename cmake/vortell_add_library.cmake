@@ -2,7 +2,8 @@
 #                     [BASE <folder>] [HIDDEN] [NO_LINKS] [INCLUDE <pattern>...]
 #                     [EXCLUDE <pattern>...] [DEPENDS <file or target>...]
 #                     [PREFIX <text>] [TYPE <D|H>] [ALIGN <bytes>] [NUL] [ETAGS]
-#                     [MEDIA_TYPES [MEDIA_TYPE <suffix>=<type>...]] [PORTABLE])
+#                     [MEDIA_TYPES [MEDIA_TYPE <suffix>=<type>...]]
+#                     [COMPRESS <gzip|br|zstd>... [COMPRESS_MARGIN <percent>]] [PORTABLE])
 #
 # Makes a static library <target> that holds the bytes of files of any size, for C and C++, and a
 # table of them by path. Each file named with FILES gives
@@ -42,6 +43,12 @@
 # charset=utf-8, font/woff2, ...), which MEDIA_TYPE .ext=<type> gives or changes, and
 # MEDIA_TYPE <path>=<type> gives one file of the table:
 #   const char *<target>_type(const struct vortell_file *file);  <target>_types[] in its order
+# With COMPRESS gzip (br, zstd), each file's copy compressed so, for Content-Encoding, where it is
+# COMPRESS_MARGIN percent (10 by default) smaller than the file, which text is and PNG, WOFF2
+# and other compressed formats are not, made at build time by vortell-embed with zlib (Brotli,
+# zstd), which it may be built without, and then says so:
+#   const struct vortell_file *<target>_gzip(const struct vortell_file *file);  /* or NULL */
+#   <target>_gzip_files[], the copies in the table's order, a NULL data where a file has none
 #
 # One header, <target>.h, declares them all; it is reached by linking <target> and sits in a
 # folder of its own. It is the target's PUBLIC_HEADER, so that
@@ -98,12 +105,12 @@ function(vortell_add_library target)
   _vortell_c_rules()
   set(caller vortell_add_library)
   cmake_parse_arguments(PARSE_ARGV 1 arg "NUL;PORTABLE;HIDDEN;NO_LINKS;ETAGS;MEDIA_TYPES"
-                        "BASE;PREFIX;TYPE;ALIGN"
-                        "FILES;DIRECTORY;INCLUDE;EXCLUDE;DEPENDS;MEDIA_TYPE")
+                        "BASE;PREFIX;TYPE;ALIGN;COMPRESS_MARGIN"
+                        "FILES;DIRECTORY;INCLUDE;EXCLUDE;DEPENDS;MEDIA_TYPE;COMPRESS")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "${caller}: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
   endif()
-  foreach(keyword IN ITEMS BASE PREFIX TYPE ALIGN)
+  foreach(keyword IN ITEMS BASE PREFIX TYPE ALIGN COMPRESS COMPRESS_MARGIN)
     if(keyword IN_LIST arg_KEYWORDS_MISSING_VALUES)
       message(FATAL_ERROR "${caller}: ${keyword} takes a value")
     endif()
@@ -142,6 +149,25 @@ function(vortell_add_library target)
     endif()
     list(APPEND form_options "--media-type=${rule}")
   endforeach()
+  set(ways ${arg_COMPRESS})
+  list(REMOVE_DUPLICATES ways)
+  foreach(way IN LISTS ways)
+    if(NOT way IN_LIST _vortell_compressions)
+      list(JOIN _vortell_compressions ", " known)
+      message(FATAL_ERROR "${caller}: COMPRESS takes ${known}, not \"${way}\"")
+    endif()
+    list(APPEND form_options "--compress=${way}")
+  endforeach()
+  if(DEFINED arg_COMPRESS_MARGIN)
+    if(NOT arg_COMPRESS)
+      message(FATAL_ERROR "${caller}: COMPRESS_MARGIN goes with COMPRESS")
+    endif()
+    if(NOT arg_COMPRESS_MARGIN MATCHES "^[0-9]+$" OR NOT arg_COMPRESS_MARGIN LESS 100)
+      message(FATAL_ERROR "${caller}: COMPRESS_MARGIN takes a percent from 0 to 99, not "
+                          "\"${arg_COMPRESS_MARGIN}\"")
+    endif()
+    list(APPEND form_options "--compress-margin=${arg_COMPRESS_MARGIN}")
+  endif()
   # The prefix starts each name, so it must be a C identifier itself; what it makes of a name is
   # checked with the name.
   set(rename "rename the file")

@@ -89,8 +89,14 @@ set(_vortell_fault_kept_for_generated_code
     "one that begins as the generated C's own names do (vortell_ or VORTELL_)")
 
 # The names that generated C makes of a table's name and of a file's, after it.
+# The ways a table's files may be compressed in, as Content-Encoding names them; each gives the
+# table <table>_<way> and <table>_<way>_files.
+set(_vortell_compressions gzip br zstd)
 set(_vortell_table_suffixes _files _file_count _find _list _text _bytes _etags _etag _types
-    _type _gzip _gzip_files _br _br_files _zstd _zstd_files)
+    _type)
+foreach(_vortell_way IN LISTS _vortell_compressions)
+  list(APPEND _vortell_table_suffixes _${_vortell_way} _${_vortell_way}_files)
+endforeach()
 set(_vortell_file_suffixes _size _text _bytes)
 
 # The guard of each header that vortell writes, for a <kind> of header (ARRAY, TABLE,
@@ -109,7 +115,7 @@ set(_vortell_path_rule
 set(_vortell_rules largest_align reserved_names system_headers identifier
     fault_not_an_identifier fault_reserved_name fault_reserved_to_the_implementation
     fault_ends_with_underscore generated_prefixes fault_kept_for_generated_code table_suffixes
-    file_suffixes header_guard path_rule)
+    file_suffixes header_guard path_rule compressions)
 set_property(GLOBAL PROPERTY _vortell_rules "${_vortell_rules}")
 foreach(_vortell_rule IN LISTS _vortell_rules)
   set_property(GLOBAL PROPERTY _vortell_${_vortell_rule} "${_vortell_${_vortell_rule}}")

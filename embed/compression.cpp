@@ -1,26 +1,45 @@
 #include "compression.h"
 
 #include <algorithm>
+#include <iterator>
+
+#include "c_rules.h"
+
+namespace {
+
+constexpr Compression ways[] = {
+#ifdef VORTELL_WITH_ZLIB
+    {"gzip", "zlib", gzip_copy},
+#else
+    {"gzip", "zlib", nullptr},
+#endif
+#ifdef VORTELL_WITH_BROTLI
+    {"br", "Brotli", brotli_copy},
+#else
+    {"br", "Brotli", nullptr},
+#endif
+#ifdef VORTELL_WITH_ZSTD
+    {"zstd", "zstd", zstd_copy},
+#else
+    {"zstd", "zstd", nullptr},
+#endif
+};
+
+constexpr bool named_as_the_rules_name_them()
+{
+    if (std::size(ways) != std::size(compression_names))
+        return false;
+    for (std::size_t i = 0; i < std::size(ways); ++i)
+        if (ways[i].name != compression_names[i])
+            return false;
+    return true;
+}
+static_assert(named_as_the_rules_name_them(), "the ways are those of cmake/vortell_c_rules.cmake");
+
+}  // namespace
 
 std::span<const Compression> compressions()
 {
-    static constexpr Compression ways[] = {
-#ifdef VORTELL_WITH_ZLIB
-        {"gzip", "zlib", gzip_copy},
-#else
-        {"gzip", "zlib", nullptr},
-#endif
-#ifdef VORTELL_WITH_BROTLI
-        {"br", "Brotli", brotli_copy},
-#else
-        {"br", "Brotli", nullptr},
-#endif
-#ifdef VORTELL_WITH_ZSTD
-        {"zstd", "zstd", zstd_copy},
-#else
-        {"zstd", "zstd", nullptr},
-#endif
-    };
     return ways;
 }
 

@@ -5,9 +5,10 @@
 # one, removes one and replaces one by a link, and checks again after a plain build.
 #   cmake -DSOURCE_DIR=<this folder> -DPREFIX=<installed vortell> -DWORK=<scratch>
 #         [-DCOMPILERS=<c compiler>;<c++ compiler>] [-DTOOLCHAIN=<file> -DEMULATOR=<command>]
-#         [-DC_ONLY=ON] [-DOBJECT=ON] -P tree.cmake
+#         [-DC_ONLY=ON] [-DOBJECT=ON] [-DGZIP=ON] -P tree.cmake
 # C_ONLY builds and runs the C check alone; OBJECT checks that the bytes came in an object that
-# vortell-embed wrote, as for MSVC's front end.
+# vortell-embed wrote, as for MSVC's front end; GZIP, that the files that gain have gzip copies,
+# where the installed vortell-embed makes them.
 include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
 file(REMOVE_RECURSE "${WORK}")
 set(tree "${WORK}/tree")
@@ -79,7 +80,7 @@ file(WRITE "${tree}/web/.git/config" "hidden\n")
 write_manifest()
 
 set(configure -DTREE=${tree} -DCMAKE_PREFIX_PATH=${PREFIX} -Dvortell_DIR=${PREFIX}/lib/cmake/vortell
-    -DC_ONLY=${C_ONLY})
+    -DC_ONLY=${C_ONLY} -DGZIP=${GZIP})
 set(programs tree_c tree_cpp17 tree_cpp20)
 if(C_ONLY)
   set(programs tree_c)

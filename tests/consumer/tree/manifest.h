@@ -94,6 +94,54 @@ static void check_lists(int* bad)
         *bad |= failed("a list of what is no folder", "");
 }
 
+#ifdef GZIP
+/* The CRC-32 of gzip's trailer, of the size bytes at data. */
+static unsigned long crc32_of(const unsigned char* data, size_t size)
+{
+    unsigned long crc = 0xffffffffUL;
+    size_t i;
+    int bit;
+    for (i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320UL & (0UL - (crc & 1)));
+    }
+    return crc ^ 0xffffffffUL;
+}
+
+/* The 4 bytes at p, least significant first, as gzip's trailer gives them. */
+static unsigned long little_endian(const unsigned char* p)
+{
+    return (unsigned long)p[0] | (unsigned long)p[1] << 8 | (unsigned long)p[2] << 16 |
+           (unsigned long)p[3] << 24;
+}
+
+/* The gzip copy of f, where it has one: 10% smaller, and a gzip stream whose trailer gives the
+   CRC-32 and the size of e's bytes. The file of 1 MiB of repeated text has one. */
+static void check_gzip(const struct vortell_file* f, const struct expected* e, int* bad)
+{
+    const struct vortell_file* copy = site_gzip(f);
+    if (copy == NULL) {
+        if (strcmp(e->path, "web/media/big.bin") == 0)
+            *bad |= failed("no gzip copy", e->path);
+        return;
+    }
+    if (copy != &site_gzip_files[f - site_files] || copy->size < 18 ||
+        copy->size > e->size / 10 * 9 || copy->data[0] != 0x1f || copy->data[1] != 0x8b ||
+        copy->data[2] != 8 ||
+        little_endian(copy->data + copy->size - 8) != crc32_of(e->bytes, e->size) ||
+        little_endian(copy->data + copy->size - 4) != (e->size & 0xffffffffUL))
+        *bad |= failed("a gzip copy of other bytes", e->path);
+}
+#else
+static void check_gzip(const struct vortell_file* f, const struct expected* e, int* bad)
+{
+    (void)f;
+    (void)e;
+    (void)bad;
+}
+#endif
+
 /* The checks of the table in C: each expected path found, with its bytes, the count right, the
    table sorted, and a path that is not there not found. Returns the number of files. */
 static size_t check_table(const char* manifest_name, int* bad)
@@ -112,6 +160,8 @@ static size_t check_table(const char* manifest_name, int* bad)
             *bad |= failed("other bytes", e.path);
         else if (strcmp(site_etag(f), e.etag) != 0)
             *bad |= failed("another ETag", e.path);
+        if (f)
+            check_gzip(f, &e, bad);
         free(e.bytes);
     }
     fclose(manifest);
