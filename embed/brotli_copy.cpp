@@ -14,7 +14,7 @@ bool brotli_copy(const ReadBytes& read, std::size_t size, std::size_t most,
     if (!state)
         throw std::bad_alloc();
     BrotliEncoderSetParameter(state.get(), BROTLI_PARAM_QUALITY, BROTLI_MAX_QUALITY);
-    BrotliEncoderSetParameter(state.get(), BROTLI_PARAM_LGWIN, BROTLI_MAX_WINDOW_BITS);
+    BrotliEncoderSetParameter(state.get(), BROTLI_PARAM_LGWIN, BROTLI_DEFAULT_WINDOW);
     BrotliEncoderSetParameter(state.get(), BROTLI_PARAM_SIZE_HINT,
                               static_cast<uint32_t>(std::min<std::size_t>(size, 1U << 30)));
     const auto piece = std::make_unique<Piece>();

@@ -17,7 +17,6 @@
 #include "c_source_writer.h"
 #include "c_text.h"
 #include "coff_object_writer.h"
-#include "compression.h"
 #include "dependencies.h"
 #include "digest.h"
 #include "file_table_writer.h"
@@ -28,6 +27,7 @@
 #include "report.h"
 #include "request.h"
 #include "sha256.h"
+#include "table_copies.h"
 #include "table_request.h"
 #include "utf8_path.h"
 #include "where.h"
@@ -287,27 +287,6 @@ std::string copy_entries(std::FILE* out, const LoadedTable& loaded, const EntryR
     return digest_text(digest);
 }
 
-// The copies of the entries of `loaded` in each way of `ways`, each only where it is `margin`
-// percent smaller than its file: the files are read once for them, before anything is written;
-// or why they could not be read.
-std::optional<std::string>
-compress_entries(const LoadedTable& loaded, std::span<const char* const> ways, unsigned margin,
-                 std::vector<std::vector<std::vector<unsigned char>>>& copies)
-{
-    std::optional<std::string> unread;
-    for (std::size_t way = 0; way < ways.size() && !unread; ++way) {
-        const Compress compress = compression_named(ways[way])->compress;
-        copies[way].resize(loaded.entries.size());
-        for (std::size_t i = 0; i < loaded.entries.size() && !unread; ++i) {
-            const TableEntry& entry = loaded.entries[i];
-            if (entry.size != 0)
-                compress(entry_bytes(loaded, entry, unread), entry.size,
-                         most_for(entry.size, margin), copies[way][i]);
-        }
-    }
-    return unread;
-}
-
 // The ETag of the bytes that `sha` was given: their SHA-256 in quotes.
 std::string etag_of(Sha256 sha)
 {
@@ -343,7 +322,7 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
                                options.files, options.folders, walk};
     LoadedTable loaded;
     std::vector<std::string> etags, types;
-    std::vector<std::vector<std::vector<unsigned char>>> copies(options.compress.size());
+    std::vector<Copies> copies(options.compress.size());
     TableForm form{options.table, options.align, options.nul, options.style, {}, {}};
     for (std::size_t way = 0; way < options.compress.size(); ++way)
         form.copies.push_back({options.compress[way], options.margin, &copies[way]});
