@@ -1,0 +1,100 @@
+#!/bin/sh
+# Builds examples/server against the installed vortell, starts it, and fetches every file of its
+# table with curl, plainly and asking for gzip: each holds exactly its file's bytes (a gzip copy
+# once decompressed), under its media type and ETag, answered 304 when If-None-Match names the
+# ETag; then opens the page in headless Chromium, whose own script says what loaded.
+#   tests/consumer/server.sh <vortell source> <installed vortell> <scratch folder>
+# Skipped (77) without curl, chromium or the packages the site takes its files from.
+set -eu
+source_dir=$1 prefix=$2 work=$3
+for command in curl chromium; do
+    command -v "$command" >/dev/null 2>&1 || { echo "SKIPPED: needs $command"; exit 77; }
+done
+for file in javascript/jquery/jquery.min.js javascript/bootstrap/css/bootstrap.min.css \
+    fonts-font-awesome/css/font-awesome.min.css; do
+    [ -e "/usr/share/$file" ] ||
+        { echo "SKIPPED: needs libjs-jquery, libjs-bootstrap and fonts-font-awesome"; exit 77; }
+done
+rm -rf "$work"
+mkdir -p "$work/got"
+cmake -S "$source_dir/examples/server" -B "$work/build" "-DCMAKE_PREFIX_PATH=$prefix" >"$work/log"
+cmake --build "$work/build" >>"$work/log"
+
+"$work/build/server" >"$work/port" &
+server=$!
+trap 'kill $server 2>/dev/null || true' EXIT
+i=0
+until [ -s "$work/port" ]; do
+    i=$((i + 1))
+    [ $i -lt 100 ] || { echo "the server did not start"; exit 1; }
+    sleep 0.1
+done
+site="http://127.0.0.1:$(cat "$work/port")"
+fail() {
+    echo "$*"
+    exit 1
+}
+# The value of header $1 in the headers $2 that curl wrote.
+header() {
+    tr -d '\r' <"$2" | sed -n "s/^$1: //p"
+}
+
+# Every path of the table, from the source vortell-embed wrote (a C++ project's is C++), and the
+# file it came from.
+paths=$(sed -n '/^const struct vortell_file site_files\[\] = {$/,/^};$/ s/^    {"\([^"]*\)", .*/\1/p' \
+    "$work"/build/vortell/site/site.c*)
+[ "$(echo "$paths" | wc -l)" -ge 12 ] || fail "too few files in the table: $paths"
+copies=0
+for path in $paths; do
+    case $path in
+    vendor/font-awesome/*) file=/usr/share/fonts-${path#vendor/} ;;
+    vendor/*) file=/usr/share/javascript/${path#vendor/} ;;
+    *) file=$source_dir/examples/server/web/$path ;;
+    esac
+    curl -sS --fail -D "$work/head" -o "$work/got/plain" "$site/$path"
+    cmp -s "$work/got/plain" "$file" || fail "$path: other bytes than $file"
+    etag=$(header ETag "$work/head")
+    [ "$etag" = "\"$(sha256sum <"$file" | cut -d ' ' -f 1)\"" ] || fail "$path: the ETag $etag"
+    [ -n "$(header Content-Type "$work/head")" ] || fail "$path: no Content-Type"
+    [ -z "$(header Content-Encoding "$work/head")" ] || fail "$path: encoded unasked"
+    status=$(curl -sS -o "$work/got/none" -w '%{http_code}' -H "If-None-Match: $etag" "$site/$path")
+    [ "$status" = 304 ] || fail "$path: $status to If-None-Match: $etag"
+
+    curl -sS --fail -D "$work/head" -o "$work/got/asked" -H 'Accept-Encoding: gzip' "$site/$path"
+    if [ "$(header Content-Encoding "$work/head")" = gzip ]; then
+        copies=$((copies + 1))
+        gzip -dc <"$work/got/asked" | cmp -s - "$file" || fail "$path: a gzip copy of other bytes"
+        [ "$(wc -c <"$work/got/asked")" -lt "$(wc -c <"$file")" ] || fail "$path: a larger copy"
+        gzip_etag=$(header ETag "$work/head")
+        [ "$gzip_etag" != "$etag" ] || fail "$path: the copy under the file's own ETag"
+        status=$(curl -sS -o "$work/got/none" -w '%{http_code}' -H 'Accept-Encoding: gzip' \
+            -H "If-None-Match: $gzip_etag" "$site/$path")
+        [ "$status" = 304 ] || fail "$path: $status to If-None-Match: $gzip_etag"
+    else
+        cmp -s "$work/got/asked" "$file" || fail "$path: other bytes than $file, asked for gzip"
+    fi
+done
+echo "$(echo "$paths" | wc -l) files, $copies of them in gzip"
+# Text gains, WOFF2 is compressed already.
+curl -sS -D "$work/head" -o "$work/got/asked" -H 'Accept-Encoding: gzip' "$site/vendor/jquery/jquery.min.js"
+[ "$(header Content-Encoding "$work/head")" = gzip ] || fail "jQuery without its gzip copy"
+curl -sS -D "$work/head" -o "$work/got/asked" -H 'Accept-Encoding: gzip' \
+    "$site/vendor/font-awesome/fonts/fontawesome-webfont.woff2"
+[ -z "$(header Content-Encoding "$work/head")" ] || fail "WOFF2 in gzip"
+[ "$(header Content-Type "$work/head")" = font/woff2 ] || fail "WOFF2 as $(header Content-Type "$work/head")"
+for request in "/ 200" "/index.html?v=1 200" "/no-such-file 404" "/%zz 400" "/%00 400"; do
+    target=${request% *} expected=${request#* }
+    status=$(curl -sS -o "$work/got/none" -w '%{http_code}' "$site$target")
+    [ "$status" = "$expected" ] || fail "$target: $status, not $expected"
+done
+status=$(curl -sS -o "$work/got/none" -w '%{http_code}' -X POST "$site/")
+[ "$status" = 405 ] || fail "POST: $status"
+
+# The page, as a browser loads it, which asks for gzip.
+HOME="$work" chromium --headless --no-sandbox --disable-gpu --user-data-dir="$work/chromium" \
+    --virtual-time-budget=10000 --dump-dom "$site/" >"$work/page" 2>"$work/chromium.log" ||
+    fail "chromium failed: $(tail -n 5 "$work/chromium.log")"
+loaded=$(sed -n 's/.*<p id="loaded">\([^<]*\)<.*/\1/p' "$work/page")
+echo "$loaded"
+[ "$loaded" = "loaded: jquery bootstrap-js bootstrap-css font-awesome-css site-css font-awesome-font" ] ||
+    fail "the page did not load all it uses"
