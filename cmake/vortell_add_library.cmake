@@ -50,6 +50,13 @@
 #   const struct vortell_file *<target>_gzip(const struct vortell_file *file);  /* or NULL */
 #   <target>_gzip_files[], the copies in the table's order, a NULL data where a file has none
 #
+# For development, the cache option VORTELL_FROM_DISK_<target> (OFF by default, and never taken
+# in a Release build or by a multi-configuration generator) makes <target>_find and the C++
+# views read each file from where the build found it, as it is then, each time they find it, so
+# that an edited file shows without a build: the same paths and names, NULL for a path the table
+# has not or a file that cannot be read, an ETag of the bytes read, and no compressed copies of
+# them; the table, its lists and the files' own names keep the bytes of the build.
+#
 # One header, <target>.h, declares them all; it is reached by linking <target> and sits in a
 # folder of its own. It is the target's PUBLIC_HEADER, so that
 #   install(TARGETS <target> EXPORT <set> ARCHIVE DESTINATION lib PUBLIC_HEADER DESTINATION include)
@@ -99,6 +106,27 @@ function(_vortell_claim_names caller target what)
     set_property(GLOBAL PROPERTY _vortell_name_${symbol} "${what} in ${target}")
     set_property(GLOBAL PROPERTY _vortell_target_of_${symbol} "${target}")
   endforeach()
+endfunction()
+
+# Appends --from-disk to the list `options` where VORTELL_FROM_DISK_<target> asks for it and the
+# build may take it, and says which.
+function(_vortell_from_disk target options)
+  option(VORTELL_FROM_DISK_${target}
+         "For development: ${target}_find reads each file from disk (never in Release)" OFF)
+  if(NOT VORTELL_FROM_DISK_${target})
+    return()
+  endif()
+  get_property(multi GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+  if(multi)
+    message(STATUS "vortell: ${target} embeds its files: VORTELL_FROM_DISK_${target} needs a "
+                   "single-configuration generator")
+  elseif(CMAKE_BUILD_TYPE STREQUAL "Release")
+    message(STATUS "vortell: ${target} embeds its files: VORTELL_FROM_DISK_${target} is never "
+                   "taken in a Release build")
+  else()
+    message(STATUS "vortell: ${target} reads its files from disk (VORTELL_FROM_DISK_${target})")
+    set(${options} ${${options}} --from-disk PARENT_SCOPE)
+  endif()
 endfunction()
 
 function(vortell_add_library target)
@@ -168,6 +196,7 @@ function(vortell_add_library target)
     endif()
     list(APPEND form_options "--compress-margin=${arg_COMPRESS_MARGIN}")
   endif()
+  _vortell_from_disk(${target} form_options)
   # The prefix starts each name, so it must be a C identifier itself; what it makes of a name is
   # checked with the name.
   set(rename "rename the file")

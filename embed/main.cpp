@@ -329,7 +329,9 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
     std::vector<CopyArray> copied;  // the copies' arrays, once they are made
     if (options.etags)
         form.columns.push_back(
-            {"etag", "etags", "ETag, the SHA-256 of its bytes in quotes", &etags});
+            {"etag", "etags", "ETag, the SHA-256 of its bytes in quotes", &etags, true});
+    if (options.from_disk)
+        form.from_disk = &loaded.inputs;
     if (options.media_types)
         form.columns.push_back({"type", "types", "media type, for Content-Type", &types});
     // The bytes of the ith entry, giving its ETag as they are read where the table has them.

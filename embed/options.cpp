@@ -229,6 +229,7 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
         } flags[] = {{"--nul", &options.nul},
                      {"--etags", &options.etags},
                      {"--media-types", &options.media_types},
+                     {"--from-disk", &options.from_disk},
                      {"--hidden", &options.hidden},
                      {"--no-links", &options.no_links},
                      {"--depfile-for-make", &options.depfile_for_make},
@@ -251,9 +252,9 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
         return settle_table(argc, argv, i, ended, options);
     if (!options.bases.empty() || options.list != nullptr || options.type != nullptr ||
         options.etags || options.media_types || !options.media_type_rules.empty() ||
-        !options.compress.empty() || options.compress_margin != nullptr)
-        return bad("--base, --list, --type, --etags, the media types and the compressed copies "
-                   "go with --table");
+        !options.compress.empty() || options.compress_margin != nullptr || options.from_disk)
+        return bad("--base, --list, --type, --etags, the media types, the compressed copies and "
+                   "--from-disk go with --table");
     if (!options.folders.empty() || !options.depfiles.empty())
         return bad("--directory and --depfile go with --table");
     const int operands = argc - i;
@@ -325,6 +326,8 @@ void write_embed_help(std::FILE* out)
         "                     TABLE_WAY_files[] in order; given again, each WAY's copies\n"
         "      --compress-margin=PERCENT  keep a copy only where it is PERCENT smaller\n"
         "                     (0 to 99)\n"
+        "      --from-disk    with --table, for development: TABLE_find reads the file from\n"
+        "                     where this run read it, as it is then, each time it finds it\n"
         "      --directory=DIR  with --table, also every file under DIR, at any\n"
         "                     depth, as it is when the run runs; links are followed\n"
         "      --hidden       under DIR, take names that start with . too\n"

@@ -50,16 +50,91 @@ const struct vortell_file *@t@_@way@(const struct vortell_file *file);
 constexpr std::string_view copies_lookup = R"c(
 const struct vortell_file *@t@_@way@(const struct vortell_file *file)
 {
-    return file == VORTELL_NULL || @t@_@way@_files[file - @t@_files].data == VORTELL_NULL
-               ? VORTELL_NULL
-               : &@t@_@way@_files[file - @t@_files];
+    size_t i;
+    if (file == VORTELL_NULL)
+        return VORTELL_NULL;
+    i = @index@;
+    return @read@@t@_@way@_files[i].data == VORTELL_NULL ? VORTELL_NULL : &@t@_@way@_files[i];
 }
 )c";
 
 constexpr std::string_view column_lookup = R"c(
 const char *@t@_@one@(const struct vortell_file *file)
 {
-    return file == VORTELL_NULL ? VORTELL_NULL : @t@_@plural@[file - @t@_files];
+    size_t i;
+    if (file == VORTELL_NULL)
+        return VORTELL_NULL;
+    i = @index@;
+    return @read_text@@t@_@plural@[i];
+}
+)c";
+
+// A table whose files are read from disk: each time a file is found, its bytes as they are now,
+// from where the build read it, so that a program being developed shows an edited file without
+// a build. The table, its lists and its files' names keep the bytes of the build; what find
+// gives has the ETag of the bytes read (FNV-1a, not SHA-256) and no compressed copies. The
+// bytes of each read stay while the program runs, so what an earlier find gave stays whole;
+// bytes read again unchanged are not kept twice. For one thread at a time.
+constexpr std::string_view disk_reading = R"c(
+static const char *const vortell_@t@_sources[] = {
+@sources@};
+static struct vortell_file vortell_@t@_read[@slots@];
+static char vortell_@t@_read_etags[@slots@][19];
+
+/* The place in the table of file, as found or as read. */
+static size_t vortell_@t@_index(const struct vortell_file *file)
+{
+    return (size_t)(vortell_@t@_at(file->path) - @t@_files);
+}
+
+/* The file at place i of the table, read from disk now, or NULL where it cannot be read. */
+static const struct vortell_file *vortell_@t@_read_file(size_t i)
+{
+    struct vortell_file *read = &vortell_@t@_read[i];
+    unsigned char *data;
+    unsigned long long hash = 14695981039346656037ULL;
+    long size;
+    size_t j;
+    FILE *in = fopen(vortell_@t@_sources[i], "rb");
+    if (in == VORTELL_NULL)
+        return VORTELL_NULL;
+    if (fseek(in, 0, SEEK_END) != 0 || (size = ftell(in)) < 0 || fseek(in, 0, SEEK_SET) != 0 ||
+        (data = (unsigned char *)malloc((size_t)size + 1)) == VORTELL_NULL) {
+        fclose(in);
+        return VORTELL_NULL;
+    }
+    if (fread(data, 1, (size_t)size, in) != (size_t)size || getc(in) != EOF) {
+        free(data);
+        fclose(in);
+        return VORTELL_NULL;
+    }
+    fclose(in);
+    data[size] = 0;
+    if (read->data != VORTELL_NULL && read->size == (size_t)size &&
+        memcmp(read->data, data, (size_t)size) == 0) {
+        free(data);
+        return read;
+    }
+    for (j = 0; j < (size_t)size; ++j)
+        hash = (hash ^ data[j]) * 1099511628211ULL;
+    sprintf(vortell_@t@_read_etags[i], "\"%016llx\"", hash);
+    read->path = @t@_files[i].path;
+    read->data = data;
+    read->size = (size_t)size;
+    return read;
+}
+
+const struct vortell_file *@t@_find(const char *path)
+{
+    const struct vortell_file *file = vortell_@t@_at(path);
+    return file == VORTELL_NULL ? VORTELL_NULL : vortell_@t@_read_file((size_t)(file - @t@_files));
+}
+)c";
+
+constexpr std::string_view embedded_find = R"c(
+const struct vortell_file *@t@_find(const char *path)
+{
+    return vortell_@t@_at(path);
 }
 )c";
 
@@ -75,7 +150,8 @@ constexpr std::string_view null_definition = R"c(
 
 constexpr std::string_view table_lookup = R"c(const size_t @t@_file_count = @count@;
 
-const struct vortell_file *@t@_find(const char *path)
+/* The file at path in the table, or NULL. */
+static const struct vortell_file *vortell_@t@_at(const char *path)
 {
     size_t low = 0, high = @t@_file_count;
     if (path == VORTELL_NULL)
@@ -239,6 +315,26 @@ inline std::span<const vortell_file> @t@_list(std::string_view folder) noexcept
 #endif
 )c";
 
+// The same, where find reads the files from disk.
+constexpr std::string_view table_views_read = R"c(
+/* The bytes of the file at path, as they are on disk now, empty where the table has none. */
+inline std::string_view @t@_text(std::string_view path)
+{
+    return vortell::text(@t@_find(std::string(path).c_str()));
+}
+#if VORTELL_CPLUSPLUS >= 202002L
+inline std::span<const unsigned char> @t@_bytes(std::string_view path)
+{
+    return vortell::bytes(@t@_find(std::string(path).c_str()));
+}
+/* The files under folder, as @t@_list(folder, &count) gives them. */
+inline std::span<const vortell_file> @t@_list(std::string_view folder) noexcept
+{
+    return vortell::list(@t@_files, @t@_file_count, folder);
+}
+#endif
+)c";
+
 constexpr std::string_view file_views = R"c(inline std::string_view @n@_text() noexcept
 {
     return std::string_view(reinterpret_cast<const char *>(@n@), @n@_size);
@@ -250,6 +346,18 @@ inline std::span<const unsigned char> @n@_bytes() noexcept
 }
 #endif
 )c";
+
+// What a source of the table includes: what files read from disk are read with too.
+void put_includes(std::FILE* out, const TableForm& form)
+{
+    if (form.from_disk != nullptr)
+        put(out, "#if defined(_MSC_VER) && !defined(_CRT_SECURE_NO_WARNINGS)\n"
+                 "#define _CRT_SECURE_NO_WARNINGS\n"
+                 "#endif\n"
+                 "#include <stdio.h>\n"
+                 "#include <stdlib.h>\n");
+    put(out, "#include <string.h>\n");
+}
 
 // The declarations that the header and the sources share, in an extern "C" block.
 void declare_table(std::FILE* out, std::span<const TableEntry> entries, const TableForm& form,
@@ -309,6 +417,26 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
         put(out, "    {\"\", VORTELL_NULL, 0},\n");
     put(out, "};\n");
     put_filled(out, table_lookup, {{"t", table}, {"count", std::to_string(entries.size())}});
+    // Where the files are read from disk, what find gives is one of the files read, whose place
+    // the columns find by its path.
+    std::string index = "file - " + std::string(table) + "_files", read, read_text;
+    if (form.from_disk == nullptr) {
+        put_filled(out, embedded_find, {{"t", table}});
+    } else {
+        std::string sources;
+        for (const TableEntry& entry : entries)
+            sources += "    " + c_string((*form.from_disk)[entry.file]) + ",\n";
+        if (entries.empty())
+            sources = "    \"\",\n";
+        put_filled(out, disk_reading,
+                   {{"t", table},
+                    {"sources", sources},
+                    {"slots", std::to_string(std::max<std::size_t>(entries.size(), 1))}});
+        index = "vortell_" + std::string(table) + "_index(file)";
+        read = "file == &vortell_" + std::string(table) + "_read[i] || ";
+        read_text = "file == &vortell_" + std::string(table) + "_read[i] ? vortell_" +
+                    std::string(table) + "_read_etags[i] : ";
+    }
     for (const TableCopies& copies : form.copies) {
         put_filled(out, "\nconst struct vortell_file @t@_@way@_files[] = {\n",
                    {{"t", table}, {"way", copies.way}});
@@ -321,7 +449,8 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
         if (entries.empty())
             put(out, "    {\"\", VORTELL_NULL, 0},\n");
         put(out, "};\n");
-        put_filled(out, copies_lookup, {{"t", table}, {"way", copies.way}});
+        put_filled(out, copies_lookup,
+                   {{"t", table}, {"way", copies.way}, {"index", index}, {"read", read}});
     }
     for (const TableColumn& column : form.columns) {
         put_filled(out, "\nconst char *const @t@_@plural@[] = {\n",
@@ -332,7 +461,11 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
             put(out, "    VORTELL_NULL,\n");
         put(out, "};\n");
         put_filled(out, column_lookup,
-                   {{"t", table}, {"one", column.one}, {"plural", column.plural}});
+                   {{"t", table},
+                    {"one", column.one},
+                    {"plural", column.plural},
+                    {"index", index},
+                    {"read_text", column.from_bytes_read ? read_text : ""}});
     }
 }
 
@@ -342,7 +475,7 @@ void write_table_source(std::FILE* out, std::span<const TableEntry> entries, con
                         const EntryBytes& bytes)
 {
     put(out, written_by);
-    put(out, "#include <string.h>\n");
+    put_includes(out, form);
     declare_table(out, entries, form, false);
     put(out, "\n");
     if (form.align > 1)
@@ -366,7 +499,7 @@ void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> en
                                   const TableForm& form)
 {
     put(out, written_by);
-    put(out, "#include <string.h>\n");
+    put_includes(out, form);
     declare_table(out, entries, form, false);
     declare_internal(out, entries, form);
     define_table(out, entries, form);
@@ -377,8 +510,10 @@ void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> en
         return;
     put(out, copy_digest_statement(copy_digest));
     const auto named = [](const TableEntry& entry) { return !entry.name.empty(); };
-    put_assembler_macros(out, {.hidden = !std::all_of(entries.begin(), entries.end(), named),
-                               .visible = std::any_of(entries.begin(), entries.end(), named)});
+    const std::vector<CopyArray> copies = copy_arrays(form);
+    put_assembler_macros(
+        out, {.hidden = !std::all_of(entries.begin(), entries.end(), named) || !copies.empty(),
+              .visible = std::any_of(entries.begin(), entries.end(), named)});
     const std::string copy = quoted_twice(bytes_path);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const TableEntry& entry = entries[i];
@@ -396,7 +531,7 @@ void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> en
     std::size_t copied = 0;
     for (const TableEntry& entry : entries)
         copied += entry.size;
-    for (const CopyArray& array : copy_arrays(form))
+    for (const CopyArray& array : copies)
         put_assembler_array(out, {.name = array.name,
                                   .copy = copy,
                                   .offset = copied + array.offset,
@@ -411,7 +546,7 @@ void write_table_object_source(std::FILE* out, std::span<const TableEntry> entri
                                std::string_view object_digest, const TableForm& form)
 {
     put(out, written_by);
-    put(out, "#include <string.h>\n");
+    put_includes(out, form);
     put(out, object_digest_statement(object_digest));
     declare_table(out, entries, form, false);
     declare_internal(out, entries, form);
@@ -454,7 +589,9 @@ void write_table_header(std::FILE* out, std::span<const TableEntry> entries, con
     declare_table(out, entries, form, true);
     put(out, c_closing);
     put(out, views);
-    put_filled(out, table_views, {{"t", table}});
+    if (form.from_disk != nullptr)
+        put(out, "#include <string>\n");
+    put_filled(out, form.from_disk != nullptr ? table_views_read : table_views, {{"t", table}});
     for (const TableEntry& entry : entries)
         if (!entry.name.empty())
             put_filled(out, file_views, {{"n", entry.name}});

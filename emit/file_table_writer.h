@@ -33,6 +33,7 @@ struct TableColumn {
     std::string_view plural;                // etags
     std::string_view meaning;               // what each is, for the declaration's comment
     const std::vector<std::string>* texts;  // complete once the entries' bytes are written
+    bool from_bytes_read = false;  // where files are read from disk, of the bytes read: the ETag
 };
 
 // A compressed copy of each entry's bytes beside the table, as a table of its own in the same
@@ -53,6 +54,9 @@ struct TableForm {
     ValueStyle style = ValueStyle::hexadecimal;
     std::vector<TableColumn> columns;  // texts beside the table, each file's own
     std::vector<TableCopies> copies;
+    // For a build being developed: the file of each entry, from the root, which the table's
+    // find reads each time it finds it (see disk_reading in file_table_writer.cpp); null: none.
+    const std::vector<std::string>* from_disk = nullptr;
 };
 
 // The array of a compressed copy: after the entries' own bytes in the copy of the bytes and in

@@ -173,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"MarginEmpty",
                  "vortell-embed -t t --compress=gzip --compress-margin= -o t.c fourteen", "", 1,
                  bad_usage("--compress-margin takes a percent from 0 to 99, not ")},
-        ToolCase{"WithoutATable", "vortell-embed --compress=gzip -o out fourteen h", "", 1,
-                 bad_usage("--base, --list, --type, --etags, the media types and the compressed "
-                           "copies go with --table")}),
+        ToolCase{
+            "WithoutATable", "vortell-embed --compress=gzip -o out fourteen h", "", 1,
+            bad_usage("--base, --list, --type, --etags, the media types, the compressed copies and "
+                      "--from-disk go with --table")}),
     case_name);

@@ -60,6 +60,17 @@ std::string etags_read_back(const std::string& form, const std::string& inputs)
            " | sort -k 2 >sums && grep -v good said >listed && "
            "cmp sums listed && tail -n 1 said";
 }
+// A table read from disk, in `form`, compiled with `compiler`: the file a.txt as each find gives
+// it, while it is changed and removed.
+std::string from_disk(const std::string& form, const std::string& compiler)
+{
+    return "rm -rf site && mkdir site && printf 'one\\n' >site/a.txt && yes 'p { margin: 0 }' | "
+           "head -c 4000 >site/b.css && vortell-embed -t t --base=site --directory=site --etags "
+           "--compress=gzip --from-disk " +
+           form + " --header=t.h -o t.c && " + compiler +
+           " -I. -o read '" VORTELL_CHECKS_DIR "/reads_from_disk.c' t.c && ./read";
+}
+const std::string from_disk_read = "one\ntwo, and longer\nnone\ngood\n";
 const std::string few_etag_inputs = "empty fourteen max over mib";
 const std::string etag_inputs = few_etag_inputs + " three big";
 
@@ -95,6 +106,21 @@ INSTANTIATE_TEST_SUITE_P(
             .out = "",
             .status = 1,
             .err = bad_usage("--media-type goes with --media-types")},
+        ToolCase{.name = "FromDisk",
+                 .command = from_disk("", "cc -std=c99 -Wall -Wextra -pedantic -Werror"),
+                 .out = from_disk_read,
+                 .status = 0,
+                 .posix_only = "compiles with the machine's cc"},
+        ToolCase{.name = "FromDiskFast",
+                 .command = from_disk("--bytes=t.bin", "cc"),
+                 .out = from_disk_read,
+                 .status = 0,
+                 .posix_only = "compiles with the machine's cc"},
+        ToolCase{.name = "FromDiskInCxx",
+                 .command = from_disk("", "c++ -x c++ -Wall -Wextra -Werror"),
+                 .out = from_disk_read,
+                 .status = 0,
+                 .posix_only = "compiles with the machine's c++"},
         ToolCase{.name = "EtagsPortable",
                  .command = etags_read_back("", few_etag_inputs),
                  .out = "good\n",
@@ -389,13 +415,13 @@ INSTANTIATE_TEST_SUITE_P(
                  .out = "",
                  .status = 1,
                  .err = bad_usage("--table \"2d\" is not a C identifier; choose another")},
-        ToolCase{
-            .name = "BaseWithoutTable",
-            .command = "vortell-embed --base=. -o out fourteen h",
-            .out = "",
-            .status = 1,
-            .err = bad_usage("--base, --list, --type, --etags, the media types and the compressed "
-                             "copies go with --table")},
+        ToolCase{.name = "BaseWithoutTable",
+                 .command = "vortell-embed --base=. -o out fourteen h",
+                 .out = "",
+                 .status = 1,
+                 .err = bad_usage(
+                     "--base, --list, --type, --etags, the media types, the compressed copies and "
+                     "--from-disk go with --table")},
         ToolCase{.name = "UnknownType",
                  .command = "vortell-embed -t t --type=q -o t.c fourteen",
                  .out = "",

@@ -1,0 +1,20 @@
+// Prints the page as site_text gives it, and whether site_find gave the bytes the build embedded
+// (the table's own), with their ETag, or bytes read from disk since, which have none in gzip.
+#include <cstdio>
+#include <cstring>
+
+#include "site.h"
+
+int main()
+{
+    const vortell_file* page = site_find("page.html");
+    if (page == nullptr || site_find("elsewhere.html") != nullptr || site_find(nullptr) != nullptr)
+        return std::puts("not found as it should be"), 1;
+    const bool embedded = page == &site_files[0];
+    const bool etag_of_the_build = std::strcmp(site_etag(page), site_etags[0]) == 0;
+    if (embedded != etag_of_the_build || embedded != (site_gzip(page) != nullptr))
+        return std::puts("an ETag or a copy of other bytes"), 1;
+    std::printf("%s: %.*s", embedded ? "embedded" : "read",
+                static_cast<int>(site_text("page.html").size()), site_text("page.html").data());
+    return 0;
+}
