@@ -41,24 +41,6 @@ write_by_hand() {
     printf '#include <stdio.h>\n#include <stddef.h>\nextern const size_t file_count;\nint main(void) { printf("%%zu\\n", file_count); return 0; }\n' >hand/main.c
 }
 
-# Run with --by-hand in the folder that holds web/, writes only hand/.
-if [ "${1:-}" = --by-hand ]; then
-    write_by_hand
-    exit
-fi
-script=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
-prefix=$(cd "$1" && pwd)
-shift
-counts=${*:-1000 10000 50000}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-# Seconds that the command takes.
-seconds() {
-    /usr/bin/time -f %e -o "$work/time" "$@" >/dev/null 2>&1
-    cat "$work/time"
-}
-
 # Fills web/ with `count` files of 8 bytes in folders of 100, or with the site; sets `small`,
 # a small file of it.
 fill_web() {
@@ -79,6 +61,29 @@ fill_web() {
         i=$((i + 1))
     done
     small=web/d0/f0.txt
+}
+
+# Run with --by-hand in the folder that holds web/, writes only hand/; with --site, fills web/
+# in the current folder with the site (bench/serving.sh).
+if [ "${1:-}" = --by-hand ]; then
+    write_by_hand
+    exit
+fi
+if [ "${1:-}" = --site ]; then
+    fill_web site
+    exit
+fi
+script=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
+prefix=$(cd "$1" && pwd)
+shift
+counts=${*:-1000 10000 50000}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Seconds that the command takes.
+seconds() {
+    /usr/bin/time -f %e -o "$work/time" "$@" >/dev/null 2>&1
+    cat "$work/time"
 }
 
 # Changes the fifth byte of `small` to $1, which each build gets anew.

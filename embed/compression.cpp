@@ -45,10 +45,9 @@ std::span<const Compression> compressions()
 
 const Compression* compression_named(std::string_view name)
 {
-    const std::span<const Compression> ways = compressions();
-    const auto way = std::find_if(ways.begin(), ways.end(),
+    const auto way = std::find_if(std::begin(ways), std::end(ways),
                                   [&](const Compression& c) { return c.name == name; });
-    return way == ways.end() ? nullptr : &*way;
+    return way == std::end(ways) ? nullptr : way;
 }
 
 std::size_t most_for(std::size_t size, unsigned margin)

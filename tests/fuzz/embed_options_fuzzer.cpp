@@ -2,7 +2,8 @@
 // by the input's end). Whatever the parser takes for a run must be one that the run can make:
 // an output, an alignment it takes, a name and a table that generated C may have, no form
 // asked for twice, an object for a machine it knows, a depfile for each target, a type of one
-// letter, media type rules it can follow, and the files among the arguments.
+// letter, media type rules it can follow, ways of compressing it was built with, each once, a
+// margin below 100, and the files among the arguments.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "c_names.h"
 #include "c_rules.h"
 #include "coff_object_writer.h"
+#include "compression.h"
 #include "media_types.h"
 #include "options.h"
 
@@ -70,8 +72,18 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     for (const char* rule : options.media_type_rules)
         if (!options.media_types || !media_type_rule(rule))
             fail("a media type rule it cannot follow");
-    if ((options.etags || options.media_types) && options.table == nullptr)
+    if ((options.etags || options.media_types || options.from_disk) && options.table == nullptr)
         fail("a table's texts without a table");
+    for (std::size_t i = 0; i < options.compress.size(); ++i) {
+        const Compression* way = compression_named(options.compress[i]);
+        if (options.table == nullptr || way == nullptr || way->compress == nullptr)
+            fail("a way of compressing it cannot take");
+        for (std::size_t j = 0; j < i; ++j)
+            if (std::strcmp(options.compress[i], options.compress[j]) == 0)
+                fail("a way of compressing twice");
+    }
+    if (options.margin > 99 || (options.compress_margin != nullptr && options.compress.empty()))
+        fail("a margin it cannot keep");
     if (options.table != nullptr) {
         if (!options.files.empty() &&
             (options.files.data() < argv.data() ||
