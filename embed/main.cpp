@@ -330,8 +330,9 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
     if (options.etags)
         form.columns.push_back(
             {"etag", "etags", "ETag, the SHA-256 of its bytes in quotes", &etags, true});
+    std::vector<std::string> sources;  // for a table read from disk, once the files are settled
     if (options.from_disk)
-        form.from_disk = &loaded.inputs;
+        form.from_disk = &sources;
     if (options.media_types)
         form.columns.push_back({"type", "types", "media type, for Content-Type", &types});
     // The bytes of the ith entry, giving its ETag as they are read where the table has them.
@@ -413,6 +414,9 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
     if (!refusal)
         refusal = compress_entries(loaded, options.compress, options.margin, copies);
     copied = copy_arrays(form);
+    // A file that told no size, a pipe or a device, is read once, by this run.
+    for (std::size_t i = 0; i < loaded.inputs.size(); ++i)
+        sources.push_back(i < loaded.held.size() && loaded.held[i].bytes ? "" : loaded.inputs[i]);
     // A file without bytes is never read: its ETag is that of none.
     etags.assign(loaded.entries.size(), etag_of(Sha256{}));
     std::vector<MediaTypeRule> rules;

@@ -87,7 +87,8 @@ static size_t vortell_@t@_index(const struct vortell_file *file)
     return (size_t)(vortell_@t@_at(file->path) - @t@_files);
 }
 
-/* The file at place i of the table, read from disk now, or NULL where it cannot be read. */
+/* The file at place i of the table, read from disk now, or NULL where it cannot be read; one
+   that the build read from a pipe or a device, as the build read it. */
 static const struct vortell_file *vortell_@t@_read_file(size_t i)
 {
     struct vortell_file *read = &vortell_@t@_read[i];
@@ -95,7 +96,10 @@ static const struct vortell_file *vortell_@t@_read_file(size_t i)
     unsigned long long hash = 14695981039346656037ULL;
     long size;
     size_t j;
-    FILE *in = fopen(vortell_@t@_sources[i], "rb");
+    FILE *in;
+    if (vortell_@t@_sources[i][0] == '\0')
+        return &@t@_files[i];
+    in = fopen(vortell_@t@_sources[i], "rb");
     if (in == VORTELL_NULL)
         return VORTELL_NULL;
     if (fseek(in, 0, SEEK_END) != 0 || (size = ftell(in)) < 0 || fseek(in, 0, SEEK_SET) != 0 ||

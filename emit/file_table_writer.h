@@ -54,8 +54,9 @@ struct TableForm {
     ValueStyle style = ValueStyle::hexadecimal;
     std::vector<TableColumn> columns;  // texts beside the table, each file's own
     std::vector<TableCopies> copies;
-    // For a build being developed: the file of each entry, from the root, which the table's
-    // find reads each time it finds it (see disk_reading in file_table_writer.cpp); null: none.
+    // For a build being developed: the file of each of the caller's files, from the root, which
+    // the table's find reads each time it finds it (see disk_reading in file_table_writer.cpp),
+    // or empty for one whose bytes the build keeps; null: none.
     const std::vector<std::string>* from_disk = nullptr;
 };
 

@@ -61,11 +61,12 @@ std::string etags_read_back(const std::string& form, const std::string& inputs)
            "cmp sums listed && tail -n 1 said";
 }
 // A table read from disk, in `form`, compiled with `compiler`: the file a.txt as each find gives
-// it, while it is changed and removed.
+// it, while it is changed and removed, and a file that tells no size as the build read it.
 std::string from_disk(const std::string& form, const std::string& compiler)
 {
     return "rm -rf site && mkdir site && printf 'one\\n' >site/a.txt && yes 'p { margin: 0 }' | "
-           "head -c 4000 >site/b.css && vortell-embed -t t --base=site --directory=site --etags "
+           "head -c 4000 >site/b.css && printf 'v\\t/proc/version\\tproc/version\\n' >t.list && "
+           "vortell-embed -t t --base=site --directory=site --list=t.list --etags "
            "--compress=gzip --from-disk " +
            form + " --header=t.h -o t.c && " + compiler +
            " -I. -o read '" VORTELL_CHECKS_DIR "/reads_from_disk.c' t.c && ./read";

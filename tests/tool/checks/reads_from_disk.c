@@ -1,8 +1,9 @@
-/* The table t of "t.h" holds site/a.txt ("one\n") and site/b.css, read from disk: finds a.txt,
-   changes it on disk, finds it again, removes it and finds it once more, and checks that each
-   find gives the bytes on disk then, the ETag of those bytes and no compressed copy, that what an
-   earlier find gave stays whole, and that the table keeps the bytes of the build. Prints what it
-   found of a.txt, a line each, then whether all held.
+/* The table t of "t.h" holds site/a.txt ("one\n"), site/b.css and proc/version, which tells no
+   size and so is read once, by the build; the table is read from disk. Finds a.txt, changes it
+   on disk, finds it again, removes it and finds it once more, and checks that each find gives
+   the bytes on disk then, the ETag of those bytes and no compressed copy, that what an earlier
+   find gave stays whole, that the table keeps the bytes of the build, and that proc/version is
+   found as the build read it. Prints what it found of a.txt, a line each, then whether all held.
      cc reads_from_disk.c t.c; run where site/ is */
 #include <stdio.h>
 #include <string.h>
@@ -49,7 +50,7 @@ int main(void)
     good &= remove("site/a.txt") == 0;
     show(t_find("a.txt"));
     good &= t_find("c.txt") == NULL && t_find(NULL) == NULL && t_find("b.css") != NULL;
-    good &= t_list("", &count) == t_files && count == 2;
+    good &= t_list("", &count) == t_files && count == 3 && t_find("proc/version") == &t_files[2];
     puts(good ? "good" : "bad");
     return !good;
 }
