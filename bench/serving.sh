@@ -2,8 +2,8 @@
 # What each thing a server asks of a table costs on `site`, bench/folders.sh's web site of real
 # files (52 MB): for vortell_add_library(site DIRECTORY web BASE web) with none of them, ETAGS,
 # MEDIA_TYPES, each way of COMPRESS and all of them, the seconds a full build and a build after
-# a byte of a page changed take (Ninja, Release), the peak memory of vortell-embed, and the size
-# of the program, which looks up every file. With a second prefix, an earlier vortell too, for
+# a byte of a page changed take (Ninja, Release), the peak memory of vortell-embed in the full
+# build, and the size of the program, which looks up every file. With a second prefix, an earlier vortell too, for
 # the table with none.
 #   bench/serving.sh <install prefix of vortell> [<install prefix of an earlier vortell>]
 #   (needs ninja, GNU time, and the site's packages: see bench/folders.sh)
@@ -36,6 +36,7 @@ measure() {
     awk '{ printf "%s | %d", $1, $2 / 1024 }' "$work/time"
 }
 
+runs=0
 echo "| asked for | vortell | full build, s | a byte changed, s | vortell-embed, MB | program, MB |"
 echo "|---|---|---|---|---|---|"
 run() {  # run <name> <which vortell> <its prefix> <options of vortell_add_library>
@@ -53,13 +54,13 @@ END
     cmake -S . -B build -G Ninja -DCMAKE_PREFIX_PATH="$with" -DCMAKE_BUILD_TYPE=Release >/dev/null
     full=$(measure cmake --build build)
     [ "$(build/program)" -gt 800 ] || { echo "the program found too few files" >&2; exit 1; }
-    printf 'X' | dd of="$page" bs=1 seek=4 conv=notrunc status=none
-    # The step alone, as the build runs it, for its memory.
-    step=$(measure sh -c "cd build && ninja -t commands | grep -m 1 vortell-embed | sh")
-    printf 'Y' | dd of="$page" bs=1 seek=4 conv=notrunc status=none
+    # A byte no build has seen, so that each sees a change of content.
+    runs=$((runs + 1))
+    printf '%s' "$runs" | dd of="$page" bs=1 seek=4 conv=notrunc status=none
     changed=$(measure cmake --build build)
     size=$(du --apparent-size -B1 build/program | awk '{ printf "%.1f", $1 / 1000000 }')
-    echo "| $name | $which | ${full% |*} | ${changed% |*} | ${step#* | } | $size |"
+    # The build's peak memory is that of its largest step, vortell-embed's.
+    echo "| $name | $which | ${full% |*} | ${changed% |*} | ${full#* | } | $size |"
 }
 if [ -n "$earlier" ]; then
     run none earlier "$earlier"

@@ -46,7 +46,8 @@
 # With COMPRESS gzip (br, zstd), each file's copy compressed so, for Content-Encoding, where it is
 # COMPRESS_MARGIN percent (10 by default) smaller than the file, which text is and PNG, WOFF2
 # and other compressed formats are not, made at build time by vortell-embed with zlib (Brotli,
-# zstd), which it may be built without, and then says so:
+# zstd), which it may be built without, and then says so; the build keeps them in its folder, so
+# that a build compresses again only the files that changed:
 #   const struct vortell_file *<target>_gzip(const struct vortell_file *file);  /* or NULL */
 #   <target>_gzip_files[], the copies in the table's order, a NULL data where a file has none
 #
@@ -402,6 +403,10 @@ function(vortell_add_library target)
   set(header "${folder}/include/${target}.h")
   file(MAKE_DIRECTORY "${folder}/include")
   set(outputs "${source};${header}")
+  # The compressed copies are kept between builds, so that a build compresses only what changed.
+  if(arg_COMPRESS)
+    list(APPEND form_options "--copies-cache=${folder}/copies")
+  endif()
   set(copy_option "")
   set(object "")
   if(fast)

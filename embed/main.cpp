@@ -412,7 +412,8 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
     const std::vector<Found> found = look_at(outputs);
     std::optional<std::string> refusal = load_table(request, loaded);
     if (!refusal)
-        refusal = compress_entries(loaded, options.compress, options.margin, copies);
+        refusal = compress_entries(loaded, options.compress, options.margin, options.copies_cache,
+                                   copies);
     copied = copy_arrays(form);
     // A file that told no size, a pipe or a device, is read once, by this run.
     for (std::size_t i = 0; i < loaded.inputs.size(); ++i)

@@ -96,6 +96,8 @@ Parsed settle_compression(EmbedOptions& options)
             if (std::strcmp(options.compress[j], name) == 0)
                 return bad("--compress names ", std::string(name) + " twice");
     }
+    if (options.copies_cache != nullptr && options.compress.empty())
+        return bad("--copies-cache goes with --compress");
     if (options.compress_margin != nullptr) {
         if (options.compress.empty())
             return bad("--compress-margin goes with --compress");
@@ -172,6 +174,7 @@ Parsed take_option(int argc, const char* const argv[], int& i, EmbedOptions& opt
                           {"", "--media-type", nullptr, &options.media_type_rules},
                           {"", "--compress", nullptr, &options.compress},
                           {"", "--compress-margin", &options.compress_margin},
+                          {"", "--copies-cache", &options.copies_cache},
                           {"", "--align", nullptr}};
     for (const Spec& spec : specs) {
         const char* value = nullptr;
@@ -252,7 +255,8 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
         return settle_table(argc, argv, i, ended, options);
     if (!options.bases.empty() || options.list != nullptr || options.type != nullptr ||
         options.etags || options.media_types || !options.media_type_rules.empty() ||
-        !options.compress.empty() || options.compress_margin != nullptr || options.from_disk)
+        !options.compress.empty() || options.compress_margin != nullptr ||
+        options.copies_cache != nullptr || options.from_disk)
         return bad("--base, --list, --type, --etags, the media types, the compressed copies and "
                    "--from-disk go with --table");
     if (!options.folders.empty() || !options.depfiles.empty())
@@ -326,6 +330,8 @@ void write_embed_help(std::FILE* out)
         "                     TABLE_WAY_files[] in order; given again, each WAY's copies\n"
         "      --compress-margin=PERCENT  keep a copy only where it is PERCENT smaller\n"
         "                     (0 to 99)\n"
+        "      --copies-cache=DIR  keep the copies in DIR between runs, by each file's\n"
+        "                     SHA-256, and compress only the files not kept there\n"
         "      --from-disk    with --table, for development: TABLE_find reads the file from\n"
         "                     where this run read it, as it is then, each time it finds it\n"
         "      --directory=DIR  with --table, also every file under DIR, at any\n"

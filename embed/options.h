@@ -32,6 +32,7 @@ struct EmbedOptions {
     std::vector<const char*> compress;          // with a table: gzip, br, zstd: copies in each
     const char* compress_margin = nullptr;      // the percent a copy is smaller by, at least,
     unsigned margin = 10;                       // read from it
+    const char* copies_cache = nullptr;         // a folder that keeps the copies between runs
     bool from_disk = false;      // with a table: find reads each file from disk, for development
     const char* type = nullptr;  // with a table: the value style of the portable form,
     ValueStyle style = ValueStyle::hexadecimal;  // read from it

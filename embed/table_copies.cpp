@@ -2,25 +2,45 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <new>
+#include <set>
 #include <thread>
 
 #include "compression.h"
+#include "copies_cache.h"
+#include "sha256.h"
+#include "utf8_path.h"
+
+namespace {
+
+// The SHA-256 of the bytes that `read` gives, as text.
+std::string sha256_of(const ReadBytes& read)
+{
+    const auto piece = std::make_unique<Piece>();
+    Sha256 sha;
+    while (const std::size_t got = read(piece->bytes))
+        add_bytes(sha, {piece->bytes, got});
+    return sha256_text(sha);
+}
+
+}  // namespace
 
 std::optional<std::string> compress_entries(const LoadedTable& loaded,
                                             std::span<const char* const> ways, unsigned margin,
-                                            std::vector<Copies>& copies)
+                                            const char* cache, std::vector<Copies>& copies)
 {
     struct Job {
         std::size_t way, entry;
         std::optional<std::string> unread;
+        std::string cached;  // its name in the cache
     };
     std::vector<Job> jobs;
     for (std::size_t way = 0; way < ways.size(); ++way) {
         copies[way].assign(loaded.entries.size(), {});
         for (std::size_t i = 0; i < loaded.entries.size(); ++i)
             if (loaded.entries[i].size != 0)
-                jobs.push_back({way, i, std::nullopt});
+                jobs.push_back({way, i, std::nullopt, ""});
     }
     // The largest first, so that no thread is left with a large file at the end. A copy takes
     // a file's time alone, some 1 MB/s for br, so the files are compressed at once.
@@ -33,10 +53,19 @@ std::optional<std::string> compress_entries(const LoadedTable& loaded,
         for (std::size_t j; !out_of_memory && (j = next++) < jobs.size();) {
             Job& job = jobs[j];
             const TableEntry& entry = loaded.entries[job.entry];
+            std::vector<unsigned char>& copy = copies[job.way][job.entry];
             try {
+                if (cache != nullptr) {
+                    job.cached = cached_name(sha256_of(entry_bytes(loaded, entry, job.unread)),
+                                             ways[job.way], margin);
+                    if (job.unread || read_cached(path_of(cache), job.cached, copy))
+                        continue;
+                }
                 compression_named(ways[job.way])
                     ->compress(entry_bytes(loaded, entry, job.unread), entry.size,
-                               most_for(entry.size, margin), copies[job.way][job.entry]);
+                               most_for(entry.size, margin), copy);
+                if (cache != nullptr && !job.unread)
+                    keep_cached(path_of(cache), job.cached, copy);
             } catch (const std::bad_alloc&) {
                 out_of_memory = true;
             }
@@ -52,6 +81,12 @@ std::optional<std::string> compress_entries(const LoadedTable& loaded,
         thread.join();
     if (out_of_memory)
         throw std::bad_alloc();
+    if (cache != nullptr) {
+        std::set<std::string> kept;
+        for (const Job& job : jobs)
+            kept.insert(job.cached);
+        prune_cached(path_of(cache), kept);
+    }
     // What is said of the first file, in the table's order, that could not be read.
     std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
         return a.way != b.way ? a.way < b.way : a.entry < b.entry;

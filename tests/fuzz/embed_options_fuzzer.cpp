@@ -82,8 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
             if (std::strcmp(options.compress[i], options.compress[j]) == 0)
                 fail("a way of compressing twice");
     }
-    if (options.margin > 99 || (options.compress_margin != nullptr && options.compress.empty()))
-        fail("a margin it cannot keep");
+    if (options.margin > 99 ||
+        ((options.compress_margin != nullptr || options.copies_cache != nullptr) &&
+         options.compress.empty()))
+        fail("a margin or a cache without copies");
     if (options.table != nullptr) {
         if (!options.files.empty() &&
             (options.files.data() < argv.data() ||

@@ -136,6 +136,23 @@ std::vector<ToolCase> copy_cases()
              .out = "1\n1\n",
              .status = 0,
              .posix_only = "reads the source with grep"});
+        // Kept between runs: the same source as a run without the cache, after a file changed
+        // and after a copy kept was damaged; what is kept of a file no longer there is removed,
+        // and nothing else in the folder.
+        const std::string table = "vortell-embed -t t --compress=" + name +
+                                  " --copies-cache=cache --header=t.h -o t.c " + inputs;
+        cases.push_back(
+            {.name = named("KeptBetweenRuns", name),
+             .command = files + "mkdir cache && printf mine >cache/notes.txt && " + table +
+                        " && ls cache | wc -l && echo 'p { }' >>small.css && " + table +
+                        " && ls cache | wc -l && for c in cache/*." + name +
+                        "; do printf X | dd of=$c bs=1 seek=5 conv=notrunc status=none; done && " +
+                        table + " && cp t.c cached.c && vortell-embed -t t --compress=" + name +
+                        " --header=t.h -o t.c " + inputs +
+                        " && cmp t.c cached.c && cat cache/notes.txt",
+             .out = "5\n5\nmine",
+             .status = 0,
+             .posix_only = "reads the folder with ls"});
         cases.push_back(
             {.name = named("InTheObject", name),
              .command = files + "vortell-embed -t t --compress=" + name +
@@ -164,6 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "", 1, bad_usage("--compress names zstd twice")},
         ToolCase{"MarginAlone", "vortell-embed -t t --compress-margin=5 -o t.c fourteen", "", 1,
                  bad_usage("--compress-margin goes with --compress")},
+        ToolCase{"CacheAlone", "vortell-embed -t t --copies-cache=cache -o t.c fourteen", "", 1,
+                 bad_usage("--copies-cache goes with --compress")},
         ToolCase{"MarginOfAHundred",
                  "vortell-embed -t t --compress=gzip --compress-margin=100 -o t.c fourteen", "", 1,
                  bad_usage("--compress-margin takes a percent from 0 to 99, not 100")},

@@ -1,0 +1,93 @@
+#include "copies_cache.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "sha256.h"
+#include "temporary_file.h"
+#include "utf8_path.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t sha_length = 32;
+
+// The SHA-256 of `bytes`, as bytes.
+std::vector<unsigned char> sha256_of(std::span<const unsigned char> bytes)
+{
+    Sha256 sha;
+    add_bytes(sha, bytes);
+    const std::string text = sha256_text(sha);
+    std::vector<unsigned char> digest;
+    for (std::size_t i = 0; i < text.size(); i += 2)
+        digest.push_back(static_cast<unsigned char>(std::stoi(text.substr(i, 2), nullptr, 16)));
+    return digest;
+}
+
+// A name that cached_name gives: 64 hexadecimal digits, -, a margin, . and a way.
+bool is_cached_name(std::string_view name)
+{
+    const std::size_t dash = name.find('-'), dot = name.find('.');
+    return dash == 64 && dot != std::string_view::npos && dot > dash + 1 &&
+           name.substr(0, 64).find_first_not_of("0123456789abcdef") == std::string_view::npos &&
+           name.substr(dash + 1, dot - dash - 1).find_first_not_of("0123456789") ==
+               std::string_view::npos &&
+           name.substr(dot + 1).find_first_not_of("abcdefghijklmnopqrstuvwxyz") ==
+               std::string_view::npos;
+}
+
+}  // namespace
+
+std::string cached_name(std::string_view file_sha, std::string_view way, unsigned margin)
+{
+    return std::string(file_sha) + "-" + std::to_string(margin) + "." + std::string(way);
+}
+
+bool read_cached(const fs::path& folder, const std::string& name, std::vector<unsigned char>& copy)
+{
+    copy.clear();
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(
+        std::fopen(text_of(folder / name).c_str(), "rb"), std::fclose);
+    if (!in)
+        return false;
+    unsigned char piece[65536];
+    while (const std::size_t got = std::fread(piece, 1, sizeof piece, in.get()))
+        copy.insert(copy.end(), piece, piece + got);
+    const bool whole = !std::ferror(in.get()) && copy.size() >= sha_length &&
+                       sha256_of({copy.data(), copy.size() - sha_length}) ==
+                           std::vector<unsigned char>(copy.end() - sha_length, copy.end());
+    copy.resize(whole ? copy.size() - sha_length : 0);
+    return whole;
+}
+
+void keep_cached(const fs::path& folder, const std::string& name,
+                 std::span<const unsigned char> copy)
+{
+    // Written beside its place under a name of its own, as copies are kept on many threads at
+    // once, then renamed: a run killed meanwhile leaves at most that name, never half a copy.
+    std::error_code error;
+    fs::create_directories(folder, error);
+    const fs::path temporary = fresh_name(folder, temporary_suffix);
+    std::FILE* out = error ? nullptr : std::fopen(text_of(temporary).c_str(), "wb");
+    if (out == nullptr)
+        return;
+    const std::vector<unsigned char> sha = sha256_of(copy);
+    bool written = std::fwrite(copy.data(), 1, copy.size(), out) == copy.size() &&
+                   std::fwrite(sha.data(), 1, sha.size(), out) == sha.size();
+    written = std::fclose(out) == 0 && written;
+    if (!written || std::rename(text_of(temporary).c_str(), text_of(folder / name).c_str()) != 0)
+        std::remove(text_of(temporary).c_str());
+}
+
+void prune_cached(const fs::path& folder, const std::set<std::string>& kept)
+{
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = text_of(entry->path().filename());
+        std::error_code ignored;
+        if (is_cached_name(name) && !kept.contains(name))
+            fs::remove(entry->path(), ignored);
+    }
+}
