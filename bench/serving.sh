@@ -2,8 +2,9 @@
 # What each thing a server asks of a table costs on `site`, bench/folders.sh's web site of real
 # files (52 MB): for vortell_add_library(site DIRECTORY web BASE web) with none of them, ETAGS,
 # MEDIA_TYPES, each way of COMPRESS and all of them, the seconds a full build and a build after
-# a byte of a page changed take (Ninja, Release), the peak memory of vortell-embed in the full
-# build, and the size of the program, which looks up every file. With a second prefix, an earlier vortell too, for
+# a byte of a page changed take (Ninja, Release), the peak memory of the full build (its largest
+# step's: vortell-embed's where it compresses), and the size of the program, which looks up
+# every file. With a second prefix, an earlier vortell too, for
 # the table with none.
 #   bench/serving.sh <install prefix of vortell> [<install prefix of an earlier vortell>]
 #   (needs ninja, GNU time, and the site's packages: see bench/folders.sh)
@@ -37,7 +38,7 @@ measure() {
 }
 
 runs=0
-echo "| asked for | vortell | full build, s | a byte changed, s | vortell-embed, MB | program, MB |"
+echo "| asked for | vortell | full build, s | a byte changed, s | peak memory, MB | program, MB |"
 echo "|---|---|---|---|---|---|"
 run() {  # run <name> <which vortell> <its prefix> <options of vortell_add_library>
     name=$1 which=$2 with=$3
@@ -59,7 +60,6 @@ END
     printf '%s' "$runs" | dd of="$page" bs=1 seek=4 conv=notrunc status=none
     changed=$(measure cmake --build build)
     size=$(du --apparent-size -B1 build/program | awk '{ printf "%.1f", $1 / 1000000 }')
-    # The build's peak memory is that of its largest step, vortell-embed's.
     echo "| $name | $which | ${full% |*} | ${changed% |*} | ${full#* | } | $size |"
 }
 if [ -n "$earlier" ]; then
