@@ -57,7 +57,10 @@ bool read_cached(const fs::path& folder, const std::string& name, std::vector<un
     const bool whole = !std::ferror(in.get()) && copy.size() >= sha_length &&
                        sha256_of({copy.data(), copy.size() - sha_length}) ==
                            std::vector<unsigned char>(copy.end() - sha_length, copy.end());
-    copy.resize(whole ? copy.size() - sha_length : 0);
+    if (whole)
+        copy.erase(copy.end() - sha_length, copy.end());
+    else
+        copy.clear();
     return whole;
 }
 

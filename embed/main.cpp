@@ -27,6 +27,7 @@
 #include "report.h"
 #include "request.h"
 #include "sha256.h"
+#include "table_bytes.h"
 #include "table_copies.h"
 #include "table_request.h"
 #include "utf8_path.h"
@@ -287,24 +288,28 @@ std::string copy_entries(std::FILE* out, const LoadedTable& loaded, const EntryR
     return digest_text(digest);
 }
 
-// The ETag of the bytes that `sha` was given: their SHA-256 in quotes.
-std::string etag_of(Sha256 sha)
+// The ETag of bytes whose SHA-256 is `sha`: in quotes.
+std::string etag_of(const std::string& sha)
 {
-    std::string etag(1, '"');
-    etag += sha256_text(sha);
-    etag += '"';
-    return etag;
+    return '"' + sha + '"';
 }
 
-// `read`, whose bytes also give `etag`: that of those read so far, so that it is the file's once
-// they end.
-ReadBytes with_etag(ReadBytes read, std::string& etag)
+// `read` of the `size` bytes of a file, which gives `done` their SHA-256 once all are read.
+ReadBytes with_digest(ReadBytes read, std::size_t size,
+                      std::function<void(const std::string&)> done)
 {
-    const auto sha = std::make_shared<Sha256>();
-    return [read = std::move(read), sha, &etag](std::span<unsigned char> buffer) {
+    struct Digesting {
+        Sha256 sha;
+        std::size_t seen = 0;
+    };
+    const auto digesting = std::make_shared<Digesting>();
+    return [read = std::move(read), size, digesting,
+            done = std::move(done)](std::span<unsigned char> buffer) {
         const std::size_t got = read(buffer);
-        add_bytes(*sha, buffer.first(got));
-        etag = etag_of(*sha);
+        add_bytes(digesting->sha, buffer.first(got));
+        digesting->seen += got;
+        if (got != 0 && digesting->seen == size)
+            done(sha256_text(digesting->sha));
         return got;
     };
 }
@@ -322,10 +327,10 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
                                options.files, options.folders, walk};
     LoadedTable loaded;
     std::vector<std::string> etags, types;
-    std::vector<Copies> copies(options.compress.size());
+    std::vector<WayCopies> made(options.compress.size());
     TableForm form{options.table, options.align, options.nul, options.style, {}, {}};
     for (std::size_t way = 0; way < options.compress.size(); ++way)
-        form.copies.push_back({options.compress[way], options.margin, &copies[way]});
+        form.copies.push_back({options.compress[way], options.margin, &made[way].copies});
     std::vector<CopyArray> copied;  // the copies' arrays, once they are made
     if (options.etags)
         form.columns.push_back(
@@ -335,10 +340,18 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
         form.from_disk = &sources;
     if (options.media_types)
         form.columns.push_back({"type", "types", "media type, for Content-Type", &types});
-    // The bytes of the ith entry, giving its ETag as they are read where the table has them.
+    // The bytes of the ith entry, giving its ETag as they are read where the table has them, and
+    // the same as its compressed copies were made of, or else said to have changed.
     const EntryRead bytes = [&](std::size_t i, std::optional<std::string>& unread) {
         ReadBytes read = entry_bytes(loaded, loaded.entries[i], unread);
-        return options.etags ? with_etag(std::move(read), etags[i]) : read;
+        if (!options.etags && made.empty())
+            return read;
+        return with_digest(std::move(read), loaded.entries[i].size, [&, i](const std::string& sha) {
+            etags[i] = etag_of(sha);
+            for (const WayCopies& way : made)
+                if (way.digests[i] != sha && !unread)
+                    unread = changed_while_read(loaded.names[loaded.entries[i].file]);
+        });
     };
     std::vector<OutputFile> outputs;
     std::string copy_digest;
@@ -412,14 +425,15 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
     const std::vector<Found> found = look_at(outputs);
     std::optional<std::string> refusal = load_table(request, loaded);
     if (!refusal)
-        refusal = compress_entries(loaded, options.compress, options.margin, options.copies_cache,
-                                   copies);
+        refusal =
+            compress_entries(loaded, options.compress, options.margin, options.copies_cache, made);
     copied = copy_arrays(form);
     // A file that told no size, a pipe or a device, is read once, by this run.
     for (std::size_t i = 0; i < loaded.inputs.size(); ++i)
         sources.push_back(i < loaded.held.size() && loaded.held[i].bytes ? "" : loaded.inputs[i]);
     // A file without bytes is never read: its ETag is that of none.
-    etags.assign(loaded.entries.size(), etag_of(Sha256{}));
+    Sha256 none;
+    etags.assign(loaded.entries.size(), etag_of(sha256_text(none)));
     std::vector<MediaTypeRule> rules;
     for (const char* rule : options.media_type_rules)
         rules.push_back(*media_type_rule(rule));

@@ -35,9 +35,14 @@ ReadBytes read_settled(const std::string& path, const std::string& named, std::s
         if (failed && !problem)
             problem = refusal_message(Refusal::read_failed, {named.c_str(), nullptr});
         else if (changed && !problem)
-            problem = "\"" + named + "\" changed while it was read; build again";
+            problem = changed_while_read(named);
         if (failed || changed)
             r.file.reset();
         return got;
     };
+}
+
+std::string changed_while_read(const std::string& named)
+{
+    return "\"" + named + "\" changed while it was read; build again";
 }

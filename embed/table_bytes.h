@@ -14,3 +14,6 @@
 // can and `problem` says why, so that nothing written from it stands.
 ReadBytes read_settled(const std::string& path, const std::string& named, std::size_t size,
                        std::optional<std::string>& problem);
+
+// What is said of the file named `named` whose bytes were not the same each time they were read.
+std::string changed_while_read(const std::string& named);

@@ -14,13 +14,23 @@
 
 namespace {
 
-// The SHA-256 of the bytes that `read` gives, as text.
-std::string sha256_of(const ReadBytes& read)
+// `read`, whose bytes also go into `sha`.
+ReadBytes digested(ReadBytes read, Sha256& sha)
+{
+    return [read = std::move(read), &sha](std::span<unsigned char> buffer) {
+        const std::size_t got = read(buffer);
+        add_bytes(sha, buffer.first(got));
+        return got;
+    };
+}
+
+// Reads what is left of `read`, which gives its bytes to `sha` (see digested), and gives the
+// digest of them all, as text.
+std::string digest_to_the_end(const ReadBytes& read, Sha256& sha)
 {
     const auto piece = std::make_unique<Piece>();
-    Sha256 sha;
-    while (const std::size_t got = read(piece->bytes))
-        add_bytes(sha, {piece->bytes, got});
+    while (read(piece->bytes) != 0) {
+    }
     return sha256_text(sha);
 }
 
@@ -28,7 +38,7 @@ std::string sha256_of(const ReadBytes& read)
 
 std::optional<std::string> compress_entries(const LoadedTable& loaded,
                                             std::span<const char* const> ways, unsigned margin,
-                                            const char* cache, std::vector<Copies>& copies)
+                                            const char* cache, std::vector<WayCopies>& made)
 {
     struct Job {
         std::size_t way, entry;
@@ -37,7 +47,8 @@ std::optional<std::string> compress_entries(const LoadedTable& loaded,
     };
     std::vector<Job> jobs;
     for (std::size_t way = 0; way < ways.size(); ++way) {
-        copies[way].assign(loaded.entries.size(), {});
+        made[way].copies.assign(loaded.entries.size(), {});
+        made[way].digests.assign(loaded.entries.size(), {});
         for (std::size_t i = 0; i < loaded.entries.size(); ++i)
             if (loaded.entries[i].size != 0)
                 jobs.push_back({way, i, std::nullopt, ""});
@@ -53,18 +64,29 @@ std::optional<std::string> compress_entries(const LoadedTable& loaded,
         for (std::size_t j; !out_of_memory && (j = next++) < jobs.size();) {
             Job& job = jobs[j];
             const TableEntry& entry = loaded.entries[job.entry];
-            std::vector<unsigned char>& copy = copies[job.way][job.entry];
+            std::vector<unsigned char>& copy = made[job.way].copies[job.entry];
+            std::string& digest = made[job.way].digests[job.entry];
             try {
+                std::string kept;  // the digest of the bytes as they were looked up in the cache
                 if (cache != nullptr) {
-                    job.cached = cached_name(sha256_of(entry_bytes(loaded, entry, job.unread)),
-                                             ways[job.way], margin);
-                    if (job.unread || read_cached(path_of(cache), job.cached, copy))
+                    Sha256 looked_up;
+                    kept = digest_to_the_end(
+                        digested(entry_bytes(loaded, entry, job.unread), looked_up), looked_up);
+                    job.cached = cached_name(kept, ways[job.way], margin);
+                    if (job.unread || read_cached(path_of(cache), job.cached, copy)) {
+                        digest = kept;
                         continue;
+                    }
                 }
+                // The digest of the bytes compressed, all read, however soon the copy is
+                // given up.
+                Sha256 sha;
+                const ReadBytes read = digested(entry_bytes(loaded, entry, job.unread), sha);
                 compression_named(ways[job.way])
-                    ->compress(entry_bytes(loaded, entry, job.unread), entry.size,
-                               most_for(entry.size, margin), copy);
-                if (cache != nullptr && !job.unread)
+                    ->compress(read, entry.size, most_for(entry.size, margin), copy);
+                digest = digest_to_the_end(read, sha);
+                // Bytes that changed since they were looked up are not kept under that name.
+                if (cache != nullptr && !job.unread && digest == kept)
                     keep_cached(path_of(cache), job.cached, copy);
             } catch (const std::bad_alloc&) {
                 out_of_memory = true;
