@@ -67,6 +67,17 @@ INSTANTIATE_TEST_SUITE_P(
             "", 1, "vortell-embed: could not replace logo.bytes: Input/output error\n"}),
     case_name);
 
+// A file changed in place after its compressed copy was made and before its bytes are written,
+// while the second open of it is held back: the copy would be of other bytes.
+const std::string changed_after_its_copy =
+    std::string("head -c 100000 /dev/zero >big && { ") +
+    INJECT("big", "openat:delay_enter=3000000:when=2") +
+    "vortell-embed -t t --compress=gzip -o t.c big 2>err & } && p=$! && i=0 && "
+    "until [ \"$(cat strace.out 2>/dev/null | grep -c 'openat(')\" -ge 2 ] || [ $i -ge 200 ]; "
+    "do sleep 0.05; i=$((i + 1)); done; "
+    "printf X | dd of=big bs=1 seek=50 conv=notrunc status=none; wait $p; s=$?; "
+    "cat err >&2; ls t.* 2>/dev/null; exit $s";
+
 // A table's file is read in pieces as the outputs are written, held to the size it had when the
 // table was settled: one that ends early, or cannot be read, fails the run and leaves nothing.
 // (A file that grows is found by the read after its last byte, which gives one more.)
@@ -83,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "big", "read:retval=1:when=2") "vortell-embed -t t -o t.c big; s=$?; ls t.* "
                                                     "2>/dev/null; exit $s",
                  "", 1, "vortell-embed: \"big\" changed while it was read; build again\n"},
+        ToolCase{"ChangedAfterItsCopy", changed_after_its_copy, "", 1,
+                 "vortell-embed: \"big\" changed while it was read; build again\n"},
         ToolCase{"ReadFails",
                  "cp max big && " INJECT(
                      "big", "read:error=EIO:when=1") "vortell-embed -t t --bytes=t.bin -o t.c big; "
