@@ -43,6 +43,17 @@ std::span<const Compression> compressions()
     return ways;
 }
 
+std::string ways_said()
+{
+    std::string said;
+    for (std::size_t i = 0; i < std::size(ways); ++i) {
+        if (i != 0)
+            said += i + 1 == std::size(ways) ? " or " : ", ";
+        said += ways[i].name;
+    }
+    return said;
+}
+
 const Compression* compression_named(std::string_view name)
 {
     const auto way = std::find_if(std::begin(ways), std::end(ways),

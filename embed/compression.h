@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct Compression {
 
 // Every way there is, each once: gzip, br, zstd.
 std::span<const Compression> compressions();
+
+// Every way's name, as a message says them: gzip, br or zstd.
+std::string ways_said();
 
 // The way named, or null where there is none of that name.
 const Compression* compression_named(std::string_view name);

@@ -83,15 +83,8 @@ Parsed settle_compression(EmbedOptions& options)
 {
     for (std::size_t i = 0; i < options.compress.size(); ++i) {
         const char* name = options.compress[i];
-        if (compression_named(name) == nullptr) {
-            std::string known;
-            for (const Compression& way : compressions())
-                known += (known.empty()                    ? ""
-                          : &way == &compressions().back() ? " or "
-                                                           : ", ") +
-                         std::string(way.name);
-            return bad("--compress takes " + known + ", not ", name);
-        }
+        if (compression_named(name) == nullptr)
+            return bad("--compress takes " + ways_said() + ", not ", name);
         for (std::size_t j = 0; j < i; ++j)
             if (std::strcmp(options.compress[j], name) == 0)
                 return bad("--compress names ", std::string(name) + " twice");

@@ -29,6 +29,7 @@ TEST(Compression, EveryWayIsNamedOnce)
         EXPECT_EQ(compression_named(way.name), &way);
     EXPECT_EQ(compression_named("deflate"), nullptr);
     EXPECT_EQ(compression_named(""), nullptr);
+    EXPECT_EQ(ways_said(), "gzip, br or zstd");
 }
 
 // Text that gains, more than a piece of the reading.
