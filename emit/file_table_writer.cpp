@@ -50,7 +50,7 @@ const struct vortell_file *@t@_@way@(const struct vortell_file *file);
 constexpr std::string_view copies_lookup = R"c(
 const struct vortell_file *@t@_@way@(const struct vortell_file *file)
 {
-    size_t i;
+    ptrdiff_t i;
     if (file == VORTELL_NULL)
         return VORTELL_NULL;
     i = @index@;
@@ -61,7 +61,7 @@ const struct vortell_file *@t@_@way@(const struct vortell_file *file)
 constexpr std::string_view column_lookup = R"c(
 const char *@t@_@one@(const struct vortell_file *file)
 {
-    size_t i;
+    ptrdiff_t i;
     if (file == VORTELL_NULL)
         return VORTELL_NULL;
     i = @index@;
@@ -72,66 +72,77 @@ const char *@t@_@one@(const struct vortell_file *file)
 // A table whose files are read from disk: each time a file is found, its bytes as they are now,
 // from where the build read it, so that a program being developed shows an edited file without
 // a build. The table, its lists and its files' names keep the bytes of the build; what find
-// gives has the ETag of the bytes read (FNV-1a, not SHA-256) and no compressed copies. The
+// gives has the ETag of the bytes read (FNV-1a of 32 bits, not SHA-256) and no compressed copies. The
 // bytes of each read stay while the program runs, so what an earlier find gave stays whole;
 // bytes read again unchanged are not kept twice. For one thread at a time.
 constexpr std::string_view disk_reading = R"c(
+/* C and C++ each convert as their strictest warnings ask. */
+#ifndef VORTELL_CAST
+#ifdef __cplusplus
+#define VORTELL_CAST(type, value) static_cast<type>(value)
+#else
+#define VORTELL_CAST(type, value) ((type)(value))
+#endif
+#endif
+
 static const char *const vortell_@t@_sources[] = {
 @sources@};
 static struct vortell_file vortell_@t@_read[@slots@];
-static char vortell_@t@_read_etags[@slots@][19];
-
-/* The place in the table of file, as found or as read. */
-static size_t vortell_@t@_index(const struct vortell_file *file)
-{
-    return (size_t)(vortell_@t@_at(file->path) - @t@_files);
-}
+static char vortell_@t@_read_etags[@slots@][11];
 
 /* The file at place i of the table, read from disk now, or NULL where it cannot be read; one
    that the build read from a pipe or a device, as the build read it. */
-static const struct vortell_file *vortell_@t@_read_file(size_t i)
+static const struct vortell_file *vortell_@t@_read_file(ptrdiff_t i)
 {
     struct vortell_file *read = &vortell_@t@_read[i];
-    unsigned char *data;
-    unsigned long long hash = 14695981039346656037ULL;
+    unsigned char *data = VORTELL_NULL;
+    unsigned long hash = 2166136261UL;
     long size;
-    size_t j;
+    size_t length = 0, j;
     FILE *in;
     if (vortell_@t@_sources[i][0] == '\0')
         return &@t@_files[i];
     in = fopen(vortell_@t@_sources[i], "rb");
     if (in == VORTELL_NULL)
         return VORTELL_NULL;
-    if (fseek(in, 0, SEEK_END) != 0 || (size = ftell(in)) < 0 || fseek(in, 0, SEEK_SET) != 0 ||
-        (data = (unsigned char *)malloc((size_t)size + 1)) == VORTELL_NULL) {
-        fclose(in);
-        return VORTELL_NULL;
+    if (fseek(in, 0, SEEK_END) == 0 && (size = ftell(in)) >= 0 && fseek(in, 0, SEEK_SET) == 0) {
+        length = VORTELL_CAST(size_t, size);
+        data = VORTELL_CAST(unsigned char *, malloc(length + 1));
     }
-    if (fread(data, 1, (size_t)size, in) != (size_t)size || getc(in) != EOF) {
+    if (data == VORTELL_NULL || fread(data, 1, length, in) != length || getc(in) != EOF) {
         free(data);
         fclose(in);
         return VORTELL_NULL;
     }
     fclose(in);
-    data[size] = 0;
-    if (read->data != VORTELL_NULL && read->size == (size_t)size &&
-        memcmp(read->data, data, (size_t)size) == 0) {
+    data[length] = 0;
+    if (read->data != VORTELL_NULL && read->size == length &&
+        memcmp(read->data, data, length) == 0) {
         free(data);
         return read;
     }
-    for (j = 0; j < (size_t)size; ++j)
-        hash = (hash ^ data[j]) * 1099511628211ULL;
-    sprintf(vortell_@t@_read_etags[i], "\"%016llx\"", hash);
+    for (j = 0; j < length; ++j)
+        hash = ((hash ^ data[j]) * 16777619UL) & 0xffffffffUL;
+    sprintf(vortell_@t@_read_etags[i], "\"%08lx\"", hash);
     read->path = @t@_files[i].path;
     read->data = data;
-    read->size = (size_t)size;
+    read->size = length;
     return read;
 }
 
 const struct vortell_file *@t@_find(const char *path)
 {
     const struct vortell_file *file = vortell_@t@_at(path);
-    return file == VORTELL_NULL ? VORTELL_NULL : vortell_@t@_read_file((size_t)(file - @t@_files));
+    return file == VORTELL_NULL ? VORTELL_NULL : vortell_@t@_read_file(file - @t@_files);
+}
+)c";
+
+// What the columns and the copies of a table read from disk find a file's place by.
+constexpr std::string_view disk_index = R"c(
+/* The place in the table of file, as found or as read. */
+static ptrdiff_t vortell_@t@_index(const struct vortell_file *file)
+{
+    return vortell_@t@_at(file->path) - @t@_files;
 }
 )c";
 
@@ -436,6 +447,8 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
                    {{"t", table},
                     {"sources", sources},
                     {"slots", std::to_string(std::max<std::size_t>(entries.size(), 1))}});
+        if (!form.columns.empty() || !form.copies.empty())
+            put_filled(out, disk_index, {{"t", table}});
         index = "vortell_" + std::string(table) + "_index(file)";
         read = "file == &vortell_" + std::string(table) + "_read[i] || ";
         read_text = "file == &vortell_" + std::string(table) + "_read[i] ? vortell_" +

@@ -104,6 +104,31 @@ std::vector<ToolCase> copy_cases()
                          .out = expected_copies(),
                          .status = 0,
                          .posix_only = "compiles with the machine's cc"});
+        // Every standard's strictest mode, and all of clang's warnings, for the sources and a
+        // program that includes the header, in the portable and the fast form.
+        std::string asked;
+        for (const Way& way : ways)
+            if (built(way))
+                asked.append(" --compress=").append(way.name);
+        cases.push_back(
+            {.name = "StrictCompilers",
+             .command = "vortell-embed -t p" + asked + " --header=p.h -o p.c fourteen all && " +
+                        "vortell-embed -t f" + asked +
+                        " --bytes=f.bin --header=f.h -o f.c all && " +
+                        "printf '#include \"p.h\"\\n#include \"f.h\"\\nint main(void) { "
+                        "return p_file_count == 2 ? 0 : 1; }\\n' >m.c && "
+                        "for f in p.c f.c m.c; do "
+                        "for std in c89 c99 c17; do cc -x c -std=$std -pedantic-errors -Wall "
+                        "-Wextra -Werror -c $f -o s.o || echo \"$std: $f\"; done; "
+                        "for std in c++98 c++20; do c++ -x c++ -std=$std -pedantic-errors -Wall "
+                        "-Wextra -Werror -c $f -o s.o || echo \"$std: $f\"; done; "
+                        "if command -v clang >/dev/null; then "
+                        "clang -Weverything -Werror -c $f -o s.o || echo \"clang: $f\"; "
+                        "clang++ -x c++ -std=c++20 -Weverything -Wno-c++98-compat -Werror -c $f "
+                        "-o s.o || echo \"clang++: $f\"; fi; done; echo done",
+             .out = "done\n",
+             .status = 0,
+             .posix_only = "compiles with the machine's cc"});
         cases.push_back({.name = "RoundTripFast",
                          .command = round_trip("--bytes=t.bin --align=16 --nul"),
                          .out = expected_copies(),

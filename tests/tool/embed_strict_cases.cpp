@@ -17,6 +17,10 @@ std::string strict(const std::string& compilers, const std::string& standards,
            "2>strict.err || echo \"$cc -std=$std $f: $(grep -m 1 error strict.err)\"; "
            "done; done; done; echo done";
 }
+// A table with its ETags and media types, in the fast form, and one read from disk.
+const std::string columns_and_disk =
+    "vortell-embed -t s --etags --media-types --bytes=s.bin --header=s.h -o s.c fourteen all && "
+    "vortell-embed -t d --etags --media-types --from-disk --header=d.h -o d.c fourteen all && ";
 const std::string many_files =
     "mkdir -p many && for i in $(seq 400); do printf \"file $i\" "
     ">many/f$i.txt; done && ls many/* | head -n 25 >l25 && ls many/* >l400 && ";
@@ -40,6 +44,18 @@ INSTANTIATE_TEST_SUITE_P(
                  .out = "done\n",
                  .status = 0,
                  .posix_only = "compiles with the machine's c++"},
+        ToolCase{.name = "ColumnsAndDiskInC",
+                 .command = columns_and_disk + "lang=c && " +
+                            strict("cc clang", "c89 c99 c11 c17", "s.c d.c"),
+                 .out = "done\n",
+                 .status = 0,
+                 .posix_only = "compiles with the machine's cc"},
+        ToolCase{.name = "ColumnsAndDiskInCpp",
+                 .command = columns_and_disk + "lang=c++ && " +
+                            strict("c++ clang++", "c++98 c++11 c++17 c++20", "s.c d.c"),
+                 .out = "done\n",
+                 .status = 0,
+                 .posix_only = "compiles with the machine's c++"},
         ToolCase{.name = "AlignedPortableInC",
                  .command = "vortell-embed -n logo --align=64 -o logo.c fourteen && "
                             "vortell-embed -t p --align=16 -o p.c fourteen all && lang=c && " +
@@ -48,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                  .status = 0,
                  .posix_only = "compiles with the machine's cc"},
         // The strictest warnings clang has, all of them, for the sources and a program that
-        // includes every header (in C++ less its warnings of what C++98 lacks).
+        // includes every header (in C++ less its warnings of what C++98 lacks), tables with
+        // their ETags and media types and read from disk among them.
         ToolCase{
             .name = "EveryWarningOfClang",
             .command =
@@ -59,11 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "vortell-embed -t wp --header=wp.h --align=16 -o wp.c fourteen all && "
                 "vortell-embed -n wn --bytes=wn.bin --header=wn.h -o wn.c fourteen && "
                 "vortell-embed -n wa --header=wa.h --align=8 -o wa.c fourteen && "
+                "vortell-embed -t wc --etags --media-types --header=wc.h -o wc.c fourteen all && "
+                "vortell-embed -t wd --etags --media-types --from-disk --header=wd.h -o wd.c "
+                "fourteen all && "
                 "printf '#include \"wf.h\"\\n#include \"wu.h\"\\n#include \"we.h\"\\n"
                 "#include \"wp.h\"\\n#include \"wn.h\"\\n#include \"wa.h\"\\n"
+                "#include \"wc.h\"\\n#include \"wd.h\"\\n"
                 "int main(void) { return wf_file_count == 1 ? 0 : 1; }\\n' >wm.c && "
                 "if command -v clang >/dev/null; then "
-                "for f in wf.c wu.c we.c wp.c wn.c wa.c wm.c; do "
+                "for f in wf.c wu.c we.c wp.c wn.c wa.c wc.c wd.c wm.c; do "
                 "clang -Weverything -Werror -c $f -o w.o || echo \"C: $f\"; "
                 "clang++ -x c++ -std=c++20 -Weverything -Wno-c++98-compat -Werror -c $f "
                 "-o w.o || echo \"C++: $f\"; done; fi; echo done",

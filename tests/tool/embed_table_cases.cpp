@@ -117,6 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
                  .out = from_disk_read,
                  .status = 0,
                  .posix_only = "compiles with the machine's cc"},
+        ToolCase{.name = "FromDiskAlone",
+                 .command = "mkdir site && printf 'one\\n' >site/a.txt && vortell-embed -t t "
+                            "--base=site --directory=site --from-disk --header=t.h -o t.c && "
+                            "cc -std=c99 -Wall -Wextra -pedantic -Werror -c t.c && "
+                            "c++ -x c++ -Wall -Wextra -Werror -c t.c && echo compiled",
+                 .out = "compiled\n",
+                 .status = 0,
+                 .posix_only = "compiles with the machine's cc"},
         ToolCase{.name = "FromDiskInCxx",
                  .command = from_disk("", "c++ -x c++ -Wall -Wextra -Werror"),
                  .out = from_disk_read,

@@ -44,7 +44,7 @@ int main(void)
     changed = t_find("a.txt");
     show(changed);
     good &= changed != NULL && memcmp(first_bytes, "one\n", 4) == 0;
-    good &= changed != NULL && strcmp(t_etag(changed), "\"0000000000000000\"") != 0;
+    good &= changed != NULL && strcmp(t_etag(changed), "\"00000000\"") != 0;
     good &= t_files[0].size == 4 && memcmp(t_files[0].data, "one\n", 4) == 0;
     good &= strcmp(t_etag(&t_files[0]), t_etags[0]) == 0;
     good &= remove("site/a.txt") == 0;
