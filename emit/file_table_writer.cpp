@@ -72,8 +72,8 @@ const char *@t@_@one@(const struct vortell_file *file)
 // A table whose files are read from disk: each time a file is found, its bytes as they are now,
 // from where the build read it, so that a program being developed shows an edited file without
 // a build. The table, its lists and its files' names keep the bytes of the build; what find
-// gives has the ETag of the bytes read (FNV-1a of 32 bits, not SHA-256) and no compressed copies. The
-// bytes of each read stay while the program runs, so what an earlier find gave stays whole;
+// gives has the ETag of the bytes read (FNV-1a of 32 bits, not SHA-256) and no compressed copies.
+// The bytes of each read stay while the program runs, so what an earlier find gave stays whole;
 // bytes read again unchanged are not kept twice. For one thread at a time.
 constexpr std::string_view disk_reading = R"c(
 /* C and C++ each convert as their strictest warnings ask. */
