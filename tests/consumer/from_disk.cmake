@@ -2,12 +2,14 @@
 # it, changes the page without a build, and runs it again: in a build other than Release the
 # program shows the change, in Release the bytes it was built with.
 #   cmake -DSOURCE_DIR=<this folder> -DPREFIX=<installed vortell> -DWORK=<scratch>
-#         -DBUILD_TYPE=<Debug|Release> -P from_disk.cmake
+#         -DBUILD_TYPE=<Debug|Release> [-DGZIP=ON] -P from_disk.cmake
+# GZIP: the table has gzip copies, where the installed vortell-embed makes them.
 include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
 file(REMOVE_RECURSE "${WORK}")
 file(COPY "${SOURCE_DIR}/from_disk/" DESTINATION "${WORK}/source")
 run(succeeds "${CMAKE_COMMAND}" -S "${WORK}/source" -B "${WORK}/build" -G "Unix Makefiles"
-    "-DCMAKE_PREFIX_PATH=${PREFIX}" -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DVORTELL_FROM_DISK_site=ON)
+    "-DCMAKE_PREFIX_PATH=${PREFIX}" -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DVORTELL_FROM_DISK_site=ON
+    -DGZIP=${GZIP})
 if(BUILD_TYPE STREQUAL "Release")
   set(expected "vortell: site embeds its files: VORTELL_FROM_DISK_site is never taken in a Release")
   set(kind embedded)

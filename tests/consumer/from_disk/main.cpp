@@ -12,8 +12,12 @@ int main()
         return std::puts("not found as it should be"), 1;
     const bool embedded = page == &site_files[0];
     const bool etag_of_the_build = std::strcmp(site_etag(page), site_etags[0]) == 0;
-    if (embedded != etag_of_the_build || embedded != (site_gzip(page) != nullptr))
-        return std::puts("an ETag or a copy of other bytes"), 1;
+    if (embedded != etag_of_the_build)
+        return std::puts("an ETag of other bytes"), 1;
+#ifdef GZIP
+    if (embedded != (site_gzip(page) != nullptr))
+        return std::puts("a copy of other bytes"), 1;
+#endif
     std::printf("%s: %.*s", embedded ? "embedded" : "read",
                 static_cast<int>(site_text("page.html").size()), site_text("page.html").data());
     return 0;
