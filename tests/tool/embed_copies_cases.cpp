@@ -9,12 +9,6 @@
 
 namespace {
 
-#ifdef VORTELL_WINDOWS_TOOL
-constexpr std::string_view built_with = VORTELL_WINDOWS_COMPRESSES;
-#else
-constexpr std::string_view built_with = VORTELL_COMPRESSES;
-#endif
-
 struct Way {
     std::string_view name;
     const char* library;
@@ -27,7 +21,7 @@ constexpr Way ways[] = {{"gzip", "zlib", "gzip -dc", "-DGZIP"},
 
 bool built(const Way& way)
 {
-    for (std::string_view rest = built_with; !rest.empty();) {
+    for (std::string_view rest = compressions_built; !rest.empty();) {
         const std::size_t end = std::min(rest.find(' '), rest.size());
         if (rest.substr(0, end) == way.name)
             return true;

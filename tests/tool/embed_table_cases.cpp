@@ -62,13 +62,15 @@ std::string etags_read_back(const std::string& form, const std::string& inputs)
 }
 // A table read from disk, in `form`, compiled with `compiler`: the file a.txt as each find gives
 // it, while it is changed and removed, and a file that tells no size as the build read it.
+// With gzip copies where vortell-embed makes them, which a file read from disk has none of.
 std::string from_disk(const std::string& form, const std::string& compiler)
 {
+    const bool gzip = compressions_built.find("gzip") != std::string_view::npos;
     return "rm -rf site && mkdir site && printf 'one\\n' >site/a.txt && yes 'p { margin: 0 }' | "
            "head -c 4000 >site/b.css && printf 'v\\t/proc/version\\tproc/version\\n' >t.list && "
-           "vortell-embed -t t --base=site --directory=site --list=t.list --etags "
-           "--compress=gzip --from-disk " +
-           form + " --header=t.h -o t.c && " + compiler +
+           "vortell-embed -t t --base=site --directory=site --list=t.list --etags " +
+           std::string(gzip ? "--compress=gzip " : "") + "--from-disk " + form +
+           " --header=t.h -o t.c && " + compiler + (gzip ? " -DGZIP" : "") +
            " -I. -o read '" VORTELL_CHECKS_DIR "/reads_from_disk.c' t.c && ./read";
 }
 const std::string from_disk_read = "one\ntwo, and longer\nnone\ngood\n";

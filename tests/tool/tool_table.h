@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "test_files.h"
 
@@ -36,6 +37,13 @@ struct Outcome {
 inline constexpr bool windows_tool = true;
 #else
 inline constexpr bool windows_tool = false;
+#endif
+
+// The ways of compressing that the vortell-embed under test was built with: "gzip br zstd".
+#ifdef VORTELL_WINDOWS_TOOL
+inline constexpr std::string_view compressions_built = VORTELL_WINDOWS_COMPRESSES;
+#else
+inline constexpr std::string_view compressions_built = VORTELL_COMPRESSES;
 #endif
 
 #ifdef VORTELL_SANITIZED

@@ -4,7 +4,8 @@
    the bytes on disk then, the ETag of those bytes and no compressed copy, that what an earlier
    find gave stays whole, that the table keeps the bytes of the build, and that proc/version is
    found as the build read it. Prints what it found of a.txt, a line each, then whether all held.
-     cc reads_from_disk.c t.c; run where site/ is */
+   With -DGZIP, the table has gzip copies.
+     cc [-DGZIP] reads_from_disk.c t.c; run where site/ is */
 #include <stdio.h>
 #include <string.h>
 
@@ -33,7 +34,9 @@ int main(void)
     int good = 1;
     first = t_find("a.txt");
     show(first);
+#ifdef GZIP
     good &= first != NULL && t_gzip(first) == NULL && t_gzip(&t_files[1]) != NULL;
+#endif
     good &= first != NULL && strcmp(t_etag(first), t_etag(&t_files[0])) != 0;
     first_bytes = first->data;
     first_etag = t_etag(first);
