@@ -194,6 +194,24 @@ function(_vortell_type_fault type out)
   endif()
 endfunction()
 
+# Sets `out` to whether COMPRESS_MARGIN cannot be `margin`: a whole percent from 0 to 99.
+function(_vortell_margin_fault margin out)
+  if(margin MATCHES "^[0-9]+$" AND margin LESS 100)
+    set(${out} OFF PARENT_SCOPE)
+  else()
+    set(${out} ON PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Sets `out` to whether MEDIA_TYPE cannot be `rule`: <suffix>=<type>, neither empty.
+function(_vortell_media_type_rule_fault rule out)
+  if(rule MATCHES "^[^=]+=.+$")
+    set(${out} OFF PARENT_SCOPE)
+  else()
+    set(${out} ON PARENT_SCOPE)
+  endif()
+endfunction()
+
 function(_vortell_refuse_system_header caller what name)
   string(TOLOWER "${name}" lower)
   if(lower IN_LIST _vortell_system_headers)

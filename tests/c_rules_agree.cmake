@@ -2,8 +2,9 @@
 # must agree, case by case, since each side spells the rules in its own language:
 #   cmake -DRULES=<vortell_c_rules.cmake> -DEMBED=<vortell-embed> -DSCRATCH=<folder> -P this
 # A name is asked of vortell-embed as -n, as --table and as the name of a file in a table's
-# list; ALIGN as --align, TYPE as --type and a path of a table as a list's path. Where CMake
-# says why, vortell-embed must say it in the same words.
+# list; ALIGN as --align, TYPE as --type, a path of a table as a list's path, and COMPRESS,
+# COMPRESS_MARGIN and MEDIA_TYPE as their options. Where CMake says why, vortell-embed must say
+# it in the same words.
 cmake_minimum_required(VERSION 3.21)
 include("${RULES}")
 
@@ -85,6 +86,42 @@ foreach(path a a/b a/b/c .a a. a..b ...  a/.b "a b" . .. a/. a/.. ./a ../a /a a/
   endif()
   file(WRITE "${SCRATCH}/files.list" "x\tin.txt\t${path}\n")
   expect("path of a table" "${path}" ${refused} "${words}" --table=t --list=files.list -o out.c)
+endforeach()
+
+# COMPRESS and its margin: the ways, and whole percents below 100. A way this build lacks is
+# refused in words of its own, and the margin is asked with a way it has.
+set(built_way "")
+foreach(way ${_vortell_compressions} deflate GZIP gzip,br "")
+  set(refused ON)
+  if(way IN_LIST _vortell_compressions)
+    set(refused OFF)
+  endif()
+  execute_process(COMMAND "${EMBED}" --table=t "--compress=${way}" -o out.c in.txt
+                  WORKING_DIRECTORY "${SCRATCH}" OUTPUT_QUIET ERROR_VARIABLE said)
+  if(said MATCHES "which this vortell-embed was built without")
+    continue()
+  endif()
+  expect(COMPRESS "${way}" ${refused} "" --table=t "--compress=${way}" -o out.c in.txt)
+  if(NOT refused AND NOT built_way)
+    set(built_way "${way}")
+  endif()
+endforeach()
+foreach(margin 0 5 10 99 0099 00000000000000000000005 100 0100 -1 +5 " 5" "5 " 5% 5.0 1e1 ""
+        1000000000000000000000000)
+  if(NOT built_way)
+    break()
+  endif()
+  _vortell_margin_fault("${margin}" refused)
+  expect(COMPRESS_MARGIN "${margin}" ${refused} "" --table=t "--compress-margin=${margin}"
+         "--compress=${built_way}" -o out.c in.txt)
+endforeach()
+
+# MEDIA_TYPE: <suffix>=<type>, neither empty.
+foreach(rule a=b .wasm=application/wasm docs/LICENSE=text/plain a==b a=b=c " =x" "x= " =x x= =
+        x "")
+  _vortell_media_type_rule_fault("${rule}" refused)
+  expect(MEDIA_TYPE "${rule}" ${refused} "" --table=t --media-types "--media-type=${rule}"
+         -o out.c in.txt)
 endforeach()
 
 if(failures)
