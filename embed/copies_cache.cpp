@@ -11,19 +11,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t sha_length = 32;
-
-// The SHA-256 of `bytes`, as bytes.
-std::vector<unsigned char> sha256_of(std::span<const unsigned char> bytes)
+// The SHA-256 of `bytes`, as the text that follows them in the cache.
+std::string sha256_of(std::span<const unsigned char> bytes)
 {
     Sha256 sha;
     add_bytes(sha, bytes);
-    const std::string text = sha256_text(sha);
-    std::vector<unsigned char> digest;
-    for (std::size_t i = 0; i < text.size(); i += 2)
-        digest.push_back(static_cast<unsigned char>(std::stoi(text.substr(i, 2), nullptr, 16)));
-    return digest;
+    return sha256_text(sha);
 }
+constexpr std::size_t sha_length = 64;
 
 // A name that cached_name gives: 64 hexadecimal digits, -, a margin, . and a way.
 bool is_cached_name(std::string_view name)
@@ -56,7 +51,7 @@ bool read_cached(const fs::path& folder, const std::string& name, std::vector<un
         copy.insert(copy.end(), piece, piece + got);
     const bool whole = !std::ferror(in.get()) && copy.size() >= sha_length &&
                        sha256_of({copy.data(), copy.size() - sha_length}) ==
-                           std::vector<unsigned char>(copy.end() - sha_length, copy.end());
+                           std::string(copy.end() - sha_length, copy.end());
     if (whole)
         copy.erase(copy.end() - sha_length, copy.end());
     else
@@ -75,7 +70,7 @@ void keep_cached(const fs::path& folder, const std::string& name,
     std::FILE* out = error ? nullptr : std::fopen(text_of(temporary).c_str(), "wb");
     if (out == nullptr)
         return;
-    const std::vector<unsigned char> sha = sha256_of(copy);
+    const std::string sha = sha256_of(copy);
     bool written = std::fwrite(copy.data(), 1, copy.size(), out) == copy.size() &&
                    std::fwrite(sha.data(), 1, sha.size(), out) == sha.size();
     written = std::fclose(out) == 0 && written;

@@ -1,7 +1,7 @@
 // A folder that keeps a table's compressed copies between runs, each under the SHA-256 of its
 // file's bytes, its way and its margin, so that a run compresses only the files that changed.
-// Each copy is kept with its own SHA-256 after it, so that one damaged is made again. A cache
-// that cannot be read or written costs time, never a wrong copy.
+// Each copy is kept with its own SHA-256 after it, as text, so that one damaged is made again.
+// A cache that cannot be read or written costs time, never a wrong copy.
 #pragma once
 
 #include <filesystem>

@@ -294,26 +294,6 @@ std::string etag_of(const std::string& sha)
     return '"' + sha + '"';
 }
 
-// `read` of the `size` bytes of a file, which gives `done` their SHA-256 once all are read.
-ReadBytes with_digest(ReadBytes read, std::size_t size,
-                      std::function<void(const std::string&)> done)
-{
-    struct Digesting {
-        Sha256 sha;
-        std::size_t seen = 0;
-    };
-    const auto digesting = std::make_shared<Digesting>();
-    return [read = std::move(read), size, digesting,
-            done = std::move(done)](std::span<unsigned char> buffer) {
-        const std::size_t got = read(buffer);
-        add_bytes(digesting->sha, buffer.first(got));
-        digesting->seen += got;
-        if (got != 0 && digesting->seen == size)
-            done(sha256_text(digesting->sha));
-        return got;
-    };
-}
-
 // The table form of the files; returns the exit status as embed does.
 int embed_table(const EmbedOptions& options, const std::string& bytes_path)
 {
@@ -424,10 +404,6 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
                            Content::dependencies});
     const std::vector<Found> found = look_at(outputs);
     std::optional<std::string> refusal = load_table(request, loaded);
-    if (!refusal)
-        refusal =
-            compress_entries(loaded, options.compress, options.margin, options.copies_cache, made);
-    copied = copy_arrays(form);
     // A file that told no size, a pipe or a device, is read once, by this run.
     for (std::size_t i = 0; i < loaded.inputs.size(); ++i)
         sources.push_back(i < loaded.held.size() && loaded.held[i].bytes ? "" : loaded.inputs[i]);
@@ -458,6 +434,11 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
         report(program, *clash);
         return 1;
     }
+    // The copies take the longest, so they are made last, once nothing else refuses the run.
+    if (!refusal)
+        refusal =
+            compress_entries(loaded, options.compress, options.margin, options.copies_cache, made);
+    copied = copy_arrays(form);
     if (refusal) {
         Problems problems{*refusal};
         return fail(outputs, found, problems);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "request.h"
+#include "sha256.h"
 
 ReadBytes read_settled(const std::string& path, const std::string& named, std::size_t size,
                        std::optional<std::string>& problem)
@@ -45,4 +46,30 @@ ReadBytes read_settled(const std::string& path, const std::string& named, std::s
 std::string changed_while_read(const std::string& named)
 {
     return "\"" + named + "\" changed while it was read; build again";
+}
+
+ReadBytes with_digest(ReadBytes read, std::size_t size,
+                      std::function<void(const std::string&)> done)
+{
+    struct Digesting {
+        Sha256 sha;
+        std::size_t seen = 0;
+    };
+    const auto digesting = std::make_shared<Digesting>();
+    return [read = std::move(read), size, digesting,
+            done = std::move(done)](std::span<unsigned char> buffer) {
+        const std::size_t got = read(buffer);
+        add_bytes(digesting->sha, buffer.first(got));
+        digesting->seen += got;
+        if (got != 0 && digesting->seen == size)
+            done(sha256_text(digesting->sha));
+        return got;
+    };
+}
+
+void read_to_the_end(const ReadBytes& read)
+{
+    const auto piece = std::make_unique<Piece>();
+    while (read(piece->bytes) != 0) {
+    }
 }

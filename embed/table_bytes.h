@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,14 @@
 // can and `problem` says why, so that nothing written from it stands.
 ReadBytes read_settled(const std::string& path, const std::string& named, std::size_t size,
                        std::optional<std::string>& problem);
+
+// `read` of the `size` bytes of a file, which gives `done` their SHA-256, as text, once all are
+// read; never where fewer come.
+ReadBytes with_digest(ReadBytes read, std::size_t size,
+                      std::function<void(const std::string&)> done);
+
+// Reads what is left of `read`, so that a digest of it is complete (see with_digest).
+void read_to_the_end(const ReadBytes& read);
 
 // What is said of the file named `named` whose bytes were not the same each time they were read.
 std::string changed_while_read(const std::string& named);

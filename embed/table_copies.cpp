@@ -9,32 +9,8 @@
 
 #include "compression.h"
 #include "copies_cache.h"
-#include "sha256.h"
+#include "table_bytes.h"
 #include "utf8_path.h"
-
-namespace {
-
-// `read`, whose bytes also go into `sha`.
-ReadBytes digested(ReadBytes read, Sha256& sha)
-{
-    return [read = std::move(read), &sha](std::span<unsigned char> buffer) {
-        const std::size_t got = read(buffer);
-        add_bytes(sha, buffer.first(got));
-        return got;
-    };
-}
-
-// Reads what is left of `read`, which gives its bytes to `sha` (see digested), and gives the
-// digest of them all, as text.
-std::string digest_to_the_end(const ReadBytes& read, Sha256& sha)
-{
-    const auto piece = std::make_unique<Piece>();
-    while (read(piece->bytes) != 0) {
-    }
-    return sha256_text(sha);
-}
-
-}  // namespace
 
 std::optional<std::string> compress_entries(const LoadedTable& loaded,
                                             std::span<const char* const> ways, unsigned margin,
@@ -67,11 +43,13 @@ std::optional<std::string> compress_entries(const LoadedTable& loaded,
             std::vector<unsigned char>& copy = made[job.way].copies[job.entry];
             std::string& digest = made[job.way].digests[job.entry];
             try {
+                const auto digest_into = [&](std::string& into) {
+                    return with_digest(entry_bytes(loaded, entry, job.unread), entry.size,
+                                       [&into](const std::string& sha) { into = sha; });
+                };
                 std::string kept;  // the digest of the bytes as they were looked up in the cache
                 if (cache != nullptr) {
-                    Sha256 looked_up;
-                    kept = digest_to_the_end(
-                        digested(entry_bytes(loaded, entry, job.unread), looked_up), looked_up);
+                    read_to_the_end(digest_into(kept));
                     job.cached = cached_name(kept, ways[job.way], margin);
                     if (job.unread || read_cached(path_of(cache), job.cached, copy)) {
                         digest = kept;
@@ -80,11 +58,10 @@ std::optional<std::string> compress_entries(const LoadedTable& loaded,
                 }
                 // The digest of the bytes compressed, all read, however soon the copy is
                 // given up.
-                Sha256 sha;
-                const ReadBytes read = digested(entry_bytes(loaded, entry, job.unread), sha);
+                const ReadBytes read = digest_into(digest);
                 compression_named(ways[job.way])
                     ->compress(read, entry.size, most_for(entry.size, margin), copy);
-                digest = digest_to_the_end(read, sha);
+                read_to_the_end(read);
                 // Bytes that changed since they were looked up are not kept under that name.
                 if (cache != nullptr && !job.unread && digest == kept)
                     keep_cached(path_of(cache), job.cached, copy);
