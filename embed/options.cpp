@@ -15,16 +15,25 @@
 
 namespace {
 
-// A power of two from 1 to largest_align, or 0.
-std::size_t alignment(std::string_view text)
+// `text` as a whole number up to `most`, of digits alone, or none.
+std::optional<std::size_t> number_up_to(std::string_view text, std::size_t most)
 {
     std::size_t value = 0;
     for (const char c : text) {
-        if (c < '0' || c > '9' || value > largest_align)
-            return 0;
+        if (c < '0' || c > '9' || value > most)
+            return std::nullopt;
         value = value * 10 + static_cast<std::size_t>(c - '0');
     }
-    return value != 0 && value <= largest_align && (value & (value - 1)) == 0 ? value : 0;
+    if (text.empty() || value > most)
+        return std::nullopt;
+    return value;
+}
+
+// A power of two from 1 to largest_align, or 0.
+std::size_t alignment(std::string_view text)
+{
+    const std::size_t value = number_up_to(text, largest_align).value_or(0);
+    return (value & (value - 1)) == 0 ? value : 0;
 }
 
 Parsed bad(const std::string& what, std::string_view detail = "")
@@ -94,13 +103,11 @@ Parsed settle_compression(EmbedOptions& options)
     if (options.compress_margin != nullptr) {
         if (options.compress.empty())
             return bad("--compress-margin goes with --compress");
-        const std::string_view margin = options.compress_margin;
-        unsigned value = 0;
-        for (const char c : margin)
-            value = c >= '0' && c <= '9' && value < 100 ? value * 10 + unsigned(c - '0') : 100;
-        if (margin.empty() || value > 99)
-            return bad("--compress-margin takes a percent from 0 to 99, not ", margin);
-        options.margin = value;
+        const std::optional<std::size_t> margin = number_up_to(options.compress_margin, 99);
+        if (!margin)
+            return bad("--compress-margin takes a percent from 0 to 99, not ",
+                       options.compress_margin);
+        options.margin = static_cast<unsigned>(*margin);
     }
     for (const char* name : options.compress)
         if (const Compression* way = compression_named(name); way->compress == nullptr)

@@ -50,22 +50,50 @@ const struct vortell_file *@t@_@way@(const struct vortell_file *file);
 constexpr std::string_view copies_lookup = R"c(
 const struct vortell_file *@t@_@way@(const struct vortell_file *file)
 {
-    ptrdiff_t i;
-    if (file == VORTELL_NULL)
-        return VORTELL_NULL;
-    i = @index@;
-    return @read@@t@_@way@_files[i].data == VORTELL_NULL ? VORTELL_NULL : &@t@_@way@_files[i];
+    return file == VORTELL_NULL || @t@_@way@_files[file - @t@_files].data == VORTELL_NULL
+               ? VORTELL_NULL
+               : &@t@_@way@_files[file - @t@_files];
 }
 )c";
 
 constexpr std::string_view column_lookup = R"c(
 const char *@t@_@one@(const struct vortell_file *file)
 {
+    return file == VORTELL_NULL ? VORTELL_NULL : @t@_@plural@[file - @t@_files];
+}
+)c";
+
+// The same where the files are read from disk (see disk_reading), each by the place of file in
+// the table: a file read has no copies, which are of the bytes of the build, and a column of
+// the bytes read (the ETag) gives its own.
+constexpr std::string_view copies_lookup_read = R"c(
+const struct vortell_file *@t@_@way@(const struct vortell_file *file)
+{
     ptrdiff_t i;
     if (file == VORTELL_NULL)
         return VORTELL_NULL;
-    i = @index@;
-    return @read_text@@t@_@plural@[i];
+    i = vortell_@t@_index(file);
+    return file == &vortell_@t@_read[i] || @t@_@way@_files[i].data == VORTELL_NULL
+               ? VORTELL_NULL
+               : &@t@_@way@_files[i];
+}
+)c";
+
+constexpr std::string_view column_lookup_read = R"c(
+const char *@t@_@one@(const struct vortell_file *file)
+{
+    return file == VORTELL_NULL ? VORTELL_NULL : @t@_@plural@[vortell_@t@_index(file)];
+}
+)c";
+
+constexpr std::string_view column_of_bytes_read_lookup = R"c(
+const char *@t@_@one@(const struct vortell_file *file)
+{
+    ptrdiff_t i;
+    if (file == VORTELL_NULL)
+        return VORTELL_NULL;
+    i = vortell_@t@_index(file);
+    return file == &vortell_@t@_read[i] ? vortell_@t@_read_etags[i] : @t@_@plural@[i];
 }
 )c";
 
@@ -432,10 +460,10 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
         put(out, "    {\"\", VORTELL_NULL, 0},\n");
     put(out, "};\n");
     put_filled(out, table_lookup, {{"t", table}, {"count", std::to_string(entries.size())}});
-    // Where the files are read from disk, what find gives is one of the files read, whose place
-    // the columns find by its path.
-    std::string index = "file - " + std::string(table) + "_files", read, read_text;
-    if (form.from_disk == nullptr) {
+    // Where the files are read from disk, find reads them, and the lookups beside the table find
+    // a file's place by its path.
+    const bool read = form.from_disk != nullptr;
+    if (!read) {
         put_filled(out, embedded_find, {{"t", table}});
     } else {
         std::string sources;
@@ -449,10 +477,6 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
                     {"slots", std::to_string(std::max<std::size_t>(entries.size(), 1))}});
         if (!form.columns.empty() || !form.copies.empty())
             put_filled(out, disk_index, {{"t", table}});
-        index = "vortell_" + std::string(table) + "_index(file)";
-        read = "file == &vortell_" + std::string(table) + "_read[i] || ";
-        read_text = "file == &vortell_" + std::string(table) + "_read[i] ? vortell_" +
-                    std::string(table) + "_read_etags[i] : ";
     }
     for (const TableCopies& copies : form.copies) {
         put_filled(out, "\nconst struct vortell_file @t@_@way@_files[] = {\n",
@@ -466,8 +490,8 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
         if (entries.empty())
             put(out, "    {\"\", VORTELL_NULL, 0},\n");
         put(out, "};\n");
-        put_filled(out, copies_lookup,
-                   {{"t", table}, {"way", copies.way}, {"index", index}, {"read", read}});
+        put_filled(out, read ? copies_lookup_read : copies_lookup,
+                   {{"t", table}, {"way", copies.way}});
     }
     for (const TableColumn& column : form.columns) {
         put_filled(out, "\nconst char *const @t@_@plural@[] = {\n",
@@ -477,12 +501,10 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
         if (column.texts->empty())
             put(out, "    VORTELL_NULL,\n");
         put(out, "};\n");
-        put_filled(out, column_lookup,
-                   {{"t", table},
-                    {"one", column.one},
-                    {"plural", column.plural},
-                    {"index", index},
-                    {"read_text", column.from_bytes_read ? read_text : ""}});
+        const std::string_view lookup = !read                    ? column_lookup
+                                        : column.from_bytes_read ? column_of_bytes_read_lookup
+                                                                 : column_lookup_read;
+        put_filled(out, lookup, {{"t", table}, {"one", column.one}, {"plural", column.plural}});
     }
 }
 
