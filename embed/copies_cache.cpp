@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "hold.h"
+#include "regular_file.h"
 #include "sha256.h"
 #include "temporary_file.h"
 #include "utf8_path.h"
@@ -11,11 +13,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The SHA-256 of `bytes`, as the text that follows them in the cache.
-std::string sha256_of(std::span<const unsigned char> bytes)
+// The SHA-256 of `bytes` and of the `name` they are kept under, as the text that follows them in
+// the cache: an entry moved under another name is not taken for the copy of another file.
+std::string sha256_of(std::span<const unsigned char> bytes, std::string_view name)
 {
     Sha256 sha;
     add_bytes(sha, bytes);
+    add_bytes(sha, {reinterpret_cast<const unsigned char*>(name.data()), name.size()});
     return sha256_text(sha);
 }
 constexpr std::size_t sha_length = 64;
@@ -42,15 +46,15 @@ std::string cached_name(std::string_view file_sha, std::string_view way, unsigne
 bool read_cached(const fs::path& folder, const std::string& name, std::vector<unsigned char>& copy)
 {
     copy.clear();
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(
-        std::fopen(text_of(folder / name).c_str(), "rb"), std::fclose);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(open_regular(folder / name),
+                                                             std::fclose);
     if (!in)
         return false;
     unsigned char piece[65536];
     while (const std::size_t got = std::fread(piece, 1, sizeof piece, in.get()))
         copy.insert(copy.end(), piece, piece + got);
     const bool whole = !std::ferror(in.get()) && copy.size() >= sha_length &&
-                       sha256_of({copy.data(), copy.size() - sha_length}) ==
+                       sha256_of({copy.data(), copy.size() - sha_length}, name) ==
                            std::string(copy.end() - sha_length, copy.end());
     if (whole)
         copy.erase(copy.end() - sha_length, copy.end());
@@ -64,13 +68,11 @@ void keep_cached(const fs::path& folder, const std::string& name,
 {
     // Written beside its place under a name of its own, as copies are kept on many threads at
     // once, then renamed: a run killed meanwhile leaves at most that name, never half a copy.
-    std::error_code error;
-    fs::create_directories(folder, error);
     const fs::path temporary = fresh_name(folder, temporary_suffix);
-    std::FILE* out = error ? nullptr : std::fopen(text_of(temporary).c_str(), "wb");
+    std::FILE* out = std::fopen(text_of(temporary).c_str(), "wb");
     if (out == nullptr)
         return;
-    const std::string sha = sha256_of(copy);
+    const std::string sha = sha256_of(copy, name);
     bool written = std::fwrite(copy.data(), 1, copy.size(), out) == copy.size() &&
                    std::fwrite(sha.data(), 1, sha.size(), out) == sha.size();
     written = std::fclose(out) == 0 && written;
@@ -80,12 +82,18 @@ void keep_cached(const fs::path& folder, const std::string& name,
 
 void prune_cached(const fs::path& folder, const std::set<std::string>& kept)
 {
+    // What killed runs left; a run at the same time may lose a copy it was keeping, and make it
+    // again next time.
+    Hold hold = hold_still({folder});
+    clear_leftovers(folder);
+    let_go(hold);
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string name = text_of(entry->path().filename());
         std::error_code ignored;
-        if (is_cached_name(name) && !kept.contains(name))
+        if (is_cached_name(name) && !kept.contains(name) &&
+            entry->symlink_status(ignored).type() == fs::file_type::regular)
             fs::remove(entry->path(), ignored);
     }
 }

@@ -1,7 +1,8 @@
 // A folder that keeps a table's compressed copies between runs, each under the SHA-256 of its
 // file's bytes, its way and its margin, so that a run compresses only the files that changed.
-// Each copy is kept with its own SHA-256 after it, as text, so that one damaged is made again.
-// A cache that cannot be read or written costs time, never a wrong copy.
+// Each copy is kept with the SHA-256 of its bytes and its name after it, as text, so that one
+// damaged, or moved under another name, is made again. The folder is vortell-embed's own (see
+// own_folder.h); a cache that cannot be read or written there costs time, never a wrong copy.
 #pragma once
 
 #include <filesystem>
@@ -23,5 +24,6 @@ bool read_cached(const std::filesystem::path& folder, const std::string& name,
 void keep_cached(const std::filesystem::path& folder, const std::string& name,
                  std::span<const unsigned char> copy);
 
-// Removes every copy of the cache that `kept` does not name, and nothing else.
+// Removes every copy of the cache that `kept` does not name, and what killed runs left there,
+// and nothing else.
 void prune_cached(const std::filesystem::path& folder, const std::set<std::string>& kept);

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <span>
 #include <string_view>
 #include <system_error>
 
 #include "digest.h"
+#include "own_folder.h"
+#include "regular_file.h"
 #include "utf8_path.h"
 
 namespace fs = std::filesystem;
@@ -56,6 +58,26 @@ std::size_t awkward_at(std::string_view name)
     return std::string_view::npos;
 }
 
+// Whether `name` is one that a link is given here: a name's digest, or that and .new while the
+// link is made.
+bool is_link_name(std::string_view name)
+{
+    if (name.ends_with(".new"))
+        name.remove_suffix(4);
+    return name.size() == 16 &&
+           name.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// Reads the next line of `in` (null: none) into `line`, without its line feed; false at the end.
+bool read_line(std::FILE* in, std::string& line)
+{
+    line.clear();
+    int c = EOF;
+    while (in != nullptr && (c = std::fgetc(in)) != EOF && c != '\n')
+        line += static_cast<char>(c);
+    return c != EOF || !line.empty();
+}
+
 // Makes `link` lead to `target`, unless it does already.
 std::error_code lead(const fs::path& link, const fs::path& target)
 {
@@ -92,10 +114,11 @@ std::optional<std::string> settle_dependencies(std::vector<std::string>& read, c
 {
     std::error_code error;
     const fs::path folder = links != nullptr ? fs::absolute(path_of(links), error) : fs::path();
-    if (links != nullptr && !error)
-        fs::create_directories(folder, error);
     if (error)
         return "could not make the folder for links " + std::string(links) + ": " + error.message();
+    if (links != nullptr)
+        if (std::optional<std::string> refused = claim_folder(links, "the links"))
+            return refused;
     std::set<std::string> used;
     for (std::string& name : read) {
         if (name.find_first_of("\t\r\n") != std::string::npos)
@@ -138,10 +161,11 @@ std::optional<std::string> settle_dependencies(std::vector<std::string>& read, c
         return "could not make " + text_of(gone) + ": " + error.message();
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
         const std::string name = text_of(entry.path().filename());
-        if (used.contains(name) || name == "gone")
-            continue;
         std::error_code ignored;
-        if (for_make)
+        // Only a link under a name this run would give one; whatever else is there stays.
+        if (used.contains(name) || !is_link_name(name) || !entry.is_symlink(ignored))
+            continue;
+        if (for_make && !name.ends_with(".new"))
             lead(entry.path(), gone);
         else
             fs::remove(entry.path(), ignored);
@@ -153,10 +177,11 @@ std::map<std::string, std::size_t> earlier_shares(const std::vector<const char*>
 {
     std::map<std::string, std::size_t> shares;
     for (std::size_t share = 0; share < depfiles.size(); ++share) {
-        std::ifstream in(path_of(depfiles[share]), std::ios::binary);
+        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(
+            open_regular(path_of(depfiles[share])), std::fclose);
         std::string line;
         // The target's line first, then a name a line, as write_dependencies writes them.
-        for (std::getline(in, line); std::getline(in, line);) {
+        for (read_line(in.get(), line); read_line(in.get(), line);) {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
             if (line.ends_with(" \\"))

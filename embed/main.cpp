@@ -24,6 +24,7 @@
 #include "media_types.h"
 #include "options.h"
 #include "output_files.h"
+#include "ownership.h"
 #include "report.h"
 #include "request.h"
 #include "sha256.h"
@@ -145,7 +146,7 @@ OutputFile copy_output(const char* path, std::string named, WriteOutput write,
 {
     outputs[0].brings_in = outputs.size();
     outputs[0].copy_as_named = std::move(named);
-    return {path, std::move(write), Content::copy};
+    return {.path = path, .write = std::move(write), .content = Content::copy, .read_back = true};
 }
 
 // The object that holds the bytes of the arrays that `arrays` gives once the request is settled,
@@ -159,7 +160,7 @@ OutputFile object_output(const EmbedOptions& options,
     const ObjectForm form{*machine_named(options.machine), options.align, options.nul};
     return copy_output(
         options.object, "",
-        [form, arrays, bytes, &digest](std::FILE* out) {
+        [&options, form, arrays, bytes, &digest](std::FILE* out) {
             const std::vector<ObjectArray> held = arrays();
             if (!object_size(held, form))
                 return std::optional<std::string>(
@@ -172,6 +173,8 @@ OutputFile object_output(const EmbedOptions& options,
                     std::fwrite(piece.data(), 1, piece.size(), out);
                 },
                 held, form, [&](std::size_t i) { return bytes(i, problem); });
+            // Bound to its path, so that a copy of it elsewhere is not taken for it.
+            add_place(written, file_at(options.object));
             digest = digest_text(written);
             return problem;
         },
@@ -231,11 +234,12 @@ std::vector<OutputFile> outputs_of(const EmbedOptions& options, const Excerpt& e
             outputs));
     }
     if (options.header != nullptr)
-        outputs.push_back(
-            {options.header, [&options](std::FILE* out) -> std::optional<std::string> {
-                 write_c_header(out, options.name);
-                 return std::nullopt;
-             }});
+        outputs.push_back({.path = options.header,
+                           .write = [&options](std::FILE* out) -> std::optional<std::string> {
+                               write_c_header(out, options.name);
+                               return std::nullopt;
+                           },
+                           .read_back = true});
     return outputs;
 }
 
@@ -385,15 +389,17 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
             outputs));
     }
     if (options.header != nullptr)
-        outputs.push_back({options.header, [&](std::FILE* out) -> std::optional<std::string> {
+        outputs.push_back({.path = options.header,
+                           .write = [&](std::FILE* out) -> std::optional<std::string> {
                                write_table_header(out, loaded.entries, form);
                                return std::nullopt;
-                           }});
+                           },
+                           .read_back = true});
     // What the run read, every folder walked among it, for the build system, in shares.
     std::vector<std::vector<std::string>> shares;
     for (std::size_t share = 0; share < options.depfiles.size(); ++share)
-        outputs.push_back({options.depfiles[share],
-                           [&, share](std::FILE* out) -> std::optional<std::string> {
+        outputs.push_back({.path = options.depfiles[share],
+                           .write = [&, share](std::FILE* out) -> std::optional<std::string> {
                                write_dependencies(out,
                                                   options.depfile_targets.empty()
                                                       ? options.output
@@ -401,7 +407,8 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
                                                   shares[share]);
                                return std::nullopt;
                            },
-                           Content::dependencies});
+                           .content = Content::dependencies,
+                           .read_back = true});
     const std::vector<Found> found = look_at(outputs);
     std::optional<std::string> refusal = load_table(request, loaded);
     // A file that told no size, a pipe or a device, is read once, by this run.

@@ -65,10 +65,17 @@ bool plan(const OutputFile& output, Planned& planned, Problems& problems)
         return false;
     }
     planned.file = destination.file;
+    const auto through = [&] {
+        if (output.read_back)
+            problems.push_back(problem("write", output.path,
+                                       "a later step reads it back by its name, and that is "
+                                       "not a regular file"));
+        return !output.read_back;
+    };
     if (destination.descriptor >= 0) {
         planned.kind = Kind::descriptor;
         planned.descriptor = destination.descriptor;
-        return true;
+        return through();
     }
     const fs::file_status status = fs::status(destination.file, error);
     if (error && !is_missing(error)) {
@@ -84,13 +91,13 @@ bool plan(const OutputFile& output, Planned& planned, Problems& problems)
         return false;
     default:
         planned.kind = Kind::through;
-        break;
+        return through();
     }
     return true;
 }
 
-// Ends a C text with the seal of all that it holds, as stored.
-bool seal(Temporary& temporary)
+// Ends a C text with the seal of all that it holds, as stored, at `file`.
+bool seal(Temporary& temporary, const fs::path& file)
 {
     std::FILE* written = read_back(temporary);
     if (written == nullptr)
@@ -98,14 +105,15 @@ bool seal(Temporary& temporary)
     Digest digest = new_digest();
     const bool read = add_stream(digest, written, std::numeric_limits<std::uintmax_t>::max());
     close_read_back(temporary, written);
+    add_place(digest, file);
     return read && std::fseek(temporary.file, 0, SEEK_END) == 0 &&
            std::fputs(seal_line(digest_text(digest)).c_str(), temporary.file) >= 0 &&
            std::fflush(temporary.file) == 0;
 }
 
-// Writes `write` into a new temporary file in `folder`, sealed where it is a C text.
-bool write_temporary(const fs::path& folder, const OutputFile& output, const WriteOutput& write,
-                     Temporary& temporary, Problems& problems)
+// Writes `write` into a new temporary file in `folder`, sealed for `file` where it is a C text.
+bool write_temporary(const fs::path& folder, const fs::path& file, const OutputFile& output,
+                     const WriteOutput& write, Temporary& temporary, Problems& problems)
 {
     if (const std::error_code error =
             open_temporary(folder, output.content == Content::copy, temporary)) {
@@ -117,7 +125,7 @@ bool write_temporary(const fs::path& folder, const OutputFile& output, const Wri
         return false;
     }
     if (std::fflush(temporary.file) != 0 || std::ferror(temporary.file) ||
-        (output.content == Content::c_text && !seal(temporary))) {
+        (output.content == Content::c_text && !seal(temporary, file))) {
         problems.push_back(problem("write", output.path, std::strerror(errno)));
         return false;
     }
@@ -136,10 +144,11 @@ bool write_new(Planned& planned, Problems& problems)
         return false;
     }
     const OutputFile& output = *planned.output;
-    return write_temporary(folder, output, output.write, planned.temporary, problems) &&
+    return write_temporary(folder, planned.file, output, output.write, planned.temporary,
+                           problems) &&
            (!output.brings_in || planned.kind != Kind::replaced ||
             write_temporary(
-                folder, output,
+                folder, planned.file, output,
                 [](std::FILE* out) -> std::optional<std::string> {
                     put(out, interrupted_source);
                     return std::nullopt;

@@ -29,6 +29,9 @@ struct OutputFile {
     // and while the set is put in place, it holds a text that stops any compiler.
     std::optional<std::size_t> brings_in = std::nullopt;
     std::string copy_as_named = "";
+    // A later step reads it back by its name (a copy, a header, a depfile), so only a regular
+    // file may be there, never a FIFO, a device or a descriptor written through.
+    bool read_back = false;
 };
 
 // What was at each path when the run began, so that a failed run removes only what an earlier

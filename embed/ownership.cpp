@@ -10,7 +10,9 @@
 #include "c_text.h"
 #include "digest.h"
 #include "initializer_writer.h"
+#include "regular_file.h"
 #include "utf8_path.h"
+#include "where.h"
 
 namespace {
 
@@ -18,13 +20,16 @@ constexpr std::string_view seal_start = "/* vortell-embed seal ";
 constexpr std::string_view seal_end = " */";
 constexpr std::size_t block = 65536;
 
-// The digest of the first `length` bytes of `in`, from where it stands, or nullopt.
-std::optional<std::string> digest_of(std::FILE* in, long long length)
+// The digest of the first `length` bytes of `in`, from where it stands, and of `file` where
+// they were written, or nullopt.
+std::optional<std::string> digest_of(std::FILE* in, long long length,
+                                     const std::filesystem::path& file)
 {
     Digest digest = new_digest();
     const auto wanted = static_cast<std::uintmax_t>(length);
     if (!add_stream(digest, in, wanted) || digest.total != wanted)
         return std::nullopt;
+    add_place(digest, file);
     return digest_text(digest);
 }
 
@@ -40,7 +45,7 @@ bool seek(std::FILE* in, long long offset)
 // The whole of a file of at most `most` bytes, or nullopt.
 std::optional<std::string> contents(const char* path, std::size_t most)
 {
-    std::FILE* in = std::fopen(path, "rb");
+    std::FILE* in = open_regular(path_of(path));
     if (in == nullptr)
         return std::nullopt;
     std::string text;
@@ -106,6 +111,24 @@ std::string rendered(std::span<const unsigned char> bytes, ValueStyle style)
 
 }  // namespace
 
+void add_place(Digest& digest, const std::filesystem::path& file)
+{
+    if (file.empty())
+        return;
+    const std::string place = generic_text_of(file.lexically_normal());
+    constexpr unsigned char line_end = '\n';
+    add_bytes(digest, {&line_end, 1});
+    add_bytes(digest, {reinterpret_cast<const unsigned char*>(place.data()), place.size()});
+}
+
+std::filesystem::path file_at(const char* path)
+{
+    Destination destination;
+    if (follow(path, destination) || destination.descriptor >= 0)
+        return {};
+    return destination.file;
+}
+
 std::string seal_line(std::string_view digest)
 {
     return std::string(seal_start) + std::string(digest) + std::string(seal_end) + "\n";
@@ -157,7 +180,8 @@ bool holds_an_initializer(const char* path)
 
 bool holds_a_sealed_text(const char* path)
 {
-    std::FILE* in = std::fopen(path, "rb");
+    const std::filesystem::path file = file_at(path);
+    std::FILE* in = file.empty() ? nullptr : open_regular(file);
     if (in == nullptr)
         return false;
     bool sealed = false;
@@ -177,7 +201,7 @@ bool holds_a_sealed_text(const char* path)
             continue;
         const std::string_view digest = seen.substr(seal_start.size(), 16);
         const std::optional<std::string> actual =
-            seek(in, 0) ? digest_of(in, size - length) : std::nullopt;
+            seek(in, 0) ? digest_of(in, size - length, file) : std::nullopt;
         sealed = actual && *actual == digest;
     }
     std::fclose(in);
@@ -189,16 +213,19 @@ bool holds_the_copy_of(const char* copy, const char* source, std::string_view co
     if (!holds_a_sealed_text(source))
         return false;
     const std::optional<std::string> text = contents(source, std::size_t{1} << 30);
-    std::FILE* in = text ? std::fopen(copy, "rb") : nullptr;
+    std::FILE* in = text ? open_regular(path_of(copy)) : nullptr;
     if (in == nullptr)
         return false;
     const long long size = size_of(copy);
-    const std::optional<std::string> digest = size >= 0 ? digest_of(in, size) : std::nullopt;
+    // An object, which its source does not name, by its digest with its path; a copy of the
+    // bytes, which the source names, by its digest alone, as the source gives it.
+    const std::filesystem::path place = copy_in_source.empty() ? file_at(copy) : "";
+    const std::optional<std::string> digest = size >= 0 ? digest_of(in, size, place) : std::nullopt;
     std::fclose(in);
-    // An object, which its source does not name, by its digest alone.
     if (digest && copy_in_source.empty())
-        return text->find(line_without_its_end(object_digest_statement(*digest))) !=
-               std::string::npos;
+        return !place.empty() &&
+               text->find(line_without_its_end(object_digest_statement(*digest))) !=
+                   std::string::npos;
     return digest &&
            text->find(".incbin \\\"" + std::string(copy_in_source) + "\\\"") != std::string::npos &&
            text->find(line_without_its_end(copy_digest_statement(*digest))) != std::string::npos;

@@ -1,11 +1,22 @@
 // What proves a file to be vortell-embed's own output, so that a failed run removes nothing
 // else: the initializer, wholly as written; a C text, by the seal on its last line, a digest of
-// all before it, which an edit breaks; a copy of the bytes, by the digest that its sealed
-// source gives of it.
+// all before it and of the path it was written at, which an edit or a copy elsewhere breaks; a
+// copy of the bytes, by the digest that its sealed source gives of it (of an object, with its
+// path).
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "digest.h"
+
+// Adds to a seal, or to an object's digest, the path of the file it is written to, `file`, as
+// where.h follows it.
+void add_place(Digest& digest, const std::filesystem::path& file);
+
+// The file that `path` leads to, as where.h follows it; empty where that cannot be told.
+std::filesystem::path file_at(const char* path);
 
 // The last line of a C text whose bytes before it, as stored, have the digest `digest`.
 std::string seal_line(std::string_view digest);

@@ -9,6 +9,7 @@
 
 #include "compression.h"
 #include "copies_cache.h"
+#include "own_folder.h"
 #include "table_bytes.h"
 #include "utf8_path.h"
 
@@ -21,6 +22,9 @@ std::optional<std::string> compress_entries(const LoadedTable& loaded,
         std::optional<std::string> unread;
         std::string cached;  // its name in the cache
     };
+    if (cache != nullptr)
+        if (std::optional<std::string> refused = claim_folder(cache, "the compressed copies"))
+            return refused;
     std::vector<Job> jobs;
     for (std::size_t way = 0; way < ways.size(); ++way) {
         made[way].copies.assign(loaded.entries.size(), {});

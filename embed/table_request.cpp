@@ -53,8 +53,24 @@ fs::path named_file(const std::string& file, const fs::path& here)
     return (path.is_absolute() ? path : here / path).lexically_normal();
 }
 
+std::string path_in_table(const fs::path& file, std::span<const fs::path> bases);
+
 // The path of the file read as `file` in the table: relative to the innermost of `bases` that
-// holds it, / between its parts; empty where none does.
+// holds it, / between its parts; empty where none does. A base and a folder that lead to one
+// place are one, however they are spelled (a link on the way, the shell's $PWD against the
+// system's own current folder): where the paths as spelled do not hold it, their folders with
+// every link followed (`settled`, of the bases) are tried.
+std::string path_in_table(const fs::path& file, std::span<const fs::path> bases,
+                          std::span<const fs::path> settled)
+{
+    std::string path = path_in_table(file, bases);
+    std::error_code error;
+    const fs::path folder = fs::weakly_canonical(file.parent_path(), error);
+    if (path.empty() && !error)
+        path = path_in_table(folder / file.filename(), settled);
+    return path;
+}
+
 std::string path_in_table(const fs::path& file, std::span<const fs::path> bases)
 {
     std::string path;
@@ -150,6 +166,11 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
         bases.push_back(named_file(base, here));
     if (bases.empty())
         bases.push_back(named_file(".", here));
+    std::vector<fs::path> settled;
+    for (const fs::path& base : bases) {
+        fs::path resolved = fs::weakly_canonical(base, error);
+        settled.push_back(error ? base : std::move(resolved));
+    }
 
     // Every name generated C defines, with the file that gives it.
     std::map<std::string, std::string> owners;
@@ -164,8 +185,9 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
                    "\" is not one of "
                    "a table: " +
                    std::string(path_rule_words);
-        const std::string path =
-            !entry.path.empty() ? entry.path : path_in_table(path_of(loaded.inputs[i]), bases);
+        const std::string path = !entry.path.empty()
+                                     ? entry.path
+                                     : path_in_table(path_of(loaded.inputs[i]), bases, settled);
         if (path.empty())
             return outside(entry.file, bases);
         table_paths.push_back(path);

@@ -266,6 +266,11 @@ std::error_code put_in_place(Temporary& temporary, const fs::path& target,
             return system_error(errno);
         }
     }
+    // A failed close is a failed write (NFS tells a late write error so): nothing is placed.
+    const bool closed = std::fclose(temporary.file) == 0;
+    temporary.file = nullptr;
+    if (!closed)
+        return system_error(errno);
     if (std::rename(temporary.name.c_str(), target.c_str()) != 0)
         return system_error(errno);
 #endif

@@ -45,9 +45,41 @@ TEST(Pattern, MatchesAsTheHelpSays)
         {"", "", true},
         {"", "x", false},
         {"\xc3\xa9t\xc3\xa9.*", "\xc3\xa9t\xc3\xa9.txt", true},
+        // ? and a class are one character of UTF-8, not one byte.
+        {"caf?.txt", "caf\xc3\xa9.txt", true},
+        {"caf??.txt", "caf\xc3\xa9.txt", false},
+        {"?", "\xe2\x82\xac", true},
+        {"[\xc3\xa0-\xc3\xbf]t\xc3\xa9", "\xc3\xa9t\xc3\xa9", true},
+        {"[!\xc3\xa9]*", "\xc3\xa9t\xc3\xa9", false},
+        // As .gitignore users write them.
+        {"**/node_modules/**", "node_modules/x.js", true},
+        {"**/node_modules/**", "a/node_modules/b/x.js", true},
+        {"*.min.*", "app.min.js", true},
+        {"*a*a*b", "aaaaaaab", true},
+        {"*a*a*b", "aaaaaaaa", false},
     };
     for (const PatternCase& c : cases)
         EXPECT_EQ(matches(c.pattern, c.path), c.matches) << c.pattern << " against " << c.path;
+}
+
+// A pattern that ends with a /, as .gitignore users write one for a folder, matches folders.
+TEST(Pattern, EndingWithASlashMatchesAFolder)
+{
+    EXPECT_TRUE(matches("build/", "build", true));
+    EXPECT_TRUE(matches("build/", "site/build", true));
+    EXPECT_FALSE(matches("build/", "build", false));
+    EXPECT_TRUE(matches("docs/build/", "docs/build", true));
+    EXPECT_FALSE(matches("docs/build/", "site/docs/build", true));
+}
+
+// Stars that could be taken many ways cost the time of one pass: a name of 60 characters
+// against nine stars, which trying every way would take hours over, is answered at once.
+TEST(Pattern, ManyStarsAgainstALongName)
+{
+    const std::string name(60, 'a');
+    EXPECT_FALSE(matches("*a*a*a*a*a*a*a*a*ab", name));
+    EXPECT_TRUE(matches("*a*a*a*a*a*a*a*a*a", name));
+    EXPECT_FALSE(matches("**a**a**a**a**a**a**a**a**ab", std::string(40, 'a') + "/" + name));
 }
 
 }  // namespace

@@ -388,13 +388,12 @@ INSTANTIATE_TEST_SUITE_P(
             .out = "step 1\n" + worked_decimal + "step 3\n",
             .status = 0,
             .posix_only = "names /dev/stdout"},
-        ToolCase{
-            .name = "DescriptorOfTheCaller",
-            .command = "echo before >log3 && vortell-embed -n x --header=/dev/fd/3 -o x.c fourteen "
-                       "3>>log3 && head -n 3 log3",
-            .out = "before\n/* Written by vortell-embed. */\n#ifndef VORTELL_ARRAY_x_H\n",
-            .status = 0,
-            .posix_only = "names /dev/fd"},
+        ToolCase{.name = "DescriptorOfTheCaller",
+                 .command = "echo before >log3 && vortell-embed -n x -o /dev/fd/3 fourteen "
+                            "3>>log3 && head -n 3 log3",
+                 .out = "before\n/* Written by vortell-embed. */\n#include <stddef.h>\n",
+                 .status = 0,
+                 .posix_only = "names /dev/fd"},
         ToolCase{
             .name = "DeletedStandardOutputIsNoPath",
             .command =

@@ -157,19 +157,19 @@ std::vector<ToolCase> copy_cases()
              .posix_only = "reads the source with grep"});
         // Kept between runs: the same source as a run without the cache, after a file changed
         // and after a copy kept was damaged; what is kept of a file no longer there is removed,
-        // and nothing else in the folder.
+        // and nothing else in the folder, its mark and a file put there since among it.
         const std::string table = "vortell-embed -t t --compress=" + name +
                                   " --copies-cache=cache --header=t.h -o t.c " + inputs;
         cases.push_back(
             {.name = named("KeptBetweenRuns", name),
-             .command = files + "mkdir cache && printf mine >cache/notes.txt && " + table +
-                        " && ls cache | wc -l && echo 'p { }' >>small.css && " + table +
+             .command = files + table + " && printf mine >cache/notes.txt && ls cache | wc -l && " +
+                        "echo 'p { }' >>small.css && " + table +
                         " && ls cache | wc -l && for c in cache/*." + name +
                         "; do printf X | dd of=$c bs=1 seek=5 conv=notrunc status=none; done && " +
                         table + " && cp t.c cached.c && vortell-embed -t t --compress=" + name +
                         " --header=t.h -o t.c " + inputs +
                         " && cmp t.c cached.c && cat cache/notes.txt",
-             .out = "5\n5\nmine",
+             .out = "6\n6\nmine",
              .status = 0,
              .posix_only = "reads the folder with ls"});
         cases.push_back(

@@ -31,7 +31,15 @@ INSTANTIATE_TEST_SUITE_P(
                                                 "[ -e out ] && echo left; exit $s",
                  "left\n", 1,
                  "vortell-embed: Could not open the requested file \"missing\"\n"
-                 "vortell-embed: could not remove out: Input/output error\n"}),
+                 "vortell-embed: could not remove out: Input/output error\n"},
+        // A close that fails, as NFS reports a late write error, is a failed write: the run
+        // fails and the old output stays.
+        ToolCase{
+            "CloseFails",
+            "vortell-embed -o out fourteen d && strace -f -o strace.out "
+            "-e inject=close:error=EIO vortell-embed -o out all d; s=$?; "
+            "cmp -s out expected_decimal && echo kept; ls -A | grep -c '^[.]vortell-'; exit $s",
+            "kept\n0\n", 1, "vortell-embed: could not replace out: Input/output error\n"}),
     case_name);
 
 // A set is put in place whole or not at all: where the Nth rename of the run fails, every file

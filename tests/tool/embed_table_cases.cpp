@@ -596,10 +596,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "rm -rf q l && mkdir q && cp fourteen \"q/it's (1).txt\" && cp all q/plain.txt && "
                 "vortell-embed -t t --directory=q --depfile=t.d --depfile-links=l -o t.c && "
                 "sed -e \"s|$PWD|.|\" -e 's/[0-9a-f]\\{16\\}/H/' t.d && "
-                "readlink l/* | sed \"s|$PWD|.|\" && rm \"q/it's (1).txt\" && "
+                "readlink l/*[0-9a-f] | sed \"s|$PWD|.|\" && rm \"q/it's (1).txt\" && "
                 "vortell-embed -t t --directory=q --depfile=t.d --depfile-links=l -o t.c && "
-                "ls l | wc -l",
-            .out = "t.c: \\\n  ./l/H \\\n  q \\\n  q/plain.txt\n./q/it's (1).txt\n0\n",
+                "ls l",
+            .out = "t.c: \\\n  ./l/H \\\n  q \\\n  q/plain.txt\n./q/it's (1).txt\nCACHEDIR.TAG\n",
             .status = 0,
             .shell_text = true,
             .posix_only = "makes symbolic links"},
@@ -615,7 +615,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "rm m/a && vortell-embed -t t --directory=m --depfile=t.d --depfile-links=l "
                 "--depfile-for-make -o t.c && ls l | wc -l && find l -lname '*/gone' | wc -l && "
                 "find l/gone -mtime +3650 | wc -l",
-            .out = "t.c: \\\n  ./l/H \\\n  ./l/H \\\n  ./l/H\n4\n1\n1\n",
+            .out = "t.c: \\\n  ./l/H \\\n  ./l/H \\\n  ./l/H\n5\n1\n1\n",
             .status = 0,
             .shell_text = true,
             .posix_only = "makes symbolic links"},

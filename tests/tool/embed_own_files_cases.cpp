@@ -1,0 +1,222 @@
+// What vortell-embed keeps, removes and reads back on its own: only folders it made and marked
+// (a depfile's links, the compressed copies), only files it wrote at that very path, only
+// outputs that a later step can read back by name, and nothing that could block it.
+#include <string>
+#include <vector>
+
+#include "tool_table.h"
+
+namespace {
+
+const std::string not_ours =
+    ": it holds files that are not vortell-embed's; name a new or an empty folder, which it "
+    "marks with CACHEDIR.TAG as its own\n";
+
+// A folder of links: only one it made, or an empty one, which it marks; nothing of the user's is
+// removed or turned into a link, and in its own folder only its links are touched.
+INSTANTIATE_TEST_SUITE_P(
+    EmbedLinksFolder, Tool,
+    testing::Values(
+        ToolCase{
+            .name = "OfTheUserIsRefused",
+            .command = "rm -rf b && mkdir b && echo important >b/report.txt && "
+                       "vortell-embed -t site --depfile-links=b --depfile=site.d -o site.c "
+                       "fourteen; s=$?; cat b/report.txt; ls site.c site.d 2>/dev/null; exit $s",
+            .out = "important\n",
+            .status = 1,
+            .err = "vortell-embed: could not keep the links in b" + not_ours},
+        ToolCase{.name = "OfTheUserIsRefusedForMake",
+                 .command = "rm -rf b && mkdir b && echo important >b/report.txt && "
+                            "vortell-embed -t site --depfile-links=b --depfile-for-make "
+                            "--depfile=site.d -o site.c fourteen; s=$?; [ -L b/report.txt ] && "
+                            "echo a link; cat b/report.txt; exit $s",
+                 .out = "important\n",
+                 .status = 1,
+                 .err = "vortell-embed: could not keep the links in b" + not_ours},
+        ToolCase{.name = "TheCurrentFolderIsRefused",
+                 .command = "vortell-embed -t site --depfile-links=. --depfile-for-make "
+                            "--depfile=site.d -o site.c fourteen; s=$?; cmp fourteen all "
+                            "2>/dev/null; ls fourteen all; exit $s",
+                 .out = "all\nfourteen\n",
+                 .status = 1,
+                 .err = "vortell-embed: could not keep the links in ." + not_ours},
+        ToolCase{.name = "AFileIsRefused",
+                 .command = "printf mine >f && vortell-embed -t site --depfile-links=f "
+                            "--depfile=site.d -o site.c fourteen; s=$?; cat f; exit $s",
+                 .out = "mine",
+                 .status = 1,
+                 .err = "vortell-embed: could not keep the links in f: it is not a folder\n"},
+        ToolCase{.name = "AnEmptyFolderIsMarked",
+                 .command = "rm -rf e && mkdir e && vortell-embed -t site --depfile-links=e "
+                            "--depfile-for-make --depfile=site.d -o site.c fourteen && ls e | "
+                            "sed 's/^[0-9a-f]\\{16\\}$/H/' && head -n 1 e/CACHEDIR.TAG",
+                 .out = "CACHEDIR.TAG\nH\ngone\nSignature: 8a477f597d28d172789f06886806bc55\n",
+                 .status = 0,
+                 .shell_text = true,
+                 .posix_only = "makes symbolic links"},
+        // A file put in the folder since, even under a name such as a link's, stays, and so does
+        // a link of the user's under another name.
+        ToolCase{.name = "OnlyItsOwnLinksAreRemoved",
+                 .command = "rm -rf l && mkdir q && cp fourteen 'q/a;b' && "
+                            "vortell-embed -t t --directory=q --depfile=t.d --depfile-links=l "
+                            "-o t.c && printf mine >l/0123456789abcdef && ln -s q l/mine && "
+                            "rm 'q/a;b' && vortell-embed -t t --directory=q --depfile=t.d "
+                            "--depfile-links=l -o t.c && ls l && rm -r q",
+                 .out = "0123456789abcdef\nCACHEDIR.TAG\nmine\n",
+                 .status = 0,
+                 .shell_text = true,
+                 .posix_only = "makes symbolic links"}),
+    case_name);
+
+// Compressible files for the cache's rows.
+const std::string two_files =
+    "yes aaaa | head -c 5000 >a.txt && yes bbbbbbbb | head -c 7000 >b.txt && ";
+const std::string cached = "vortell-embed -t site --compress=gzip --copies-cache=cache -o site.c "
+                           "a.txt b.txt";
+
+std::vector<ToolCase> cache_cases()
+{
+    if (compressions_built.find("gzip") == std::string_view::npos)
+        return {};
+    return {
+        // An entry moved under the name of another is not taken for that file's copy.
+        {.name = "EntriesSwapped",
+         .command = "rm -rf cache && " + two_files + cached +
+                    " && cp site.c first.c && cd cache && set -- *.gzip && mv $1 x && mv $2 $1 && "
+                    "mv x $2 && cd .. && " +
+                    cached + " && cmp site.c first.c && echo same",
+         .out = "same\n",
+         .status = 0},
+        // Files of the user's named as the cache names its own are neither pruned nor read.
+        {.name = "OfTheUserIsRefused",
+         .command = "rm -rf cache && mkdir cache && " + two_files +
+                    "printf one >cache/$(printf '%064d' 0)-2.html && "
+                    "printf two >cache/0123456789abcdef-1.pdf && " +
+                    cached + "; s=$?; cat cache/*; ls site.c 2>/dev/null; exit $s",
+         .out = "onetwo",
+         .status = 1,
+         .err = "vortell-embed: could not keep the compressed copies in cache" + not_ours},
+        // What a killed run left in the cache is cleared by the next run.
+        {.name = "LeftoversCleared",
+         .command = "rm -rf cache && " + two_files + cached +
+                    " && printf half >cache/.vortell-0123abcd.tmp && " + cached +
+                    " && ls -A cache | grep -c '^[.]vortell-'; true",
+         .out = "0\n",
+         .status = 0,
+         .posix_only = "reads the folder with ls"},
+        // A FIFO where an entry would be is never opened to wait for a writer.
+        {.name = "AFifoIsNotWaitedFor",
+         .command = "rm -rf cache && " + two_files + cached +
+                    " && rm cache/*.gzip && mkfifo cache/$(sha256sum a.txt | cut -c1-64)-10.gzip "
+                    "&& cp site.c first.c && timeout 20 " +
+                    cached + " && cmp site.c first.c && echo same",
+         .out = "same\n",
+         .status = 0,
+         .posix_only = "makes a FIFO"},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(EmbedCopiesCache, Tool, testing::ValuesIn(cache_cases()), case_name);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Tool);
+
+// A failed run removes a file only where vortell-embed wrote it at that very path: an unedited
+// copy of its output, named by mistake, is the user's.
+INSTANTIATE_TEST_SUITE_P(
+    EmbedOwnership, Tool,
+    testing::Values(
+        ToolCase{.name = "ACopyOfASourceStays",
+                 .command = FILE_KEPT("vendored.c",
+                                      "vortell-embed -n d -o d.c fourteen && cp d.c vendored.c",
+                                      "vortell-embed -n d -o vendored.c missing"),
+                 .out = "",
+                 .status = 1,
+                 .err = "vortell-embed: Could not open the requested file \"missing\"\n"},
+        ToolCase{.name = "ACopyOfATableStays",
+                 .command = FILE_KEPT("vendored.c",
+                                      "vortell-embed -t d -o d.c fourteen && cp d.c vendored.c",
+                                      "vortell-embed -t d -o vendored.c missing"),
+                 .out = "",
+                 .status = 1,
+                 .err = "vortell-embed: Could not open the requested file \"missing\"\n"},
+        ToolCase{.name = "ACopyOfAnObjectStays",
+                 .command =
+                     FILE_KEPT("user.obj",
+                               "vortell-embed -n d --machine=x64 --object=d.obj -o d.c fourteen && "
+                               "cp d.obj user.obj",
+                               "vortell-embed -n d --machine=x64 --object=user.obj -o d.c missing"),
+                 .out = "",
+                 .status = 1,
+                 .err = "vortell-embed: Could not open the requested file \"missing\"\n"},
+        // Its own, at the path it wrote them, still go.
+        ToolCase{.name = "ItsOwnGo",
+                 .command = "vortell-embed -n d --machine=x64 --object=d.obj --header=d.h -o d.c "
+                            "fourteen && vortell-embed -n d --machine=x64 --object=d.obj "
+                            "--header=d.h -o d.c missing; s=$?; ls d.c d.h d.obj 2>/dev/null; "
+                            "exit $s",
+                 .out = "",
+                 .status = 1,
+                 .err = "vortell-embed: Could not open the requested file \"missing\"\n"}),
+    case_name);
+
+// What a later step reads back by name (a copy of the bytes, an object, a header, a depfile) is
+// a regular file: a device, a FIFO or a descriptor there is refused before anything is written.
+std::string read_back_refused(const std::string& named)
+{
+    return "vortell-embed: could not write " + named +
+           ": a later step reads it back by its name, and that is not a regular file\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EmbedReadBack, Tool,
+    testing::Values(
+        ToolCase{.name = "CopyToStandardOutput",
+                 .command = "vortell-embed -n x --bytes=/dev/stdout -o x.c fourteen; s=$?; "
+                            "ls x.c 2>/dev/null; exit $s",
+                 .out = "",
+                 .status = 1,
+                 .err = read_back_refused("/dev/stdout"),
+                 .posix_only = "names /dev/stdout"},
+        ToolCase{.name = "ObjectToADescriptor",
+                 .command = "vortell-embed -n x --machine=x64 --object=/dev/fd/3 -o x.c fourteen "
+                            "3>obj; s=$?; ls x.c 2>/dev/null; wc -c <obj; exit $s",
+                 .out = "0\n",
+                 .status = 1,
+                 .err = read_back_refused("/dev/fd/3"),
+                 .posix_only = "names /dev/fd"},
+        ToolCase{.name = "HeaderToAFifo",
+                 .command = "rm -f h.fifo && mkfifo h.fifo && timeout 20 vortell-embed -n x "
+                            "--header=h.fifo -o x.c fourteen; s=$?; ls x.c 2>/dev/null; exit $s",
+                 .out = "",
+                 .status = 1,
+                 .err = read_back_refused("h.fifo"),
+                 .posix_only = "makes a FIFO"},
+        ToolCase{.name = "DepfileToAFifo",
+                 .command = "rm -f d.fifo && mkfifo d.fifo && timeout 20 vortell-embed -t x "
+                            "--depfile=d.fifo -o x.c fourteen; s=$?; ls x.c 2>/dev/null; exit $s",
+                 .out = "",
+                 .status = 1,
+                 .err = read_back_refused("d.fifo"),
+                 .posix_only = "makes a FIFO"},
+        // The source itself may still go wherever the caller points it.
+        ToolCase{.name = "SourceToStandardOutput",
+                 .command = "vortell-embed -n x -o /dev/stdout fourteen | head -n 1",
+                 .out = "/* Written by vortell-embed. */\n",
+                 .status = 0,
+                 .posix_only = "names /dev/stdout"}),
+    case_name);
+
+// A base and a file that lead to one place are one place, however the shell spells them.
+INSTANTIATE_TEST_SUITE_P(
+    EmbedBaseSpelled, Tool,
+    testing::Values(ToolCase{
+        .name = "ThroughALinkToTheCurrentFolder",
+        .command = "rm -rf real lnk && mkdir -p real/proj/web && ln -s real lnk && "
+                   "cp fourteen real/proj/web/index.html && cd lnk/proj && "
+                   "vortell-embed -t site --base=\"$PWD/web\" -o s.c web/index.html && "
+                   "grep -o '{\"index.html\", vortell_site_0, 14}' s.c",
+        .out = "{\"index.html\", vortell_site_0, 14}\n",
+        .status = 0,
+        .posix_only = "makes symbolic links"}),
+    case_name);
+
+}  // namespace
