@@ -92,8 +92,8 @@ set(_vortell_fault_kept_for_generated_code
 # The ways a table's files may be compressed in, as Content-Encoding names them; each gives the
 # table <table>_<way> and <table>_<way>_files.
 set(_vortell_compressions gzip br zstd)
-set(_vortell_table_suffixes _files _file_count _find _list _text _bytes _etags _etag _types
-    _type)
+set(_vortell_table_suffixes _files _file_count _find _find_n _list _text _bytes _etags _etag
+    _types _type)
 foreach(_vortell_way IN LISTS _vortell_compressions)
   list(APPEND _vortell_table_suffixes _${_vortell_way} _${_vortell_way}_files)
 endforeach()

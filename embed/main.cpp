@@ -298,6 +298,13 @@ std::string etag_of(const std::string& sha)
     return '"' + sha + '"';
 }
 
+std::string sha256_of(std::span<const unsigned char> bytes)
+{
+    Sha256 sha;
+    add_bytes(sha, bytes);
+    return sha256_text(sha);
+}
+
 // The table form of the files; returns the exit status as embed does.
 int embed_table(const EmbedOptions& options, const std::string& bytes_path)
 {
@@ -313,8 +320,13 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
     std::vector<std::string> etags, types;
     std::vector<WayCopies> made(options.compress.size());
     TableForm form{options.table, options.align, options.nul, options.style, {}, {}};
+    // Each copy's ETag, of its own bytes, so that a cache never takes a copy for its file.
+    std::vector<std::vector<std::string>> copy_etags(options.compress.size());
     for (std::size_t way = 0; way < options.compress.size(); ++way)
-        form.copies.push_back({options.compress[way], options.margin, &made[way].copies});
+        form.copies.push_back({.way = options.compress[way],
+                               .margin = options.margin,
+                               .bytes = &made[way].copies,
+                               .etags = options.etags ? &copy_etags[way] : nullptr});
     std::vector<CopyArray> copied;  // the copies' arrays, once they are made
     if (options.etags)
         form.columns.push_back(
@@ -333,7 +345,7 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
         return with_digest(std::move(read), loaded.entries[i].size, [&, i](const std::string& sha) {
             etags[i] = etag_of(sha);
             for (const WayCopies& way : made)
-                if (way.digests[i] != sha && !unread)
+                if (!way.digests.empty() && way.digests[i] != sha && !unread)
                     unread = changed_while_read(loaded.names[loaded.entries[i].file]);
         });
     };
@@ -441,10 +453,16 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
         report(program, *clash);
         return 1;
     }
-    // The copies take the longest, so they are made last, once nothing else refuses the run.
-    if (!refusal)
+    // The copies take the longest, so they are made last, once nothing else refuses the run. A
+    // table read from disk serves none, since they would be of the bytes of the build.
+    for (WayCopies& way : made)
+        way.copies.assign(loaded.entries.size(), {});
+    if (!refusal && !options.from_disk)
         refusal =
             compress_entries(loaded, options.compress, options.margin, options.copies_cache, made);
+    for (std::size_t way = 0; way < made.size(); ++way)
+        for (const std::vector<unsigned char>& copy : made[way].copies)
+            copy_etags[way].push_back(copy.empty() ? "" : etag_of(sha256_of(copy)));
     copied = copy_arrays(form);
     if (refusal) {
         Problems problems{*refusal};

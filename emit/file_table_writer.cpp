@@ -28,6 +28,9 @@ extern const struct vortell_file @t@_files[];
 extern const size_t @t@_file_count;
 /* The file at path, or NULL where the table has none or path is NULL. */
 const struct vortell_file *@t@_find(const char *path);
+/* The same of the length bytes at path, a path that a server holds with its length: one with a
+   0 byte among them (a %00 decoded) finds none. */
+const struct vortell_file *@t@_find_n(const char *path, size_t length);
 /* The files under folder, a path of the table with or without its last / ("css/" or "css"), or
    every file for "": a run of the sorted table, *count files from the one returned; NULL and
    0 where there is none or folder is NULL. */
@@ -35,65 +38,64 @@ const struct vortell_file *@t@_list(const char *folder, size_t *count);
 )c";
 
 constexpr std::string_view column_declaration =
-    R"c(/* Each file's @meaning@, in the table's order, and that of file, or NULL where file is NULL. */
+    R"c(/* Each file's @meaning@, in the table's order, and that of file: a file, or a copy of one, that
+   this table gave; NULL for NULL and for any other. */
 extern const char *const @t@_@plural@[];
 const char *@t@_@one@(const struct vortell_file *file);
 )c";
 
 constexpr std::string_view copies_declaration =
     R"c(/* Each file's copy compressed as @way@, for Content-Encoding: @way@, in the table's order, where
-   it is @margin@% smaller; and that of file, or NULL where it has none or file is NULL. */
+   it is @margin@% smaller; and that of file, a file this table gave, or NULL where it has none,
+   for NULL and for any other (a copy has no copy). */
 extern const struct vortell_file @t@_@way@_files[];
 const struct vortell_file *@t@_@way@(const struct vortell_file *file);
+)c";
+
+// Every lookup beside the table takes what the table handed out, a file, a copy or a file read
+// from disk, and finds its place by its path; any other pointer gives NULL.
+constexpr std::string_view place_lookup = R"c(
+/* The place in the table of file, which the table gave: one of its files@kinds@; -1 for NULL
+   and for any other. */
+static ptrdiff_t vortell_@t@_place(const struct vortell_file *file)
+{
+    const struct vortell_file *found =
+        file == VORTELL_NULL ? VORTELL_NULL : vortell_@t@_at(file->path);
+    ptrdiff_t i;
+    if (found == VORTELL_NULL)
+        return -1;
+    i = found - @t@_files;
+    return file == found@others@ ? i : -1;
+}
 )c";
 
 constexpr std::string_view copies_lookup = R"c(
 const struct vortell_file *@t@_@way@(const struct vortell_file *file)
 {
-    return file == VORTELL_NULL || @t@_@way@_files[file - @t@_files].data == VORTELL_NULL
+    const ptrdiff_t i = vortell_@t@_place(file);
+    return i < 0 || file != &@t@_files[i] || @t@_@way@_files[i].data == VORTELL_NULL
                ? VORTELL_NULL
-               : &@t@_@way@_files[file - @t@_files];
+               : &@t@_@way@_files[i];
 }
 )c";
 
 constexpr std::string_view column_lookup = R"c(
 const char *@t@_@one@(const struct vortell_file *file)
 {
-    return file == VORTELL_NULL ? VORTELL_NULL : @t@_@plural@[file - @t@_files];
+    const ptrdiff_t i = vortell_@t@_place(file);
+    return i < 0 ? VORTELL_NULL : @t@_@plural@[i];
 }
 )c";
 
-// The same where the files are read from disk (see disk_reading), each by the place of file in
-// the table: a file read has no copies, which are of the bytes of the build, and a column of
-// the bytes read (the ETag) gives its own.
-constexpr std::string_view copies_lookup_read = R"c(
-const struct vortell_file *@t@_@way@(const struct vortell_file *file)
-{
-    ptrdiff_t i;
-    if (file == VORTELL_NULL)
-        return VORTELL_NULL;
-    i = vortell_@t@_index(file);
-    return file == &vortell_@t@_read[i] || @t@_@way@_files[i].data == VORTELL_NULL
-               ? VORTELL_NULL
-               : &@t@_@way@_files[i];
-}
-)c";
-
-constexpr std::string_view column_lookup_read = R"c(
+// A column of the bytes, the ETag: a copy has its own, of the copy's bytes, and so has a file
+// read from disk, of the bytes read.
+constexpr std::string_view column_of_bytes_lookup = R"c(
 const char *@t@_@one@(const struct vortell_file *file)
 {
-    return file == VORTELL_NULL ? VORTELL_NULL : @t@_@plural@[vortell_@t@_index(file)];
-}
-)c";
-
-constexpr std::string_view column_of_bytes_read_lookup = R"c(
-const char *@t@_@one@(const struct vortell_file *file)
-{
-    ptrdiff_t i;
-    if (file == VORTELL_NULL)
-        return VORTELL_NULL;
-    i = vortell_@t@_index(file);
-    return file == &vortell_@t@_read[i] ? vortell_@t@_read_etags[i] : @t@_@plural@[i];
+    const ptrdiff_t i = vortell_@t@_place(file);
+    if (i < 0)
+        return VORTELL_NULL;@others@
+    return @t@_@plural@[i];
 }
 )c";
 
@@ -101,61 +103,132 @@ const char *@t@_@one@(const struct vortell_file *file)
 // from where the build read it, so that a program being developed shows an edited file without
 // a build. The table, its lists and its files' names keep the bytes of the build; what find
 // gives has the ETag of the bytes read (FNV-1a of 32 bits, not SHA-256) and no compressed copies.
-// The bytes of each read stay while the program runs, so what an earlier find gave stays whole;
-// bytes read again unchanged are not kept twice. For one thread at a time.
+// Each read is kept while the program runs, never changed, so what an earlier find gave stays
+// whole; bytes read again unchanged are not kept twice. Safe on any number of threads, as a
+// server calls it; a FIFO put where a file was is never waited for.
 constexpr std::string_view disk_reading = R"c(
-/* C and C++ each convert as their strictest warnings ask. */
-#ifndef VORTELL_CAST
-#ifdef __cplusplus
-#define VORTELL_CAST(type, value) static_cast<type>(value)
-#else
-#define VORTELL_CAST(type, value) ((type)(value))
-#endif
-#endif
-
 static const char *const vortell_@t@_sources[] = {
 @sources@};
-static struct vortell_file vortell_@t@_read[@slots@];
-static char vortell_@t@_read_etags[@slots@][11];
+
+/* A read of a file: its bytes and their ETag; each file's reads, the newest first. */
+struct vortell_@t@_reading {
+    struct vortell_file file;
+    const struct vortell_@t@_reading *earlier;
+    char etag[16];
+};
+static const struct vortell_@t@_reading *vortell_@t@_read[@slots@];
+
+#ifdef _WIN32
+static SRWLOCK vortell_@t@_lock = SRWLOCK_INIT;
+static void vortell_@t@_hold(void)
+{
+    AcquireSRWLockExclusive(&vortell_@t@_lock);
+}
+static void vortell_@t@_let_go(void)
+{
+    ReleaseSRWLockExclusive(&vortell_@t@_lock);
+}
+#else
+static pthread_mutex_t vortell_@t@_lock = PTHREAD_MUTEX_INITIALIZER;
+static void vortell_@t@_hold(void)
+{
+    pthread_mutex_lock(&vortell_@t@_lock);
+}
+static void vortell_@t@_let_go(void)
+{
+    pthread_mutex_unlock(&vortell_@t@_lock);
+}
+#endif
+
+/* The bytes of the regular file at source, and a 0 after them, in memory of their own, their
+   number in *length; NULL where they cannot be read. */
+static unsigned char *vortell_@t@_load(const char *source, size_t *length)
+{
+    unsigned char *data = VORTELL_NULL;
+#ifdef _WIN32
+    long size;
+    FILE *in = fopen(source, "rb");
+    if (in == VORTELL_NULL)
+        return VORTELL_NULL;
+    if (fseek(in, 0, SEEK_END) == 0 && (size = ftell(in)) >= 0 && fseek(in, 0, SEEK_SET) == 0) {
+        *length = VORTELL_CAST(size_t, size);
+        data = VORTELL_CAST(unsigned char *, malloc(*length + 1));
+    }
+    if (data != VORTELL_NULL && (fread(data, 1, *length, in) != *length || getc(in) != EOF)) {
+        free(data);
+        data = VORTELL_NULL;
+    }
+    fclose(in);
+#else
+    /* Opened without waiting, as a FIFO's open would wait for a writer, then looked at. */
+    struct stat info;
+    size_t got = 0;
+    ssize_t part = 1;
+    unsigned char end;
+    const int in = open(source, O_RDONLY | O_NONBLOCK);
+    if (in < 0)
+        return VORTELL_NULL;
+    if (fstat(in, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0) {
+        *length = VORTELL_CAST(size_t, info.st_size);
+        data = VORTELL_CAST(unsigned char *, malloc(*length + 1));
+    }
+    while (data != VORTELL_NULL && got < *length && part > 0)
+        if ((part = read(in, data + got, *length - got)) > 0)
+            got += VORTELL_CAST(size_t, part);
+    if (data != VORTELL_NULL && (got != *length || read(in, &end, 1) != 0)) {
+        free(data);
+        data = VORTELL_NULL;
+    }
+    close(in);
+#endif
+    if (data != VORTELL_NULL)
+        data[*length] = 0;
+    return data;
+}
 
 /* The file at place i of the table, read from disk now, or NULL where it cannot be read; one
    that the build read from a pipe or a device, as the build read it. */
 static const struct vortell_file *vortell_@t@_read_file(ptrdiff_t i)
 {
-    struct vortell_file *read = &vortell_@t@_read[i];
-    unsigned char *data = VORTELL_NULL;
+    struct vortell_@t@_reading *reading;
+    const struct vortell_@t@_reading *newest;
     unsigned long hash = 2166136261UL;
-    long size;
     size_t length = 0, j;
-    FILE *in;
+    unsigned char *data;
     if (vortell_@t@_sources[i][0] == '\0')
         return &@t@_files[i];
-    in = fopen(vortell_@t@_sources[i], "rb");
-    if (in == VORTELL_NULL)
-        return VORTELL_NULL;
-    if (fseek(in, 0, SEEK_END) == 0 && (size = ftell(in)) >= 0 && fseek(in, 0, SEEK_SET) == 0) {
-        length = VORTELL_CAST(size_t, size);
-        data = VORTELL_CAST(unsigned char *, malloc(length + 1));
-    }
-    if (data == VORTELL_NULL || fread(data, 1, length, in) != length || getc(in) != EOF) {
+    data = vortell_@t@_load(vortell_@t@_sources[i], &length);
+    reading = VORTELL_CAST(struct vortell_@t@_reading *, malloc(sizeof *reading));
+    if (data == VORTELL_NULL || reading == VORTELL_NULL) {
         free(data);
-        fclose(in);
+        free(reading);
         return VORTELL_NULL;
-    }
-    fclose(in);
-    data[length] = 0;
-    if (read->data != VORTELL_NULL && read->size == length &&
-        memcmp(read->data, data, length) == 0) {
-        free(data);
-        return read;
     }
     for (j = 0; j < length; ++j)
         hash = ((hash ^ data[j]) * 16777619UL) & 0xffffffffUL;
-    sprintf(vortell_@t@_read_etags[i], "\"%08lx\"", hash);
-    read->path = @t@_files[i].path;
-    read->data = data;
-    read->size = length;
-    return read;
+    sprintf(reading->etag, "\"%08lx\"", hash);
+    reading->file.path = @t@_files[i].path;
+    reading->file.data = data;
+    reading->file.size = length;
+    vortell_@t@_hold();
+    newest = vortell_@t@_read[i];
+    if (newest != VORTELL_NULL && newest->file.size == length &&
+        memcmp(newest->file.data, data, length) == 0) {
+        vortell_@t@_let_go();
+        free(data);
+        free(reading);
+        return &newest->file;
+    }
+    reading->earlier = newest;
+    vortell_@t@_read[i] = reading;
+    vortell_@t@_let_go();
+    return &reading->file;
+}
+
+const struct vortell_file *@t@_find_n(const char *path, size_t length)
+{
+    const struct vortell_file *file = vortell_@t@_at_n(path, length);
+    return file == VORTELL_NULL ? VORTELL_NULL : vortell_@t@_read_file(file - @t@_files);
 }
 
 const struct vortell_file *@t@_find(const char *path)
@@ -165,23 +238,35 @@ const struct vortell_file *@t@_find(const char *path)
 }
 )c";
 
-// What the columns and the copies of a table read from disk find a file's place by.
-constexpr std::string_view disk_index = R"c(
-/* The place in the table of file, as found or as read. */
-static ptrdiff_t vortell_@t@_index(const struct vortell_file *file)
+// What the lookups beside a table read from disk tell a read by.
+constexpr std::string_view disk_reading_of = R"c(
+/* The read that file is of the file at place i, or NULL. */
+static const struct vortell_@t@_reading *vortell_@t@_reading_of(const struct vortell_file *file,
+                                                               ptrdiff_t i)
 {
-    return vortell_@t@_at(file->path) - @t@_files;
+    const struct vortell_@t@_reading *reading;
+    vortell_@t@_hold();
+    for (reading = vortell_@t@_read[i]; reading != VORTELL_NULL; reading = reading->earlier)
+        if (&reading->file == file)
+            break;
+    vortell_@t@_let_go();
+    return reading;
 }
 )c";
 
 constexpr std::string_view embedded_find = R"c(
+const struct vortell_file *@t@_find_n(const char *path, size_t length)
+{
+    return vortell_@t@_at_n(path, length);
+}
+
 const struct vortell_file *@t@_find(const char *path)
 {
     return vortell_@t@_at(path);
 }
 )c";
 
-// C++ has its own null pointer, which its strictest warnings ask for.
+// C++ has its own null pointer and casts, which its strictest warnings ask for.
 constexpr std::string_view null_definition = R"c(
 #if defined(__cplusplus) && (__cplusplus >= 201103L || \
                               (defined(_MSVC_LANG) && _MSVC_LANG >= 201103L))
@@ -189,19 +274,38 @@ constexpr std::string_view null_definition = R"c(
 #else
 #define VORTELL_NULL NULL
 #endif
+#ifndef VORTELL_CAST
+#ifdef __cplusplus
+#define VORTELL_CAST(type, value) static_cast<type>(value)
+#else
+#define VORTELL_CAST(type, value) ((type)(value))
+#endif
+#endif
 )c";
 
 constexpr std::string_view table_lookup = R"c(const size_t @t@_file_count = @count@;
 
-/* The file at path in the table, or NULL. */
-static const struct vortell_file *vortell_@t@_at(const char *path)
+/* How the length bytes at path stand against other, byte by byte as strcmp orders them. */
+static int vortell_@t@_order(const char *path, size_t length, const char *other)
+{
+    size_t i;
+    for (i = 0; i < length && other[i] != '\0'; ++i)
+        if (path[i] != other[i])
+            return VORTELL_CAST(unsigned char, path[i]) < VORTELL_CAST(unsigned char, other[i])
+                       ? -1
+                       : 1;
+    return i < length ? 1 : other[i] != '\0' ? -1 : 0;
+}
+
+/* The file at the length bytes at path in the table, or NULL. */
+static const struct vortell_file *vortell_@t@_at_n(const char *path, size_t length)
 {
     size_t low = 0, high = @t@_file_count;
     if (path == VORTELL_NULL)
         return VORTELL_NULL;
     while (low < high) {
         const size_t middle = low + (high - low) / 2;
-        const int order = strcmp(path, @t@_files[middle].path);
+        const int order = vortell_@t@_order(path, length, @t@_files[middle].path);
         if (order == 0)
             return &@t@_files[middle];
         if (order < 0)
@@ -210,6 +314,12 @@ static const struct vortell_file *vortell_@t@_at(const char *path)
             low = middle + 1;
     }
     return VORTELL_NULL;
+}
+
+/* The file at path in the table, or NULL. */
+static const struct vortell_file *vortell_@t@_at(const char *path)
+{
+    return path == VORTELL_NULL ? VORTELL_NULL : vortell_@t@_at_n(path, strlen(path));
 }
 
 /* Where path stands against the files under the folder that is the length bytes of folder:
@@ -363,12 +473,12 @@ constexpr std::string_view table_views_read = R"c(
 /* The bytes of the file at path, as they are on disk now, empty where the table has none. */
 inline std::string_view @t@_text(std::string_view path)
 {
-    return vortell::text(@t@_find(std::string(path).c_str()));
+    return vortell::text(@t@_find_n(path.data(), path.size()));
 }
 #if VORTELL_CPLUSPLUS >= 202002L
 inline std::span<const unsigned char> @t@_bytes(std::string_view path)
 {
-    return vortell::bytes(@t@_find(std::string(path).c_str()));
+    return vortell::bytes(@t@_find_n(path.data(), path.size()));
 }
 /* The files under folder, as @t@_list(folder, &count) gives them. */
 inline std::span<const vortell_file> @t@_list(std::string_view folder) noexcept
@@ -398,7 +508,18 @@ void put_includes(std::FILE* out, const TableForm& form)
                  "#define _CRT_SECURE_NO_WARNINGS\n"
                  "#endif\n"
                  "#include <stdio.h>\n"
-                 "#include <stdlib.h>\n");
+                 "#include <stdlib.h>\n"
+                 "#ifdef _WIN32\n"
+                 "#ifndef WIN32_LEAN_AND_MEAN\n"
+                 "#define WIN32_LEAN_AND_MEAN\n"
+                 "#endif\n"
+                 "#include <windows.h>\n"
+                 "#else\n"
+                 "#include <fcntl.h>\n"
+                 "#include <pthread.h>\n"
+                 "#include <sys/stat.h>\n"
+                 "#include <unistd.h>\n"
+                 "#endif\n");
     put(out, "#include <string.h>\n");
 }
 
@@ -475,9 +596,34 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
                    {{"t", table},
                     {"sources", sources},
                     {"slots", std::to_string(std::max<std::size_t>(entries.size(), 1))}});
-        if (!form.columns.empty() || !form.copies.empty())
-            put_filled(out, disk_index, {{"t", table}});
     }
+    // What else than a file of the table a lookup beside it may be given, and the ETag of each.
+    std::string kinds, others, etags_of_others;
+    const auto other = [&](const std::string& kind, const std::string& array,
+                           const std::string& etags) {
+        kinds += ", " + kind;
+        others += " || file == &" + array + "[i]";
+        if (!etags.empty())
+            etags_of_others +=
+                "\n    if (file == &" + array + "[i])\n        return " + etags + "[i];";
+    };
+    for (const TableCopies& copies : form.copies)
+        other(std::string("its copy in ") + std::string(copies.way),
+              std::string(table) + "_" + std::string(copies.way) + "_files",
+              copies.etags != nullptr
+                  ? "vortell_" + std::string(table) + "_" + std::string(copies.way) + "_etags"
+                  : "");
+    if (read) {
+        const std::string reading = "vortell_" + std::string(table) + "_reading_of(file, i)";
+        kinds += ", a read of one";
+        others += " || " + reading + " != VORTELL_NULL";
+        etags_of_others +=
+            "\n    if (" + reading + " != VORTELL_NULL)\n        return " + reading + "->etag;";
+    }
+    if (read && (!form.columns.empty() || !form.copies.empty()))
+        put_filled(out, disk_reading_of, {{"t", table}});
+    if (!form.columns.empty() || !form.copies.empty())
+        put_filled(out, place_lookup, {{"t", table}, {"kinds", kinds}, {"others", others}});
     for (const TableCopies& copies : form.copies) {
         put_filled(out, "\nconst struct vortell_file @t@_@way@_files[] = {\n",
                    {{"t", table}, {"way", copies.way}});
@@ -490,8 +636,18 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
         if (entries.empty())
             put(out, "    {\"\", VORTELL_NULL, 0},\n");
         put(out, "};\n");
-        put_filled(out, read ? copies_lookup_read : copies_lookup,
-                   {{"t", table}, {"way", copies.way}});
+        if (copies.etags != nullptr) {
+            put_filled(out, "static const char *const vortell_@t@_@way@_etags[] = {\n",
+                       {{"t", table}, {"way", copies.way}});
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                put_filled(out, "    @text@,\n",
+                           {{"text", (*copies.etags)[i].empty() ? std::string("VORTELL_NULL")
+                                                                : c_string((*copies.etags)[i])}});
+            if (entries.empty())
+                put(out, "    VORTELL_NULL,\n");
+            put(out, "};\n");
+        }
+        put_filled(out, copies_lookup, {{"t", table}, {"way", copies.way}});
     }
     for (const TableColumn& column : form.columns) {
         put_filled(out, "\nconst char *const @t@_@plural@[] = {\n",
@@ -501,10 +657,11 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
         if (column.texts->empty())
             put(out, "    VORTELL_NULL,\n");
         put(out, "};\n");
-        const std::string_view lookup = !read                    ? column_lookup
-                                        : column.from_bytes_read ? column_of_bytes_read_lookup
-                                                                 : column_lookup_read;
-        put_filled(out, lookup, {{"t", table}, {"one", column.one}, {"plural", column.plural}});
+        put_filled(out, column.of_the_bytes ? column_of_bytes_lookup : column_lookup,
+                   {{"t", table},
+                    {"one", column.one},
+                    {"plural", column.plural},
+                    {"others", etags_of_others}});
     }
 }
 
@@ -628,8 +785,6 @@ void write_table_header(std::FILE* out, std::span<const TableEntry> entries, con
     declare_table(out, entries, form, true);
     put(out, c_closing);
     put(out, views);
-    if (form.from_disk != nullptr)
-        put(out, "#include <string>\n");
     put_filled(out, form.from_disk != nullptr ? table_views_read : table_views, {{"t", table}});
     for (const TableEntry& entry : entries)
         if (!entry.name.empty())

@@ -33,7 +33,9 @@ struct TableColumn {
     std::string_view plural;                // etags
     std::string_view meaning;               // what each is, for the declaration's comment
     const std::vector<std::string>* texts;  // complete once the entries' bytes are written
-    bool from_bytes_read = false;  // where files are read from disk, of the bytes read: the ETag
+    // Of the bytes, the ETag: a compressed copy has its own (TableCopies::etags), and so has a
+    // file read from disk, of the bytes read.
+    bool of_the_bytes = false;
 };
 
 // A compressed copy of each entry's bytes beside the table, as a table of its own in the same
@@ -45,6 +47,9 @@ struct TableCopies {
     unsigned margin;       // the percent each is smaller than its file by, at least
     const std::vector<std::vector<unsigned char>>* bytes;  // each entry's; empty where it has
                                                            // none; complete before any is written
+    // Where the table has ETags, each copy's, of its own bytes, in quotes; empty where there is
+    // no copy. Null: none.
+    const std::vector<std::string>* etags = nullptr;
 };
 
 struct TableForm {
@@ -75,6 +80,7 @@ std::vector<CopyArray> copy_arrays(const TableForm& form);
 //
 //     const struct vortell_file <table>_files[];  const size_t <table>_file_count;
 //     const struct vortell_file *<table>_find(const char *path);
+//     const struct vortell_file *<table>_find_n(const char *path, size_t length);
 //
 // and each named entry's <name>[] and <name>_size, every byte spelled out, as `bytes` gives
 // them: the portable form.

@@ -184,6 +184,25 @@ std::vector<ToolCase> copy_cases()
              .status = 0,
              .posix_only = "reads the source with grep"});
     }
+    // Every pointer the table hands out is safe to hand back: a copy's ETag is that of its own
+    // bytes, so that a cache never takes gzip bytes for the file's, in every form.
+    if (compressions_built.find("gzip") != std::string_view::npos) {
+        for (const auto& [form, options] :
+             {std::pair{"Portable", ""}, std::pair{"Fast", " --bytes=t.bin"}}) {
+            cases.push_back(
+                {.name = named("HandedBack", form),
+                 .command = files + "vortell-embed -t t --etags --media-types --compress=gzip" +
+                            options + " --header=t.h -o t.c small.css noise && cc -I. -o back '" +
+                            VORTELL_CHECKS_DIR
+                            "/hands_back.c' t.c && ./back >said && "
+                            "{ printf '\"%s\"\\n' $(sha256sum <copy.gz | cut -c1-64); "
+                            "echo good; } | cmp - said && gzip -dc copy.gz | cmp - small.css && "
+                            "echo same",
+                 .out = "same\n",
+                 .status = 0,
+                 .posix_only = "compiles with the machine's cc"});
+        }
+    }
     return cases;
 }
 

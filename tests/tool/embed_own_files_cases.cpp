@@ -108,7 +108,7 @@ std::vector<ToolCase> cache_cases()
         {.name = "AFifoIsNotWaitedFor",
          .command = "rm -rf cache && " + two_files + cached +
                     " && rm cache/*.gzip && mkfifo cache/$(sha256sum a.txt | cut -c1-64)-10.gzip "
-                    "&& cp site.c first.c && timeout 20 " +
+                    "&& cp site.c first.c && timeout -s KILL 20 " +
                     cached + " && cmp site.c first.c && echo same",
          .out = "same\n",
          .status = 0,
@@ -183,20 +183,22 @@ INSTANTIATE_TEST_SUITE_P(
                  .status = 1,
                  .err = read_back_refused("/dev/fd/3"),
                  .posix_only = "names /dev/fd"},
-        ToolCase{.name = "HeaderToAFifo",
-                 .command = "rm -f h.fifo && mkfifo h.fifo && timeout 20 vortell-embed -n x "
-                            "--header=h.fifo -o x.c fourteen; s=$?; ls x.c 2>/dev/null; exit $s",
-                 .out = "",
-                 .status = 1,
-                 .err = read_back_refused("h.fifo"),
-                 .posix_only = "makes a FIFO"},
-        ToolCase{.name = "DepfileToAFifo",
-                 .command = "rm -f d.fifo && mkfifo d.fifo && timeout 20 vortell-embed -t x "
-                            "--depfile=d.fifo -o x.c fourteen; s=$?; ls x.c 2>/dev/null; exit $s",
-                 .out = "",
-                 .status = 1,
-                 .err = read_back_refused("d.fifo"),
-                 .posix_only = "makes a FIFO"},
+        ToolCase{
+            .name = "HeaderToAFifo",
+            .command = "rm -f h.fifo && mkfifo h.fifo && timeout -s KILL 20 vortell-embed -n x "
+                       "--header=h.fifo -o x.c fourteen; s=$?; ls x.c 2>/dev/null; exit $s",
+            .out = "",
+            .status = 1,
+            .err = read_back_refused("h.fifo"),
+            .posix_only = "makes a FIFO"},
+        ToolCase{
+            .name = "DepfileToAFifo",
+            .command = "rm -f d.fifo && mkfifo d.fifo && timeout -s KILL 20 vortell-embed -t x "
+                       "--depfile=d.fifo -o x.c fourteen; s=$?; ls x.c 2>/dev/null; exit $s",
+            .out = "",
+            .status = 1,
+            .err = read_back_refused("d.fifo"),
+            .posix_only = "makes a FIFO"},
         // The source itself may still go wherever the caller points it.
         ToolCase{.name = "SourceToStandardOutput",
                  .command = "vortell-embed -n x -o /dev/stdout fourteen | head -n 1",

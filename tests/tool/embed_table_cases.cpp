@@ -132,6 +132,20 @@ INSTANTIATE_TEST_SUITE_P(
                  .out = from_disk_read,
                  .status = 0,
                  .posix_only = "compiles with the machine's c++"},
+        // Found on many threads at once while the file is written anew, under ThreadSanitizer
+        // where the compiler has it; a FIFO put in its place is not waited on.
+        ToolCase{.name = "FromDiskOnManyThreads",
+                 .command = "rm -rf site && mkdir site && printf 'one\\n' >site/a.txt && "
+                            "printf 'p {}' >site/b.css && vortell-embed -t t --base=site "
+                            "--directory=site --etags --from-disk --header=t.h -o t.c && "
+                            "check='" VORTELL_CHECKS_DIR "/reads_from_disk_at_once.c' && "
+                            "{ cc -fsanitize=thread -pthread -g -I. -o at_once \"$check\" t.c "
+                            "2>/dev/null || cc -pthread -I. -o at_once \"$check\" t.c; } && "
+                            "timeout -s KILL 120 ./at_once",
+                 .out = "good\n",
+                 .status = 0,
+                 .posix_only = "compiles with the machine's cc and POSIX threads",
+                 .unsanitized_only = "builds with ThreadSanitizer, which no other sanitizer joins"},
         ToolCase{.name = "EtagsPortable",
                  .command = etags_read_back("", few_etag_inputs),
                  .out = "good\n",

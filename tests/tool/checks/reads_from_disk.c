@@ -4,38 +4,39 @@
    the bytes on disk then, the ETag of those bytes and no compressed copy, that what an earlier
    find gave stays whole, that the table keeps the bytes of the build, and that proc/version is
    found as the build read it. Prints what it found of a.txt, a line each, then whether all held.
-   With -DGZIP, the table has gzip copies.
+   With -DGZIP, the table was asked for gzip copies, which a table read from disk never makes:
+   it would serve none.
      cc [-DGZIP] reads_from_disk.c t.c; run where site/ is */
 #include <stdio.h>
 #include <string.h>
 
 #include "t.h"
 
-static int write_file(const char *name, const char *text)
+static int write_file(const char* name, const char* text)
 {
-    FILE *out = fopen(name, "wb");
+    FILE* out = fopen(name, "wb");
     return out != NULL && fputs(text, out) >= 0 && fclose(out) == 0;
 }
 
-static void show(const struct vortell_file *file)
+static void show(const struct vortell_file* file)
 {
     if (file == NULL)
         puts("none");
     else
-        printf("%.*s", (int)file->size, (const char *)file->data);
+        printf("%.*s", (int)file->size, (const char*)file->data);
 }
 
 int main(void)
 {
     const struct vortell_file *first, *again, *changed;
-    const unsigned char *first_bytes;
-    const char *first_etag;
+    const unsigned char* first_bytes;
+    const char* first_etag;
     size_t count;
     int good = 1;
     first = t_find("a.txt");
     show(first);
 #ifdef GZIP
-    good &= first != NULL && t_gzip(first) == NULL && t_gzip(&t_files[1]) != NULL;
+    good &= first != NULL && t_gzip(first) == NULL && t_gzip(&t_files[1]) == NULL;
 #endif
     good &= first != NULL && strcmp(t_etag(first), t_etag(&t_files[0])) != 0;
     first_bytes = first->data;
