@@ -51,8 +51,8 @@
 #   const struct vortell_file *<target>_gzip(const struct vortell_file *file);  /* or NULL */
 #   <target>_gzip_files[], the copies in the table's order, a NULL data where a file has none
 #
-# For development, the cache option VORTELL_FROM_DISK_<target> (OFF by default, and never taken
-# in a Release build or by a multi-configuration generator) makes <target>_find and the C++
+# For development, the cache option VORTELL_FROM_DISK_<target> (OFF by default, and taken only in
+# a Debug build, never by a multi-configuration generator) makes <target>_find and the C++
 # views read each file from where the build found it, as it is then, each time they find it, so
 # that an edited file shows without a build: the same paths and names, NULL for a path the table
 # has not or a file that cannot be read, an ETag of the bytes read, and no compressed copies of
@@ -113,7 +113,7 @@ endfunction()
 # build may take it, and says which.
 function(_vortell_from_disk target options)
   option(VORTELL_FROM_DISK_${target}
-         "For development: ${target}_find reads each file from disk (never in Release)" OFF)
+         "For development: ${target}_find reads each file from disk (in a Debug build alone)" OFF)
   if(NOT VORTELL_FROM_DISK_${target})
     return()
   endif()
@@ -121,9 +121,10 @@ function(_vortell_from_disk target options)
   if(multi)
     message(STATUS "vortell: ${target} embeds its files: VORTELL_FROM_DISK_${target} needs a "
                    "single-configuration generator")
-  elseif(CMAKE_BUILD_TYPE STREQUAL "Release")
-    message(STATUS "vortell: ${target} embeds its files: VORTELL_FROM_DISK_${target} is never "
-                   "taken in a Release build")
+  elseif(NOT CMAKE_BUILD_TYPE MATCHES "^[Dd][Ee][Bb][Uu][Gg]$")
+    # Any other type may be a build that ships, however it is spelled.
+    message(STATUS "vortell: ${target} embeds its files: VORTELL_FROM_DISK_${target} is taken "
+                   "only in a Debug build, not in \"${CMAKE_BUILD_TYPE}\"")
   else()
     message(STATUS "vortell: ${target} reads its files from disk (VORTELL_FROM_DISK_${target})")
     set(${options} ${${options}} --from-disk PARENT_SCOPE)

@@ -125,8 +125,11 @@ function(_vortell_add_embed_step caller)
       list(APPEND run "--depfile=${step_DEPFILE}" "--depfile-target=${marks}/stamp"
            --depfile-for-make)
     endif()
-    add_custom_command(OUTPUT "${marks}/stamp" ${run} ${step_ARGUMENTS}
-                       COMMAND "${CMAKE_COMMAND}" -E touch "${marks}/stamp"
+    # The stamp is touched before the step reads anything, so that a file edited while it runs
+    # is newer than the stamp and runs it again; a step that fails loses its stamp, as CMake's
+    # Makefiles delete the target of a failed rule.
+    add_custom_command(OUTPUT "${marks}/stamp"
+                       COMMAND "${CMAKE_COMMAND}" -E touch "${marks}/stamp" ${run} ${step_ARGUMENTS}
                        DEPENDS ${depends} ${depfile} COMMENT "${step_COMMENT}" VERBATIM)
   else()
     # Ninja looks at the outputs again after the step (restat), so an output left as it was
@@ -135,6 +138,25 @@ function(_vortell_add_embed_step caller)
     # among steps that only watch them, which this one follows, each folder with its files; they
     # follow what fills the folders, and each names its stamp from the build folder, as Ninja
     # does.
+    if(CMAKE_GENERATOR MATCHES "Ninja")
+      # Ninja settles what is out of date before it builds anything, and a target of DEPENDS is
+      # only built before the step: a folder that a custom target fills would be seen a build
+      # late. So where DEPENDS names a target, the step also follows a command that runs on
+      # every build after it, and leaves its outputs as they were where nothing changed.
+      string(SHA256 key "${output}")
+      string(SUBSTRING "${key}" 0 16 key)
+      foreach(item IN LISTS step_DEPENDS)
+        if(item MATCHES "[/\\<>$,;:]")
+          continue()
+        endif()
+        string(MAKE_C_IDENTIFIER "${item}" name)
+        set(after "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/vortell/${key}.after.${name}")
+        add_custom_command(OUTPUT "${after}" COMMAND "${CMAKE_COMMAND}" -E true
+                           DEPENDS "$<TARGET_NAME_IF_EXISTS:${item}>" COMMENT "" VERBATIM)
+        set_source_files_properties("${after}" PROPERTIES SYMBOLIC TRUE)
+        list(APPEND depends "$<$<TARGET_EXISTS:${item}>:${after}>")
+      endforeach()
+    endif()
     if(step_DEPFILE AND CMAKE_GENERATOR MATCHES "Ninja")
       cmake_path(REMOVE_EXTENSION step_DEPFILE LAST_ONLY OUTPUT_VARIABLE watch)
       foreach(share RANGE 1 32)

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "own_folder.h"
 #include "utf8_path.h"
 
 namespace fs = std::filesystem;
@@ -155,6 +156,9 @@ bool any_matches(std::span<const char* const> patterns, std::string_view path, b
 
 bool skipped(const WalkRules& rules, const fs::path& folder)
 {
+    // What vortell-embed keeps between runs (links, copies) is never an input.
+    if (is_own_folder(folder))
+        return true;
     std::error_code missing;
     if (rules.skip_builds && (fs::exists(folder / "CMakeCache.txt", missing) ||
                               fs::is_directory(folder / "meson-private", missing)))
@@ -183,6 +187,7 @@ std::string in_quotes(const fs::path& path)
 std::optional<std::string> walk(WalkState& state, const fs::path& folder, const std::string& prefix)
 {
     state.walked.folders.push_back(generic_text_of(folder));
+    state.walked.looks.push_back(look_at_input(text_of(folder), generic_text_of(folder)));
     std::error_code error;
     fs::directory_iterator entries(folder, error);
     for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "input_looks.h"
+
 struct WalkRules {
     bool hidden = false;                   // take names that start with a .
     bool links = true;                     // follow symbolic links, to files and to folders
@@ -21,7 +23,8 @@ struct WalkRules {
 struct Walked {
     std::vector<std::string> files;  // each under its path through the folder, / between its parts
     std::vector<std::string>
-        folders;  // every folder looked into, so a build sees a file come or go
+        folders;                   // every folder looked into, so a build sees a file come or go
+    std::vector<InputLook> looks;  // each folder as it was before it was listed
 };
 
 // Adds every file under `folder`, at any depth, to `walked`, or says why the folder cannot be

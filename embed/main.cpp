@@ -21,6 +21,7 @@
 #include "digest.h"
 #include "file_table_writer.h"
 #include "initializer_writer.h"
+#include "input_looks.h"
 #include "media_types.h"
 #include "options.h"
 #include "output_files.h"
@@ -125,12 +126,15 @@ int fail(std::span<const OutputFile> outputs, std::span<const Found> found, Prob
     return 1;
 }
 
-// Writes the outputs; returns the exit status, having said whatever went wrong. Where the set
-// could not be put in place, the earlier set stays whole, as it was.
-int write(std::span<const OutputFile> outputs, std::span<const Found> found)
+// Writes the outputs, unless an input is no longer as `looks` saw it before it was read;
+// returns the exit status, having said whatever went wrong. Where the set could not be put in
+// place, the earlier set stays whole, as it was.
+int write(std::span<const OutputFile> outputs, std::span<const Found> found,
+          std::span<const InputLook> looks)
 {
     Problems problems;
-    const Written written = write_outputs(outputs, problems);
+    const Written written =
+        write_outputs(outputs, problems, [looks] { return changed_since(looks); });
     if (written == Written::not_written)
         return fail(outputs, found, problems);
     // What went wrong, or leftovers that could not be removed after a result that stands.
@@ -255,6 +259,10 @@ int embed(const EmbedOptions& options, const std::string& bytes_path)
     std::string object_digest;
     const std::vector<OutputFile> outputs = outputs_of(options, excerpt, bytes_path, object_digest);
     const std::vector<Found> found = look_at(outputs);
+    std::vector<InputLook> looks;
+    if (const InputLook input = look_at_input(options.request.infile, options.request.infile);
+        input.seen && input.size != 0)
+        looks.push_back(input);
     const Refusal refusal = options.name == nullptr
                                 ? load_request(options.request, excerpt)
                                 : load_linkable_request(options.request, excerpt);
@@ -262,7 +270,7 @@ int embed(const EmbedOptions& options, const std::string& bytes_path)
         Problems problems{refusal_message(refusal, options.request)};
         return fail(outputs, found, problems);
     }
-    return write(outputs, found);
+    return write(outputs, found, looks);
 }
 
 // What gives the bytes of the ith entry, and says in `unread` why they could not all be read.
@@ -468,7 +476,7 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
         Problems problems{*refusal};
         return fail(outputs, found, problems);
     }
-    return write(outputs, found);
+    return write(outputs, found, loaded.looks);
 }
 
 }  // namespace

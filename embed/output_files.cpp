@@ -400,7 +400,8 @@ std::vector<Found> look_at(std::span<const OutputFile> outputs)
     return found;
 }
 
-Written write_outputs(std::span<const OutputFile> outputs, Problems& problems)
+Written write_outputs(std::span<const OutputFile> outputs, Problems& problems,
+                      const std::function<std::optional<std::string>()>& unchanged)
 {
     std::vector<Planned> planned(outputs.size());
     bool complete = true;
@@ -410,6 +411,12 @@ Written write_outputs(std::span<const OutputFile> outputs, Problems& problems)
         for (Planned& p : planned)
             if (complete && (p.output->content == Content::copy) == copies)
                 complete = write_new(p, problems);
+    if (complete && unchanged) {
+        if (std::optional<std::string> changed = unchanged()) {
+            problems.push_back(*changed);
+            complete = false;
+        }
+    }
     Written written = complete ? Written::complete : Written::not_written;
     if (complete && !put_all_in_place(planned, problems))
         written = Written::not_placed;

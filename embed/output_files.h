@@ -61,7 +61,10 @@ enum class Written {
     not_written,  // an output could not be written, so nothing was put in place
     not_placed,   // an output could not be put in place, so every one is as it was
 };
-Written write_outputs(std::span<const OutputFile> outputs, Problems& problems);
+// `unchanged`, where given, is asked once every output is written and before any is put in
+// place, and says why nothing may be: an input that changed meanwhile.
+Written write_outputs(std::span<const OutputFile> outputs, Problems& problems,
+                      const std::function<std::optional<std::string>()>& unchanged = {});
 
 // After a failure: where every output is still as `found` saw it, removes, in one hold, each
 // that is proven vortell-embed's own (see ownership.h), so that a failed step leaves no stale

@@ -47,6 +47,11 @@ std::error_code put_mark(const fs::path& mark)
 
 }  // namespace
 
+bool is_own_folder(const fs::path& folder)
+{
+    return marked(folder / path_of(own_folder_mark));
+}
+
 std::optional<std::string> claim_folder(const char* named, std::string_view keeping)
 {
     const fs::path folder = path_of(named);

@@ -12,6 +12,9 @@
 // The name of the mark, which nothing vortell-embed keeps may take.
 inline constexpr std::string_view own_folder_mark = "CACHEDIR.TAG";
 
+// Whether `folder` is marked as one of vortell-embed's own, which a walk never goes into.
+bool is_own_folder(const std::filesystem::path& folder);
+
 // Makes `folder` (as the command line named it) one of vortell-embed's own, or finds it so;
 // says why it cannot be, `keeping` what.
 std::optional<std::string> claim_folder(const char* folder, std::string_view keeping);

@@ -130,8 +130,10 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
     for (const char* file : request.files)
         named.push_back({"", file});
     std::optional<std::string> unread;
-    if (request.list != nullptr)
+    if (request.list != nullptr) {
+        loaded.looks.push_back(look_at_input(request.list, request.list));
         unread = read_list(request.list, named);
+    }
     // The current folder, found once, so that every path is from the same one.
     std::error_code error;
     const fs::path here = fs::current_path(error);
@@ -150,6 +152,7 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
         const std::optional<std::string> unwalked = walk_folder(folder, request.walk, walked);
         loaded.read.insert(loaded.read.end(), walked.folders.begin(), walked.folders.end());
         loaded.folders.insert(walked.folders.begin(), walked.folders.end());
+        loaded.looks.insert(loaded.looks.end(), walked.looks.begin(), walked.looks.end());
         if (unwalked)
             return unwalked;
         for (const std::string& file : walked.files) {
@@ -212,7 +215,10 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
         const ListedFile& entry = named[i];
         const fs::path file = path_of(loaded.inputs[i]);
         std::error_code unknown;
+        InputLook look = look_at_input(loaded.inputs[i], entry.file);
         std::uintmax_t size = fs::is_regular_file(file, unknown) ? fs::file_size(file, unknown) : 0;
+        if (!unknown && size != 0)
+            loaded.looks.push_back(std::move(look));
         if (unknown || size == 0) {
             const Request as_file{entry.file.c_str(), nullptr};
             switch (load_file_bytes(loaded.inputs[i].c_str(), loaded.held[i])) {

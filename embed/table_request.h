@@ -12,6 +12,7 @@
 #include "file_image.h"
 #include "file_table_writer.h"
 #include "folder_walk.h"
+#include "input_looks.h"
 
 struct TableRequest {
     const char* table;
@@ -34,6 +35,8 @@ struct LoadedTable {
     std::vector<std::string> read;    // every file as named or walked, and every folder walked,
                                       // so that a build sees one change, come or go
     std::set<std::string> folders;    // the folders of `read`
+    std::vector<InputLook> looks;     // the list, each folder walked and each file that tells
+                                      // its size, as they were before they were read
 };
 
 // Settles every file of the request in `loaded`, or says why not: a list, file or folder that

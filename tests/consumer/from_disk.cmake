@@ -1,8 +1,9 @@
 # Builds the project in from_disk/ from a copy, with VORTELL_FROM_DISK_site, as BUILD_TYPE; runs
-# it, changes the page without a build, and runs it again: in a build other than Release the
-# program shows the change, in Release the bytes it was built with.
+# it, changes the page without a build, and runs it again: in a Debug build, however it is
+# spelled, the program shows the change; in any other, the bytes it was built with.
 #   cmake -DSOURCE_DIR=<this folder> -DPREFIX=<installed vortell> -DWORK=<scratch>
-#         -DBUILD_TYPE=<Debug|Release> [-DGZIP=ON] -P from_disk.cmake
+#         -DBUILD_TYPE=<Debug|debug|Release|release|RelWithDebInfo|...> [-DGZIP=ON]
+#         -P from_disk.cmake
 # GZIP: the table has gzip copies, where the installed vortell-embed makes them.
 include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
 file(REMOVE_RECURSE "${WORK}")
@@ -10,8 +11,11 @@ file(COPY "${SOURCE_DIR}/from_disk/" DESTINATION "${WORK}/source")
 run(succeeds "${CMAKE_COMMAND}" -S "${WORK}/source" -B "${WORK}/build" -G "Unix Makefiles"
     "-DCMAKE_PREFIX_PATH=${PREFIX}" -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DVORTELL_FROM_DISK_site=ON
     -DGZIP=${GZIP})
-if(BUILD_TYPE STREQUAL "Release")
-  set(expected "vortell: site embeds its files: VORTELL_FROM_DISK_site is never taken in a Release")
+string(TOUPPER "${BUILD_TYPE}" type)
+if(NOT type STREQUAL "DEBUG")
+  set(expected "vortell: site embeds its files: VORTELL_FROM_DISK_site is taken only in a Debug "
+               "build, not in \"${BUILD_TYPE}\"")
+  string(CONCAT expected ${expected})
   set(kind embedded)
   set(after "as built")
 else()
@@ -35,7 +39,7 @@ if(NOT said MATCHES "^${kind}: <p>${after}")
 endif()
 # A file gone from disk is not found; the embedded one is where it was.
 file(REMOVE "${WORK}/source/page.html")
-if(BUILD_TYPE STREQUAL "Release")
+if(NOT type STREQUAL "DEBUG")
   run(succeeds "${WORK}/build/from_disk")
 else()
   run(fails "${WORK}/build/from_disk")
