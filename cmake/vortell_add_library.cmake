@@ -408,7 +408,9 @@ function(vortell_add_library target)
   set(outputs "${source};${header}")
   # The compressed copies are kept between builds, so that a build compresses only what changed.
   if(arg_COMPRESS)
-    list(APPEND form_options "--copies-cache=${folder}/copies")
+    # A folder that vortell-embed makes and marks as its own (one of an earlier version, which
+    # it did not mark, is left as it is).
+    list(APPEND form_options "--copies-cache=${folder}/copies-cache")
   endif()
   set(copy_option "")
   set(object "")

@@ -96,7 +96,9 @@ function(_vortell_add_embed_step caller)
                           "${CMAKE_GENERATOR} generator, which takes a step's list of what it "
                           "read only since then")
     endif()
-    cmake_path(REPLACE_EXTENSION step_DEPFILE ".links" OUTPUT_VARIABLE links)
+    # A folder that vortell-embed makes and marks as its own (one of an earlier version, which
+    # it did not mark, is left as it is).
+    cmake_path(REPLACE_EXTENSION step_DEPFILE ".depfile-links" OUTPUT_VARIABLE links)
     list(APPEND run "--depfile-links=${links}")
     set(depfile DEPFILE "${step_DEPFILE}")
   endif()
