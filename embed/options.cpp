@@ -175,7 +175,7 @@ Parsed take_option(int argc, const char* const argv[], int& i, EmbedOptions& opt
                           {"", "--compress", nullptr, &options.compress},
                           {"", "--compress-margin", &options.compress_margin},
                           {"", "--copies-cache", &options.copies_cache},
-                          {"", "--align", nullptr}};
+                          {"", "--align", &options.align_text}};
     for (const Spec& spec : specs) {
         const char* value = nullptr;
         if (argument == spec.long_name ||
@@ -192,17 +192,14 @@ Parsed take_option(int argc, const char* const argv[], int& i, EmbedOptions& opt
         } else {
             continue;
         }
-        if (spec.each != nullptr) {
+        // An option of one value given twice is a mistake whichever was meant: the one not
+        // taken would be lost without a word.
+        if (spec.each != nullptr)
             spec.each->push_back(value);
-        } else if (spec.into == nullptr) {
-            options.align = alignment(value);
-            if (options.align == 0)
-                return bad("--align takes a power of two from 1 to " +
-                               std::to_string(largest_align) + ", not ",
-                           value);
-        } else {
+        else if (*spec.into != nullptr)
+            return bad(std::string(spec.long_name) + " is given twice");
+        else
             *spec.into = value;
-        }
         return Parsed::run;
     }
     return bad("unknown option ", argument);
@@ -249,6 +246,10 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
         if (take_option(argc, argv, i, options) == Parsed::bad)
             return Parsed::bad;
     }
+    if (options.align_text != nullptr && (options.align = alignment(options.align_text)) == 0)
+        return bad("--align takes a power of two from 1 to " + std::to_string(largest_align) +
+                       ", not ",
+                   options.align_text);
     if (settle_walk(options) == Parsed::bad)
         return Parsed::bad;
     if (options.table != nullptr)

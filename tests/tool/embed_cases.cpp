@@ -188,7 +188,22 @@ INSTANTIATE_TEST_SUITE_P(
                  bad_usage("--align takes a power of two from 1 to 8192, not 48")},
         ToolCase{"HeaderWithoutName", "vortell-embed --header=x.h -o out fourteen d", "", 1,
                  bad_usage("--header, --bytes, --object, --machine, --align and --nul go with "
-                           "--name or --table")}),
+                           "--name or --table")},
+        // An option of one value given twice: whichever was meant, the other would be lost.
+        ToolCase{"OutputGivenTwice", "vortell-embed -o out -o other fourteen d", "", 1,
+                 bad_usage("--output is given twice")},
+        ToolCase{"HeaderGivenTwice",
+                 "vortell-embed -n x --header=a.h --header b.h -o x.c fourteen; s=$?; "
+                 "ls x.c a.h b.h 2>/dev/null; exit $s",
+                 "", 1, bad_usage("--header is given twice")},
+        ToolCase{"AlignGivenTwice", "vortell-embed -n x --align=4 --align=8 -o x.c fourteen", "", 1,
+                 bad_usage("--align is given twice")},
+        ToolCase{"TableGivenTwice", "vortell-embed -t a -t b -o x.c fourteen", "", 1,
+                 bad_usage("--table is given twice")},
+        ToolCase{"CacheGivenTwice",
+                 "vortell-embed -t a --compress=gzip --copies-cache=c --copies-cache=d -o x.c "
+                 "fourteen",
+                 "", 1, bad_usage("--copies-cache is given twice")}),
     case_name);
 
 // An option after the operands would be read as a bound, or not at all; after -- it is an
