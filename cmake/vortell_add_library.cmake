@@ -137,14 +137,7 @@ function(vortell_add_library target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "NUL;PORTABLE;HIDDEN;NO_LINKS;ETAGS;MEDIA_TYPES"
                         "BASE;PREFIX;TYPE;ALIGN;COMPRESS_MARGIN"
                         "FILES;DIRECTORY;INCLUDE;EXCLUDE;DEPENDS;MEDIA_TYPE;COMPRESS")
-  if(arg_UNPARSED_ARGUMENTS)
-    message(FATAL_ERROR "${caller}: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
-  endif()
-  foreach(keyword IN ITEMS BASE PREFIX TYPE ALIGN COMPRESS COMPRESS_MARGIN)
-    if(keyword IN_LIST arg_KEYWORDS_MISSING_VALUES)
-      message(FATAL_ERROR "${caller}: ${keyword} takes a value")
-    endif()
-  endforeach()
+  _vortell_check_arguments(${caller} arg)
   if(NOT arg_FILES AND NOT arg_DIRECTORY)
     message(FATAL_ERROR "${caller}: FILES or DIRECTORY is required")
   endif()
@@ -332,6 +325,10 @@ function(vortell_add_library target)
       continue()
     endif()
     set("_vortell_named ${file}" ON)
+    # Said here, in vortell's words, rather than by the build system once the build runs.
+    if(IS_DIRECTORY "${file}")
+      message(FATAL_ERROR "${caller}: FILES \"${file}\" is a folder; name it with DIRECTORY")
+    endif()
     if(file MATCHES "[\t\r\n]")
       message(FATAL_ERROR "${caller}: \"${file}\" has a tab or a line end in its name, which the "
                           "list of a table's files cannot hold; rename it")
@@ -429,6 +426,14 @@ function(vortell_add_library target)
   if(arg_DIRECTORY)
     set(depfile DEPFILE "${folder}/files.d")
   endif()
+  # Said here, in vortell's words, rather than by the build system once the build runs.
+  foreach(file IN LISTS files)
+    get_source_file_property(generated "${file}" GENERATED)
+    if(NOT EXISTS "${file}" AND NOT generated AND NOT arg_DEPENDS)
+      message(FATAL_ERROR "${caller}: FILES \"${file}\" is not there; where a step of the build "
+                          "makes it, name the step's output or target with DEPENDS")
+    endif()
+  endforeach()
   _vortell_add_embed_step(${caller} OUTPUTS ${outputs} INPUTS "${list_file}" ${files}
     DEPENDS ${arg_DEPENDS} ${depfile}
     COMMENT "vortell: embedding the files of ${target}"

@@ -12,6 +12,18 @@ include("${CMAKE_CURRENT_LIST_DIR}/vortell_c_rules.cmake")
 set(VORTELL_HOST_EMBED "" CACHE FILEPATH
     "A vortell-embed that runs on this machine, for a cross build that builds vortell from source")
 
+# Stops the configuration where a call of `caller` has an argument it does not know, or a keyword
+# given without its value (cmake_parse_arguments drops such a keyword without a word): `prefix`
+# is the one given to cmake_parse_arguments.
+function(_vortell_check_arguments caller prefix)
+  if(${prefix}_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "${caller}: unknown arguments: ${${prefix}_UNPARSED_ARGUMENTS}")
+  endif()
+  foreach(keyword IN LISTS ${prefix}_KEYWORDS_MISSING_VALUES)
+    message(FATAL_ERROR "${caller}: ${keyword} takes a value")
+  endforeach()
+endfunction()
+
 function(_vortell_check_align caller align)
   _vortell_align_fault("${align}" fault)
   if(fault)

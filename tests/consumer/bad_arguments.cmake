@@ -20,6 +20,10 @@ if(CALLS MATCHES "^ABOVE ")
   set(program "")
   set(functions "add_subdirectory(below)")
 endif()
+# The files most calls name, so that a call is refused for what it means to show.
+foreach(file in.bin a.bin b.bin x/logo.png)
+  file(WRITE "${WORK}/src/${file}" "bytes")
+endforeach()
 file(WRITE "${WORK}/src/CMakeLists.txt" "cmake_minimum_required(VERSION 3.20)
 project(calls NONE)
 ${program}
