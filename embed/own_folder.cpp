@@ -16,8 +16,9 @@ constexpr std::string_view mark_text =
     "# This folder is vortell-embed's: it removes what it keeps here once it is no longer needed.\n"
     "# For information about cache directory tags, see https://bford.info/cachedir/\n";
 
-// Whether `mark` is a file that holds our mark, byte for byte.
-bool marked(const fs::path& mark)
+// Whether `mark` is a file that holds our mark, byte for byte, or with `begun`, its beginning
+// (none too), as a run killed while it marked the folder leaves it.
+bool marked(const fs::path& mark, bool begun = false)
 {
     std::error_code error;
     if (fs::symlink_status(mark, error).type() != fs::file_type::regular)
@@ -28,7 +29,18 @@ bool marked(const fs::path& mark)
         return false;
     char text[mark_text.size() + 1];
     const std::size_t got = std::fread(text, 1, sizeof text, in.get());
-    return !std::ferror(in.get()) && std::string_view(text, got) == mark_text;
+    return !std::ferror(in.get()) && (begun ? mark_text.starts_with(std::string_view(text, got))
+                                            : std::string_view(text, got) == mark_text);
+}
+
+// Whether `folder` holds nothing, or nothing but a mark begun.
+bool unused(const fs::path& folder, std::error_code& error)
+{
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error))
+        if (entry->path().filename() != path_of(own_folder_mark) || !marked(entry->path(), true))
+            return false;
+    return !error;
 }
 
 std::error_code put_mark(const fs::path& mark)
@@ -68,7 +80,7 @@ std::optional<std::string> claim_folder(const char* named, std::string_view keep
     } else if (!error && !fs::is_directory(status)) {
         return refused("it is not a folder");
     } else if (!error && !marked(mark)) {
-        if (!fs::is_empty(folder, error) && !error)
+        if (!unused(folder, error) && !error)
             return refused("it holds files that are not vortell-embed's; name a new or an empty "
                            "folder, which it marks with " +
                            std::string(own_folder_mark) + " as its own");

@@ -15,6 +15,7 @@ inline constexpr std::string_view own_folder_mark = "CACHEDIR.TAG";
 // Whether `folder` is marked as one of vortell-embed's own, which a walk never goes into.
 bool is_own_folder(const std::filesystem::path& folder);
 
-// Makes `folder` (as the command line named it) one of vortell-embed's own, or finds it so;
+// Makes `folder` (as the command line named it) one of vortell-embed's own, or finds it so: one
+// it made, or one that holds nothing (or nothing but a mark that a killed run began);
 // says why it cannot be, `keeping` what.
 std::optional<std::string> claim_folder(const char* folder, std::string_view keeping);

@@ -249,4 +249,37 @@ INSTANTIATE_TEST_SUITE_P(
                  "1\nkept\nsignalled\n0\n", 0}),
     case_name);
 
+// Many runs, each under a fault of its own (the Nth call of a set failing in the Nth run, or a
+// kill at a moment of its own), over every feature that keeps or removes files: see
+// fault_loop.sh for what each must leave.
+std::string fault_loop(const std::string& fault, int runs)
+{
+    const bool gzip = compressions_built.find("gzip") != std::string_view::npos;
+    return "sh '" VORTELL_TOOL_TESTS_DIR "/fault_loop.sh' '" + fault + "' " + std::to_string(runs) +
+           " '" + (gzip ? "--compress=gzip" : "") +
+           "' | sed 's/^[0-9]* whole, [0-9]* failed$/held/'";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EmbedFaultLoop, Fault,
+    testing::Values(
+        ToolCase{.name = "FileCalls",
+                 .command = fault_loop("%file", 60),
+                 .out = "held\n",
+                 .status = 0,
+                 .unsanitized_only = "a sanitizer's own reads fail under the faults too"},
+        ToolCase{.name = "DescriptorCalls",
+                 .command = fault_loop("%desc", 60),
+                 .out = "held\n",
+                 .status = 0,
+                 .unsanitized_only = "a sanitizer's own reads fail under the faults too"},
+        ToolCase{.name = "Placing",
+                 .command = fault_loop("rename,linkat,unlink,symlink,mkdir", 30),
+                 .out = "held\n",
+                 .status = 0,
+                 .unsanitized_only = "a sanitizer's own reads fail under the faults too"},
+        ToolCase{
+            .name = "Killed", .command = fault_loop("kill", 80), .out = "held\n", .status = 0}),
+    case_name);
+
 }  // namespace
