@@ -24,7 +24,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "fourteen; s=$?; cat b/report.txt; ls site.c site.d 2>/dev/null; exit $s",
             .out = "important\n",
             .status = 1,
-            .err = "vortell-embed: could not keep the links in b" + not_ours},
+            .err = "vortell-embed: could not keep the links in b" + not_ours,
+            .shell_text = true},
         ToolCase{.name = "OfTheUserIsRefusedForMake",
                  .command = "rm -rf b && mkdir b && echo important >b/report.txt && "
                             "vortell-embed -t site --depfile-links=b --depfile-for-make "
@@ -32,20 +33,23 @@ INSTANTIATE_TEST_SUITE_P(
                             "echo a link; cat b/report.txt; exit $s",
                  .out = "important\n",
                  .status = 1,
-                 .err = "vortell-embed: could not keep the links in b" + not_ours},
+                 .err = "vortell-embed: could not keep the links in b" + not_ours,
+                 .shell_text = true},
         ToolCase{.name = "TheCurrentFolderIsRefused",
                  .command = "vortell-embed -t site --depfile-links=. --depfile-for-make "
                             "--depfile=site.d -o site.c fourteen; s=$?; cmp fourteen all "
                             "2>/dev/null; ls fourteen all; exit $s",
                  .out = "all\nfourteen\n",
                  .status = 1,
-                 .err = "vortell-embed: could not keep the links in ." + not_ours},
+                 .err = "vortell-embed: could not keep the links in ." + not_ours,
+                 .shell_text = true},
         ToolCase{.name = "AFileIsRefused",
                  .command = "printf mine >f && vortell-embed -t site --depfile-links=f "
                             "--depfile=site.d -o site.c fourteen; s=$?; cat f; exit $s",
                  .out = "mine",
                  .status = 1,
-                 .err = "vortell-embed: could not keep the links in f: it is not a folder\n"},
+                 .err = "vortell-embed: could not keep the links in f: it is not a folder\n",
+                 .shell_text = true},
         ToolCase{.name = "AnEmptyFolderIsMarked",
                  .command = "rm -rf e && mkdir e && vortell-embed -t site --depfile-links=e "
                             "--depfile-for-make --depfile=site.d -o site.c fourteen && ls e | "
@@ -86,7 +90,8 @@ std::vector<ToolCase> cache_cases()
                     "mv x $2 && cd .. && " +
                     cached + " && cmp site.c first.c && echo same",
          .out = "same\n",
-         .status = 0},
+         .status = 0,
+         .shell_text = true},
         // Files of the user's named as the cache names its own are neither pruned nor read.
         {.name = "OfTheUserIsRefused",
          .command = "rm -rf cache && mkdir cache && " + two_files +
@@ -95,7 +100,8 @@ std::vector<ToolCase> cache_cases()
                     cached + "; s=$?; cat cache/*; ls site.c 2>/dev/null; exit $s",
          .out = "onetwo",
          .status = 1,
-         .err = "vortell-embed: could not keep the compressed copies in cache" + not_ours},
+         .err = "vortell-embed: could not keep the compressed copies in cache" + not_ours,
+         .shell_text = true},
         // What a killed run left in the cache is cleared by the next run.
         {.name = "LeftoversCleared",
          .command = "rm -rf cache && " + two_files + cached +
@@ -103,6 +109,7 @@ std::vector<ToolCase> cache_cases()
                     " && ls -A cache | grep -c '^[.]vortell-'; true",
          .out = "0\n",
          .status = 0,
+         .shell_text = true,
          .posix_only = "reads the folder with ls"},
         // A FIFO where an entry would be is never opened to wait for a writer.
         {.name = "AFifoIsNotWaitedFor",
@@ -112,6 +119,7 @@ std::vector<ToolCase> cache_cases()
                     cached + " && cmp site.c first.c && echo same",
          .out = "same\n",
          .status = 0,
+         .shell_text = true,
          .posix_only = "makes a FIFO"},
     };
 }
