@@ -166,16 +166,15 @@ void answer(int client, const Request& request)
     const std::optional<std::string> path = path_of(request.path);
     if (!path)
         return status("400 Bad Request");
-    const vortell_file* file = site_find(path->c_str());
+    // Looked up with its length, as a server holds a path.
+    const vortell_file* file = site_find_n(path->data(), path->size());
     if (file == nullptr)
         return status("404 Not Found");
-    // The copy is another form of the file, so it has an ETag of its own.
+    // The copy is another form of the file, with an ETag of its own: that of its bytes.
     const vortell_file* copy = accepts_gzip(request.accept_encoding) ? site_gzip(file) : nullptr;
-    std::string etag = site_etag(file);
-    if (copy != nullptr)
-        etag.insert(etag.size() - 1, "-gzip");
     const vortell_file* sent = copy != nullptr ? copy : file;
-    std::string head = "Content-Type: " + std::string(site_type(file)) + "\r\nETag: " + etag +
+    const std::string etag = site_etag(sent);
+    std::string head = "Content-Type: " + std::string(site_type(sent)) + "\r\nETag: " + etag +
                        "\r\nVary: Accept-Encoding\r\nCache-Control: no-cache\r\n";
     if (names(request.if_none_match, etag))
         return status(("304 Not Modified\r\n" + head.substr(0, head.size() - 2)).c_str());
