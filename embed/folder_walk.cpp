@@ -1,5 +1,6 @@
 #include "folder_walk.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -170,6 +171,15 @@ bool skipped(const WalkRules& rules, const fs::path& folder)
     return false;
 }
 
+bool is_output(const WalkRules& rules, const fs::path& file)
+{
+    if (rules.outputs.empty())
+        return false;
+    std::error_code error;
+    const std::string normal = generic_text_of(fs::absolute(file, error).lexically_normal());
+    return std::find(rules.outputs.begin(), rules.outputs.end(), normal) != rules.outputs.end();
+}
+
 struct WalkState {
     const WalkRules& rules;
     Walked& walked;
@@ -217,6 +227,8 @@ std::optional<std::string> walk(WalkState& state, const fs::path& folder, const 
                 return problem;
             state.within.pop_back();
         } else if (fs::is_regular_file(status)) {
+            if (is_output(state.rules, path))
+                continue;
             if ((state.rules.include.empty() ||
                  any_matches(state.rules.include, relative, false)) &&
                 !any_matches(state.rules.exclude, relative, false))

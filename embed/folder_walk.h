@@ -18,6 +18,9 @@ struct WalkRules {
     std::span<const char* const> exclude;  // files and folders that match one are left out
     std::span<const char* const> skip;     // folders never walked, such as the build folder
     bool skip_builds = false;  // nor any build folder: one holding CMakeCache.txt or meson-private
+    // The files the run writes, from the root, lexically normal, / between their parts: an
+    // output in a folder walked is never an input of the run that writes it.
+    std::span<const std::string> outputs = {};
 };
 
 struct Walked {

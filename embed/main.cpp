@@ -39,6 +39,8 @@
 #define VORTELL_VERSION "unknown"
 #endif
 
+namespace fs = std::filesystem;
+
 namespace {
 
 struct Named {
@@ -316,12 +318,19 @@ std::string sha256_of(std::span<const unsigned char> bytes)
 // The table form of the files; returns the exit status as embed does.
 int embed_table(const EmbedOptions& options, const std::string& bytes_path)
 {
+    std::vector<std::string> written;
+    for (const char* path : {options.output, options.header, options.bytes, options.object})
+        if (path != nullptr)
+            written.push_back(generic_text_of(file_at(path).lexically_normal()));
+    for (const char* depfile : options.depfiles)
+        written.push_back(generic_text_of(file_at(depfile).lexically_normal()));
     const WalkRules walk{.hidden = options.hidden,
                          .links = !options.no_links,
                          .include = options.include,
                          .exclude = options.exclude,
                          .skip = options.skip,
-                         .skip_builds = options.skip_builds};
+                         .skip_builds = options.skip_builds,
+                         .outputs = written};
     const TableRequest request{options.table, options.bases,   options.list,
                                options.files, options.folders, walk};
     LoadedTable loaded;
@@ -476,7 +485,19 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
         Problems problems{*refusal};
         return fail(outputs, found, problems);
     }
-    return write(outputs, found, loaded.looks);
+    // A folder that holds an output changes as the output is written beside itself (a named
+    // temporary file, where the system has no unnamed one) and placed, which makes it newer
+    // than the outputs: a build looks at it again anyway.
+    std::vector<InputLook> looks;
+    for (InputLook& look : loaded.looks) {
+        const std::string folder =
+            generic_text_of(fs::absolute(path_of(look.path)).lexically_normal());
+        if (std::none_of(written.begin(), written.end(), [&](const std::string& file) {
+                return generic_text_of(path_of(file).parent_path()) == folder;
+            }))
+            looks.push_back(std::move(look));
+    }
+    return write(outputs, found, looks);
 }
 
 }  // namespace

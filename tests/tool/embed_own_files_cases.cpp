@@ -215,6 +215,26 @@ INSTANTIATE_TEST_SUITE_P(
                  .posix_only = "names /dev/stdout"}),
     case_name);
 
+// The outputs of a run in a folder it walks are never its inputs: the second run takes the same
+// files as the first; named as an input, one is refused still.
+INSTANTIATE_TEST_SUITE_P(
+    EmbedOutputsInAWalk, Tool,
+    testing::Values(
+        ToolCase{.name = "AreLeftOut",
+                 .command = "rm -rf w && mkdir w && cp fourteen w/a && cd w && for run in 1 2; do "
+                            "vortell-embed -t t --directory=. --bytes=t.bin --header=t.h "
+                            "--depfile=t.d -o t.c || exit 1; done && grep -c '^    {\"' t.c",
+                 .out = "1\n",
+                 .status = 0,
+                 .shell_text = true},
+        ToolCase{.name = "NamedAsAnInputAreRefused",
+                 .command = "rm -rf w && mkdir w && cp fourteen w/a && cd w && "
+                            "vortell-embed -t t -o t.c a && vortell-embed -t t -o t.c a t.c",
+                 .out = "",
+                 .status = 1,
+                 .err = "vortell-embed: OUTPUT and an input are one file: t.c\n"}),
+    case_name);
+
 // A base and a file that lead to one place are one place, however the shell spells them.
 INSTANTIATE_TEST_SUITE_P(
     EmbedBaseSpelled, Tool,
