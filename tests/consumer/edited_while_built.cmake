@@ -14,9 +14,11 @@ file(COPY "${SOURCE_DIR}/edited/" DESTINATION "${source}")
 file(WRITE "${source}/web/a.txt" "one\n")
 file(WRITE "${source}/web/more/b.txt" "b\n")
 file(WRITE "${source}/bundle/a.txt" "first\n")
-# The step's program, held back only where the build is asked to hold it.
+# The step's program, held back only where the build is asked to hold it (LeakSanitizer, in a
+# sanitizer build, cannot run under a tracer).
 file(WRITE "${WORK}/embed.sh" "#!/bin/sh
 [ -z \"$HOLD\" ] && exec '${PREFIX}/bin/vortell-embed' \"$@\"
+export ASAN_OPTIONS=\"\${ASAN_OPTIONS:+\$ASAN_OPTIONS:}detect_leaks=0\"
 exec strace -f -o /dev/null -e trace=${SYSCALL} -e inject=${SYSCALL}:delay_enter=3000000:when=1 \\
     '${PREFIX}/bin/vortell-embed' \"$@\"
 ")

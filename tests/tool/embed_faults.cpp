@@ -34,12 +34,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "vortell-embed: could not remove out: Input/output error\n"},
         // A close that fails, as NFS reports a late write error, is a failed write: the run
         // fails and the old output stays.
-        ToolCase{
-            "CloseFails",
-            "vortell-embed -o out fourteen d && strace -f -o strace.out "
-            "-e inject=close:error=EIO vortell-embed -o out all d; s=$?; "
-            "cmp -s out expected_decimal && echo kept; ls -A | grep -c '^[.]vortell-'; exit $s",
-            "kept\n0\n", 1, "vortell-embed: could not replace out: Input/output error\n"}),
+        ToolCase{.name = "CloseFails",
+                 .command = "vortell-embed -o out fourteen d && strace -f -o strace.out "
+                            "-e inject=close:error=EIO vortell-embed -o out all d; s=$?; "
+                            "cmp -s out expected_decimal && echo kept; ls -A | grep -c "
+                            "'^[.]vortell-'; exit $s",
+                 .out = "kept\n0\n",
+                 .status = 1,
+                 .err = "vortell-embed: could not replace out: Input/output error\n",
+                 .unsanitized_only = "a sanitizer's runtime fails to load when every close fails"}),
     case_name);
 
 // A set is put in place whole or not at all: where the Nth rename of the run fails, every file
@@ -267,17 +270,17 @@ INSTANTIATE_TEST_SUITE_P(
                  .command = fault_loop("%file", 60),
                  .out = "held\n",
                  .status = 0,
-                 .unsanitized_only = "a sanitizer's own reads fail under the faults too"},
+                 .unsanitized_only = "a sanitizer's own calls fail under the faults too"},
         ToolCase{.name = "DescriptorCalls",
                  .command = fault_loop("%desc", 60),
                  .out = "held\n",
                  .status = 0,
-                 .unsanitized_only = "a sanitizer's own reads fail under the faults too"},
+                 .unsanitized_only = "a sanitizer's own calls fail under the faults too"},
         ToolCase{.name = "Placing",
                  .command = fault_loop("rename,linkat,unlink,symlink,mkdir", 30),
                  .out = "held\n",
                  .status = 0,
-                 .unsanitized_only = "a sanitizer's own reads fail under the faults too"},
+                 .unsanitized_only = "a sanitizer's own calls fail under the faults too"},
         ToolCase{
             .name = "Killed", .command = fault_loop("kill", 80), .out = "held\n", .status = 0}),
     case_name);

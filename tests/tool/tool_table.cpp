@@ -133,6 +133,8 @@ TEST_P(Fault, GivesItsOneOutcome)
         GTEST_SKIP() << "left out of the Windows table: faults are injected with strace";
     if (std::system("strace -V >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "SKIPPED: the fault table needs strace (Debian: strace)";
+    if (sanitized && GetParam().unsanitized_only != nullptr)
+        GTEST_SKIP() << "left out of a sanitizer build: " << GetParam().unsanitized_only;
     // LeakSanitizer cannot run under a tracer; the rest of a sanitizer build still checks.
     // strace matches an open by its absolute path, so `relative` shows paths as the table does.
     const Outcome outcome =
