@@ -487,13 +487,22 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
     }
     // A folder that holds an output changes as the output is written beside itself (a named
     // temporary file, where the system has no unnamed one) and placed, which makes it newer
-    // than the outputs: a build looks at it again anyway.
+    // than the outputs: a build looks at it again anyway. So does one where the run makes its
+    // folder of links or of copies.
+    for (const char* kept : {options.depfile_links, options.copies_cache})
+        if (kept != nullptr)
+            written.push_back(generic_text_of(file_at(kept).lexically_normal()));
+    const auto folder_of = [](const fs::path& path) {
+        std::string text = generic_text_of(fs::absolute(path).lexically_normal());
+        while (text.size() > 1 && text.back() == '/')
+            text.pop_back();
+        return text;
+    };
     std::vector<InputLook> looks;
     for (InputLook& look : loaded.looks) {
-        const std::string folder =
-            generic_text_of(fs::absolute(path_of(look.path)).lexically_normal());
+        const std::string folder = folder_of(path_of(look.path));
         if (std::none_of(written.begin(), written.end(), [&](const std::string& file) {
-                return generic_text_of(path_of(file).parent_path()) == folder;
+                return folder_of(path_of(file).parent_path()) == folder;
             }))
             looks.push_back(std::move(look));
     }

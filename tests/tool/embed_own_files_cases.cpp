@@ -227,6 +227,17 @@ INSTANTIATE_TEST_SUITE_P(
                  .out = "1\n",
                  .status = 0,
                  .shell_text = true},
+        // Nor what it keeps there: the first run, which makes the folder of links in the folder
+        // it walks, takes the same files as the next.
+        ToolCase{.name = "NorItsFolderOfLinks",
+                 .command = "rm -rf w && mkdir w && cp fourteen 'w/a;b' && cd w && for run in 1 2; "
+                            "do vortell-embed -t t --directory=. --depfile=../w.d "
+                            "--depfile-links=links -o ../w.c || exit 1; done && "
+                            "grep -c '^    {\"' ../w.c",
+                 .out = "1\n",
+                 .status = 0,
+                 .shell_text = true,
+                 .posix_only = "makes symbolic links"},
         ToolCase{.name = "NamedAsAnInputAreRefused",
                  .command = "rm -rf w && mkdir w && cp fourteen w/a && cd w && "
                             "vortell-embed -t t -o t.c a && vortell-embed -t t -o t.c a t.c",
