@@ -51,6 +51,13 @@ std::vector<PatternStep> steps_of(std::string_view pattern)
             pattern.remove_prefix(2);
             continue;
         }
+        // A \ takes the character after it as itself, as .gitignore does: \* is a star.
+        if (pattern.size() > 1 && pattern[0] == '\\') {
+            const std::size_t length = character_length(pattern.substr(1));
+            steps.push_back({PatternStep::character, pattern.substr(1, length)});
+            pattern.remove_prefix(1 + length);
+            continue;
+        }
         const bool negated = pattern.starts_with("[!");
         // A ] first in the class is one of its members; a [ that no ] closes is itself.
         const std::size_t close =

@@ -57,6 +57,11 @@ TEST(Pattern, MatchesAsTheHelpSays)
         {"*.min.*", "app.min.js", true},
         {"*a*a*b", "aaaaaaab", true},
         {"*a*a*b", "aaaaaaaa", false},
+        // A \ takes the character after it as itself.
+        {"\\*.txt", "*.txt", true},
+        {"\\*.txt", "a.txt", false},
+        {"a\\?", "a?", true},
+        {"a\\?", "ab", false},
     };
     for (const PatternCase& c : cases)
         EXPECT_EQ(matches(c.pattern, c.path), c.matches) << c.pattern << " against " << c.path;
