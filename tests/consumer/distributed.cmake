@@ -11,9 +11,9 @@ set(build "${WORK}/build")
 file(WRITE "${data}" "the bytes of this build")
 file(MAKE_DIRECTORY "${build}")
 
-# The other machine, on a port of this test's own, with a folder for its log that its user may
-# write; it ends by itself should the test stop early.
-set(port 4238)
+# The other machine, on a free port found now (one taken makes distccd end at once, with 102),
+# with a folder for its log that its user may write; it ends by itself should the test stop
+# early.
 set(server "${WORK}/server")
 file(MAKE_DIRECTORY "${server}")
 run(succeeds chown nobody "${server}")
@@ -23,7 +23,18 @@ printf 'the bytes another build left at this path' >"$1/vortell/assets/assets.bi
 exec "$2" --daemon --allow 127.0.0.1 --listen 127.0.0.1 --port "$3" --user nobody \
     --lifetime 300 --pid-file "$4/pid" --log-file "$4/log" --log-level info
 ]=])
-run(succeeds unshare -m sh -c "${other_machine}" sh "${build}" "${DISTCCD}" ${port} "${server}")
+foreach(attempt RANGE 20)
+  string(RANDOM LENGTH 4 ALPHABET 0123456789 digits)
+  math(EXPR port "20000 + ${digits}")
+  execute_process(COMMAND unshare -m sh -c "${other_machine}" sh "${build}" "${DISTCCD}" ${port}
+                  "${server}" RESULT_VARIABLE started OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(started EQUAL 0)
+    break()
+  elseif(NOT started EQUAL 102 OR attempt EQUAL 20)
+    message(FATAL_ERROR "distccd did not start (${started}):\n${out}")
+  endif()
+  file(REMOVE "${server}/log")
+endforeach()
 foreach(attempt RANGE 100)
   if(EXISTS "${server}/log")
     file(READ "${server}/log" served)
