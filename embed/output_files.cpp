@@ -124,6 +124,8 @@ bool write_temporary(const fs::path& folder, const fs::path& file, const OutputF
         problems.push_back(*unread);
         return false;
     }
+    if (output.content == Content::initializer)
+        mark_written_at(temporary.file, file);
     if (std::fflush(temporary.file) != 0 || std::ferror(temporary.file) ||
         (output.content == Content::c_text && !seal(temporary, file))) {
         problems.push_back(problem("write", output.path, std::strerror(errno)));

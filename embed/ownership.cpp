@@ -14,6 +14,12 @@
 #include "utf8_path.h"
 #include "where.h"
 
+#ifdef __linux__
+#include <cerrno>
+
+#include <sys/xattr.h>
+#endif
+
 namespace {
 
 constexpr std::string_view seal_start = "/* vortell-embed seal ";
@@ -109,13 +115,53 @@ std::string rendered(std::span<const unsigned char> bytes, ValueStyle style)
     return text;
 }
 
+constexpr const char* written_mark = "user.vortell-embed";
+
+// The text of the place where a file is written, as its mark and its seal give it.
+std::string place_text(const std::filesystem::path& file)
+{
+    return generic_text_of(file.lexically_normal());
+}
+
+// Whether the file at `path` bears the mark of having been written there, or is on a file system
+// that keeps no marks.
+bool marked_as_written_at(const char* path)
+{
+#ifdef __linux__
+    const std::filesystem::path file = file_at(path);
+    if (file.empty())
+        return false;
+    const std::string place = place_text(file);
+    std::string mark(place.size() + 1, '\0');
+    const ssize_t got = ::getxattr(path, written_mark, mark.data(), mark.size());
+    if (got < 0)
+        return errno == ENOTSUP;
+    return static_cast<std::size_t>(got) == place.size() &&
+           mark.compare(0, place.size(), place) == 0;
+#else
+    (void)path;
+    return true;
+#endif
+}
+
 }  // namespace
+
+void mark_written_at(std::FILE* out, const std::filesystem::path& file)
+{
+#ifdef __linux__
+    const std::string place = place_text(file);
+    ::fsetxattr(fileno(out), written_mark, place.data(), place.size(), 0);
+#else
+    (void)out;
+    (void)file;
+#endif
+}
 
 void add_place(Digest& digest, const std::filesystem::path& file)
 {
     if (file.empty())
         return;
-    const std::string place = generic_text_of(file.lexically_normal());
+    const std::string place = place_text(file);
     constexpr unsigned char line_end = '\n';
     add_bytes(digest, {&line_end, 1});
     add_bytes(digest, {reinterpret_cast<const unsigned char*>(place.data()), place.size()});
@@ -174,8 +220,9 @@ bool holds_an_initializer(const char* path)
         bytes.push_back(static_cast<unsigned char>(value));
         at = end;
     }
-    return rendered(bytes, ValueStyle::decimal) == text ||
-           rendered(bytes, ValueStyle::hexadecimal) == text;
+    return (rendered(bytes, ValueStyle::decimal) == text ||
+            rendered(bytes, ValueStyle::hexadecimal) == text) &&
+           marked_as_written_at(path);
 }
 
 bool holds_a_sealed_text(const char* path)

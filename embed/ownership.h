@@ -21,8 +21,15 @@ std::filesystem::path file_at(const char* path);
 // The last line of a C text whose bytes before it, as stored, have the digest `digest`.
 std::string seal_line(std::string_view digest);
 
-// Whether the file at `path` holds, wholly, an initializer as vortell writes it.
+// Whether the file at `path` holds, wholly, an initializer as vortell writes it, written by
+// vortell-embed at that very path where the file system can tell (see mark_written_at).
 bool holds_an_initializer(const char* path);
+
+// Marks the initializer being written in `out`, to be placed at `file`, as written there: its
+// text, exactly the tool's, has no room for a seal, so the mark is an extended attribute
+// (user.vortell-embed), which a copy of the file does not take. Where the file system keeps no
+// such attributes, the text alone proves it.
+void mark_written_at(std::FILE* out, const std::filesystem::path& file);
 
 // Whether the file at `path` is a C text that vortell-embed wrote and nothing has changed since.
 bool holds_a_sealed_text(const char* path);

@@ -139,6 +139,17 @@ INSTANTIATE_TEST_SUITE_P(
                  .out = "",
                  .status = 1,
                  .err = "vortell-embed: Could not open the requested file \"missing\"\n"},
+        // The tool's own output has no room for a seal: where the file system keeps extended
+        // attributes, the mark of where it was written proves it.
+        ToolCase{
+            .name = "ACopyOfAnInitializerStays",
+            .command = FILE_KEPT("vendored.inc",
+                                 "vortell-embed -o out.inc fourteen h && cp out.inc vendored.inc",
+                                 "vortell-embed -o vendored.inc missing h"),
+            .out = "",
+            .status = 1,
+            .err = "vortell-embed: Could not open the requested file \"missing\"\n",
+            .posix_only = "marks a file with an attribute, which Windows keeps none of"},
         ToolCase{.name = "ACopyOfATableStays",
                  .command = FILE_KEPT("vendored.c",
                                       "vortell-embed -t d -o d.c fourteen && cp d.c vendored.c",
@@ -158,12 +169,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Its own, at the path it wrote them, still go.
         ToolCase{.name = "ItsOwnGo",
                  .command = "vortell-embed -n d --machine=x64 --object=d.obj --header=d.h -o d.c "
-                            "fourteen && vortell-embed -n d --machine=x64 --object=d.obj "
-                            "--header=d.h -o d.c missing; s=$?; ls d.c d.h d.obj 2>/dev/null; "
-                            "exit $s",
+                            "fourteen && vortell-embed -o d.inc fourteen h && "
+                            "vortell-embed -n d --machine=x64 --object=d.obj --header=d.h -o d.c "
+                            "missing; s=$?; vortell-embed -o d.inc missing h; "
+                            "ls d.c d.h d.obj d.inc 2>/dev/null; exit $s",
                  .out = "",
                  .status = 1,
-                 .err = "vortell-embed: Could not open the requested file \"missing\"\n"}),
+                 .err = "vortell-embed: Could not open the requested file \"missing\"\n"
+                        "vortell-embed: Could not open the requested file \"missing\"\n"}),
     case_name);
 
 // What a later step reads back by name (a copy of the bytes, an object, a header, a depfile) is
