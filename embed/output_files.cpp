@@ -19,6 +19,7 @@
 #include "digest.h"
 #include "hold.h"
 #include "ownership.h"
+#include "regular_file.h"
 #include "temporary_file.h"
 #include "utf8_path.h"
 #include "where.h"
@@ -164,7 +165,7 @@ bool same_content(Temporary& temporary, const fs::path& existing)
 {
     constexpr std::size_t block = 65536;
     std::FILE* written = read_back(temporary);
-    std::FILE* old = std::fopen(text_of(existing).c_str(), "rb");
+    std::FILE* old = open_regular(existing);
     bool same = written != nullptr && old != nullptr;
     const std::unique_ptr<char[]> ours(same ? new char[2 * block] : nullptr);
     while (same) {

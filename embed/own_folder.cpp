@@ -4,6 +4,7 @@
 #include <memory>
 #include <system_error>
 
+#include "regular_file.h"
 #include "utf8_path.h"
 
 namespace fs = std::filesystem;
@@ -23,8 +24,7 @@ bool marked(const fs::path& mark, bool begun = false)
     std::error_code error;
     if (fs::symlink_status(mark, error).type() != fs::file_type::regular)
         return false;
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(
-        std::fopen(text_of(mark).c_str(), "rb"), std::fclose);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(open_regular(mark), std::fclose);
     if (!in)
         return false;
     char text[mark_text.size() + 1];

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
+#include "regular_file.h"
 #include "request.h"
 #include "sha256.h"
+#include "utf8_path.h"
 
 ReadBytes read_settled(const std::string& path, const std::string& named, std::size_t size,
                        std::optional<std::string>& problem)
@@ -21,9 +24,15 @@ ReadBytes read_settled(const std::string& path, const std::string& named, std::s
         Reading& r = *reading;
         if (!r.opened) {
             r.opened = true;
-            r.file.reset(std::fopen(path.c_str(), "rb"));
+            // It told its size, so it is a regular file still, or it changed: a FIFO put in its
+            // place is never waited on.
+            r.file.reset(open_regular(path_of(path)));
+            std::error_code error;
             if (!r.file && !problem)
-                problem = refusal_message(Refusal::not_opened, {named.c_str(), nullptr});
+                problem = std::filesystem::exists(path_of(path), error) &&
+                                  !std::filesystem::is_regular_file(path_of(path), error)
+                              ? changed_while_read(named)
+                              : refusal_message(Refusal::not_opened, {named.c_str(), nullptr});
         }
         if (!r.file || r.left == 0)
             return 0;

@@ -116,7 +116,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "cp max big && " INJECT(
                      "big", "openat:error=EACCES:when=1") "vortell-embed -t t -o t.c big; s=$?; ls "
                                                           "t.* 2>/dev/null; exit $s",
-                 "", 1, "vortell-embed: Could not open the requested file \"big\"\n"}),
+                 "", 1, "vortell-embed: Could not open the requested file \"big\"\n"},
+        // A file of a folder walked, replaced by a FIFO while its open is held back, is never
+        // waited on.
+        ToolCase{"ReplacedByAFifo",
+                 "rm -rf s && mkdir s && cp max s/a && { timeout -s KILL 20 " INJECT(
+                     "s/a",
+                     "openat:delay_enter=2000000:when=1") "vortell-embed -t t "
+                                                          "--directory=s -o t.c & } && "
+                                                          "p=$! && sleep 1 && rm s/a && mkfifo s/a "
+                                                          "&& wait $p; s=$?; ls t.c 2>/dev/null; "
+                                                          "exit $s",
+                 "", 1, "vortell-embed: \"s/a\" changed while it was read; build again\n"}),
     case_name);
 
 // Whether OUTPUT is INPUT must be told before anything is written: a look that fails refuses the
