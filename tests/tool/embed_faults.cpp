@@ -266,12 +266,12 @@ INSTANTIATE_TEST_SUITE_P(
 // Many runs, each under a fault of its own (the Nth call of a set failing in the Nth run, or a
 // kill at a moment of its own), over every feature that keeps or removes files: see
 // fault_loop.sh for what each must leave.
-std::string fault_loop(const std::string& fault, int runs)
+std::string fault_loop(const std::string& fault, int runs, const std::string& form = "copy")
 {
     const bool gzip = compressions_built.find("gzip") != std::string_view::npos;
     return "sh '" VORTELL_TOOL_TESTS_DIR "/fault_loop.sh' '" + fault + "' " + std::to_string(runs) +
-           " '" + (gzip ? "--compress=gzip" : "") +
-           "' | sed 's/^[0-9]* whole, [0-9]* failed$/held/'";
+           " '" + (gzip ? "--compress=gzip" : "") + "' " + form +
+           " | sed 's/^[0-9]* whole, [0-9]* failed$/held/'";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -292,8 +292,16 @@ INSTANTIATE_TEST_SUITE_P(
                  .out = "held\n",
                  .status = 0,
                  .unsanitized_only = "a sanitizer's own calls fail under the faults too"},
-        ToolCase{
-            .name = "Killed", .command = fault_loop("kill", 80), .out = "held\n", .status = 0}),
+        ToolCase{.name = "Killed", .command = fault_loop("kill", 80), .out = "held\n", .status = 0},
+        ToolCase{.name = "ObjectFileCalls",
+                 .command = fault_loop("%file", 40, "object"),
+                 .out = "held\n",
+                 .status = 0,
+                 .unsanitized_only = "a sanitizer's own calls fail under the faults too"},
+        ToolCase{.name = "ObjectKilled",
+                 .command = fault_loop("kill", 40, "object"),
+                 .out = "held\n",
+                 .status = 0}),
     case_name);
 
 }  // namespace

@@ -1,6 +1,6 @@
 # Runs vortell-embed over a table with every feature that keeps or removes files (a folder walked
-# with depfiles and their links, compressed copies kept in a cache, the copy of the bytes and a
-# header), RUNS times, each under a fault of its own: with a set of system calls (a strace set)
+# with depfiles and their links, compressed copies kept in a cache, the copy of the bytes, or
+# with FORM "object" the object of the bytes, and a header), RUNS times, each under a fault of its own: with a set of system calls (a strace set)
 # the Nth call of each fails with EIO in the Nth run, or with "kill" the run is killed at a moment
 # of its own. Each run changes the site from the old one to the new. After each:
 #   - a run that says it succeeded left the new set, byte for byte;
@@ -9,16 +9,24 @@
 #   - the next run, without a fault, gives the new set and leaves nothing of either behind, in
 #     the outputs' folder, the cache or the links.
 # Prints how many runs were whole and how many failed; exits 1 where any check did not hold.
-#   sh fault_loop.sh <strace set|kill> RUNS [WAYS]   (WAYS: "--compress=gzip" where built)
+#   sh fault_loop.sh <strace set|kill> RUNS WAYS [FORM]
+# WAYS: "--compress=gzip" where vortell-embed has it, else ""; FORM: "object", or the copy.
 set -u
-E="vortell-embed -t t --directory=site --depfile=t.d --depfile-links=links $3 --copies-cache=cache --bytes=t.bin --header=t.h -o t.c"
-[ -n "$3" ] || E="vortell-embed -t t --directory=site --depfile=t.d --depfile-links=links --bytes=t.bin --header=t.h -o t.c"
+copy=t.bin
+form="--bytes=t.bin"
+if [ "${4:-}" = object ]; then
+    copy=t.obj
+    form="--object=t.obj --machine=x64"
+fi
+cache=""
+[ -z "$3" ] || cache="$3 --copies-cache=cache"
+E="vortell-embed -t t --directory=site --depfile=t.d --depfile-links=links $cache $form --header=t.h -o t.c"
 site() {
     rm -rf site && mkdir -p site/css && yes "$1 body { margin: 0 }" | head -c 1000000 >site/css/a.css &&
         printf '%s\n' "$1" >"site/it's (1).txt"
 }
-site old && $E && mkdir -p old && cp t.c t.h t.bin old/ && site new && $E && mkdir -p new &&
-    cp t.c t.h t.bin new/ || exit 90
+site old && $E && mkdir -p old && cp t.c t.h $copy old/ && site new && $E && mkdir -p new &&
+    cp t.c t.h $copy new/ || exit 90
 bad=0 n=1 whole=0 failed=0
 while [ $n -le "$2" ]; do
     site old && $E || exit 91
@@ -37,12 +45,12 @@ while [ $n -le "$2" ]; do
     fi
     if [ $s -eq 0 ]; then
         whole=$((whole + 1))
-        for f in t.c t.h t.bin; do
+        for f in t.c t.h $copy; do
             cmp -s $f new/$f || { echo "run $n: status 0, and $f is not the new one"; bad=1; }
         done
     elif ! grep -q '#error' t.c 2>/dev/null; then
         failed=$((failed + 1))
-        for f in t.c t.h t.bin; do
+        for f in t.c t.h $copy; do
             cmp -s $f old/$f || { [ ! -e t.c ] && [ ! -e $f ]; } ||
                 { echo "run $n: it failed, and $f is neither the old one nor gone"; bad=1; }
         done
@@ -50,7 +58,7 @@ while [ $n -le "$2" ]; do
         failed=$((failed + 1))
     fi
     $E || { echo "run $n: the run after it failed"; bad=1; }
-    for f in t.c t.h t.bin; do
+    for f in t.c t.h $copy; do
         cmp -s $f new/$f || { echo "run $n: the run after it did not give the new $f"; bad=1; }
     done
     left=$(find . cache links -maxdepth 1 -name '.vortell-*' 2>/dev/null | wc -l)
