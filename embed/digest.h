@@ -1,5 +1,6 @@
 // A 64-bit digest of bytes, fed in pieces: what a seal and a source's record of its copy hold.
-// Fast, to keep a large copy at the speed of a copy; it finds accidents, not forgeries.
+// It is XXH64 with seed 0, as xxhsum -H1 gives it (tests/digest_test.cpp holds its known
+// answers). Fast, to keep a large copy at the speed of a copy; it finds accidents, not forgeries.
 #pragma once
 
 #include <cstddef>
