@@ -426,10 +426,12 @@ function(vortell_add_library target)
   if(arg_DIRECTORY)
     set(depfile DEPFILE "${folder}/files.d")
   endif()
-  # Said here, in vortell's words, rather than by the build system once the build runs.
+  # Said here, in vortell's words, rather than by the build system once the build runs; a file
+  # of the build folder may be made when the build is generated (file(GENERATE)) or by a step.
   foreach(file IN LISTS files)
     get_source_file_property(generated "${file}" GENERATED)
-    if(NOT EXISTS "${file}" AND NOT generated AND NOT arg_DEPENDS)
+    cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${file}" NORMALIZE of_the_build)
+    if(NOT EXISTS "${file}" AND NOT generated AND NOT of_the_build AND NOT arg_DEPENDS)
       message(FATAL_ERROR "${caller}: FILES \"${file}\" is not there; where a step of the build "
                           "makes it, name the step's output or target with DEPENDS")
     endif()

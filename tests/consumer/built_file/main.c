@@ -16,10 +16,11 @@ static int holds(const char *path, const char *text)
 
 int main(void)
 {
-    int good = built_file_count == 3;
+    int good = built_file_count == 4;
     good &= holds("config/settings.json", "{\"mode\": \"built\"}\n");
     good &= holds("page.html", "<p>hello</p>\n");
     good &= holds("js/app.js", "<p>hello</p>\n");
+    good &= holds("version.txt", "generated\n");
     if (!good)
         for (size_t i = 0; i < built_file_count; ++i)
             fprintf(stderr, "the table holds %s\n", built_files[i].path);
