@@ -4,8 +4,9 @@
 # the Nth call of each fails with EIO in the Nth run, or with "kill" the run is killed at a moment
 # of its own. Each run changes the site from the old one to the new. After each:
 #   - a run that says it succeeded left the new set, byte for byte;
-#   - one that failed left the old set whole, or its source stopped at the #error, or no source
-#     (removed as stale), beside which only files of the old set stay: never a byte of the new;
+#   - one that failed (or was killed once it had placed the new set whole) left the old set
+#     whole, or its source stopped at the #error, or the new set whole, or no source (removed as
+#     stale) beside which only files of the old set stay: never a mix;
 #   - the next run, without a fault, gives the new set and leaves nothing of either behind, in
 #     the outputs' folder, the cache or the links.
 # Prints how many runs were whole and how many failed; exits 1 where any check did not hold.
@@ -48,7 +49,8 @@ while [ $n -le "$2" ]; do
         for f in t.c t.h $copy; do
             cmp -s $f new/$f || { echo "run $n: status 0, and $f is not the new one"; bad=1; }
         done
-    elif ! grep -q '#error' t.c 2>/dev/null; then
+    elif ! grep -q '#error' t.c 2>/dev/null &&
+        ! { cmp -s t.c new/t.c && cmp -s t.h new/t.h && cmp -s $copy new/$copy; }; then
         failed=$((failed + 1))
         for f in t.c t.h $copy; do
             cmp -s $f old/$f || { [ ! -e t.c ] && [ ! -e $f ]; } ||
