@@ -80,7 +80,15 @@ std::optional<std::string> one_file_named_twice(const EmbedOptions& options,
     for (std::size_t later = inputs; later < files.size(); ++later) {
         for (std::size_t earlier = 0; earlier < later; ++earlier) {
             std::error_code error;
-            const std::optional<bool> same = one_place(places[earlier], places[later], error);
+            std::optional<bool> same = one_place(places[earlier], places[later], error);
+            // One file by its number alone is looked at again, both paths together: a file
+            // that a run at the same time replaced between the two looks may have freed its
+            // number for the file it put at the other path.
+            if (same && *same && places[earlier].normal != places[later].normal) {
+                Place again[2];
+                if (!locate(files[earlier].path, again[0]) && !locate(files[later].path, again[1]))
+                    same = one_place(again[0], again[1], error);
+            }
             if (!same)
                 return "could not tell whether " + pair(later, earlier) +
                        " are one file: " + files[later].path + ": " + error.message();
