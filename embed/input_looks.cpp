@@ -1,5 +1,7 @@
 #include "input_looks.h"
 
+#include <utility>
+
 #include <sys/stat.h>
 
 #include "table_bytes.h"

@@ -7,7 +7,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 struct InputLook {
     std::string path;  // as it is opened

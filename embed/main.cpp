@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -316,22 +317,52 @@ std::string etag_of(const std::string& sha)
     return '"' + sha + '"';
 }
 
-std::string sha256_of(std::span<const unsigned char> bytes)
+// Where `path` leads, from the root, lexically normal, / between its parts, without a last /:
+// as the walk and the looks at the inputs tell places apart.
+std::string place_of(const fs::path& path)
 {
-    Sha256 sha;
-    add_bytes(sha, bytes);
-    return sha256_text(sha);
+    std::string text = generic_text_of(fs::absolute(path).lexically_normal());
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return text;
+}
+
+// Each file that the run writes, as place_of gives it, where its place can be told.
+std::vector<std::string> files_written(const EmbedOptions& options)
+{
+    std::vector<const char*> paths{options.output, options.header, options.bytes, options.object};
+    paths.insert(paths.end(), options.depfiles.begin(), options.depfiles.end());
+    std::vector<std::string> files;
+    for (const char* path : paths)
+        if (const fs::path file = path != nullptr ? file_at(path) : fs::path(); !file.empty())
+            files.push_back(place_of(file));
+    return files;
+}
+
+// The looks at the inputs to take again before the outputs are placed: all but those of a
+// folder that the run changes itself, which makes it newer than the outputs, so that a build
+// looks at it again anyway: one that holds an output, which is written beside itself (a named
+// temporary file, where the system has no unnamed one) and placed there, or one where the run
+// keeps its links or its copies.
+std::vector<InputLook> looks_of_inputs(std::vector<InputLook> looks, const EmbedOptions& options,
+                                       const std::vector<std::string>& written)
+{
+    std::set<std::string> changed;
+    for (const std::string& file : written)
+        changed.insert(place_of(path_of(file).parent_path()));
+    for (const char* kept : {options.depfile_links, options.copies_cache})
+        if (const fs::path folder = kept != nullptr ? file_at(kept) : fs::path(); !folder.empty())
+            changed.insert(place_of(folder.parent_path()));
+    std::erase_if(looks, [&](const InputLook& look) {
+        return changed.contains(place_of(path_of(look.path)));
+    });
+    return looks;
 }
 
 // The table form of the files; returns the exit status as embed does.
 int embed_table(const EmbedOptions& options, const std::string& bytes_path)
 {
-    std::vector<std::string> written;
-    for (const char* path : {options.output, options.header, options.bytes, options.object})
-        if (path != nullptr)
-            written.push_back(generic_text_of(file_at(path).lexically_normal()));
-    for (const char* depfile : options.depfiles)
-        written.push_back(generic_text_of(file_at(depfile).lexically_normal()));
+    const std::vector<std::string> written = files_written(options);
     const WalkRules walk{.hidden = options.hidden,
                          .links = !options.no_links,
                          .include = options.include,
@@ -487,34 +518,13 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
             compress_entries(loaded, options.compress, options.margin, options.copies_cache, made);
     for (std::size_t way = 0; way < made.size(); ++way)
         for (const std::vector<unsigned char>& copy : made[way].copies)
-            copy_etags[way].push_back(copy.empty() ? "" : etag_of(sha256_of(copy)));
+            copy_etags[way].push_back(copy.empty() ? "" : etag_of(sha256_text(copy)));
     copied = copy_arrays(form);
     if (refusal) {
         Problems problems{*refusal};
         return fail(outputs, found, problems);
     }
-    // A folder that holds an output changes as the output is written beside itself (a named
-    // temporary file, where the system has no unnamed one) and placed, which makes it newer
-    // than the outputs: a build looks at it again anyway. So does one where the run makes its
-    // folder of links or of copies.
-    for (const char* kept : {options.depfile_links, options.copies_cache})
-        if (kept != nullptr)
-            written.push_back(generic_text_of(file_at(kept).lexically_normal()));
-    const auto folder_of = [](const fs::path& path) {
-        std::string text = generic_text_of(fs::absolute(path).lexically_normal());
-        while (text.size() > 1 && text.back() == '/')
-            text.pop_back();
-        return text;
-    };
-    std::vector<InputLook> looks;
-    for (InputLook& look : loaded.looks) {
-        const std::string folder = folder_of(path_of(look.path));
-        if (std::none_of(written.begin(), written.end(), [&](const std::string& file) {
-                return folder_of(path_of(file).parent_path()) == folder;
-            }))
-            looks.push_back(std::move(look));
-    }
-    return write(outputs, found, looks);
+    return write(outputs, found, looks_of_inputs(std::move(loaded.looks), options, written));
 }
 
 }  // namespace

@@ -92,3 +92,10 @@ std::string sha256_text(Sha256& sha)
             text += digits[(word >> shift) & 0xf];
     return text;
 }
+
+std::string sha256_text(std::span<const unsigned char> bytes)
+{
+    Sha256 sha;
+    add_bytes(sha, bytes);
+    return sha256_text(sha);
+}

@@ -20,3 +20,6 @@ void add_bytes(Sha256& sha, std::span<const unsigned char> bytes);
 
 // The digest of what was fed, as 64 lowercase hexadecimal digits; `sha` is spent.
 std::string sha256_text(Sha256& sha);
+
+// The SHA-256 of `bytes`, all at once, as sha256_text gives it.
+std::string sha256_text(std::span<const unsigned char> bytes);

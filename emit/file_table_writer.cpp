@@ -597,29 +597,25 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
                     {"sources", sources},
                     {"slots", std::to_string(std::max<std::size_t>(entries.size(), 1))}});
     }
-    // What else than a file of the table a lookup beside it may be given, and the ETag of each.
+    // What else than a file of the table a lookup beside it may be given (`kind`), how it tells
+    // one (`is_it`, of file at place i), and its own ETag, where it has one.
     std::string kinds, others, etags_of_others;
-    const auto other = [&](const std::string& kind, const std::string& array,
-                           const std::string& etags) {
+    const auto other = [&](const std::string& kind, const std::string& is_it,
+                           const std::string& etag) {
         kinds += ", " + kind;
-        others += " || file == &" + array + "[i]";
-        if (!etags.empty())
-            etags_of_others +=
-                "\n    if (file == &" + array + "[i])\n        return " + etags + "[i];";
+        others += " || " + is_it;
+        if (!etag.empty())
+            etags_of_others += "\n    if (" + is_it + ")\n        return " + etag + ";";
     };
-    for (const TableCopies& copies : form.copies)
-        other(std::string("its copy in ") + std::string(copies.way),
-              std::string(table) + "_" + std::string(copies.way) + "_files",
-              copies.etags != nullptr
-                  ? "vortell_" + std::string(table) + "_" + std::string(copies.way) + "_etags"
-                  : "");
-    if (read) {
-        const std::string reading = "vortell_" + std::string(table) + "_reading_of(file, i)";
-        kinds += ", a read of one";
-        others += " || " + reading + " != VORTELL_NULL";
-        etags_of_others +=
-            "\n    if (" + reading + " != VORTELL_NULL)\n        return " + reading + "->etag;";
+    const std::string prefix = "vortell_" + std::string(table) + "_";
+    for (const TableCopies& copies : form.copies) {
+        const std::string way(copies.way);
+        other("its copy in " + way, "file == &" + std::string(table) + "_" + way + "_files[i]",
+              copies.etags != nullptr ? prefix + way + "_etags[i]" : "");
     }
+    if (read)
+        other("a read of one", prefix + "reading_of(file, i) != VORTELL_NULL",
+              prefix + "reading_of(file, i)->etag");
     if (read && (!form.columns.empty() || !form.copies.empty()))
         put_filled(out, disk_reading_of, {{"t", table}});
     if (!form.columns.empty() || !form.copies.empty())

@@ -9,6 +9,7 @@ struct PatternCase {
     const char* pattern;
     const char* path;
     bool matches;
+    bool folder = false;  // the path is a folder's
 };
 
 TEST(Pattern, MatchesAsTheHelpSays)
@@ -62,19 +63,17 @@ TEST(Pattern, MatchesAsTheHelpSays)
         {"\\*.txt", "a.txt", false},
         {"a\\?", "a?", true},
         {"a\\?", "ab", false},
+        // A pattern that ends with a /, as .gitignore users write one for a folder, matches
+        // folders alone.
+        {"build/", "build", true, true},
+        {"build/", "site/build", true, true},
+        {"build/", "build", false},
+        {"docs/build/", "docs/build", true, true},
+        {"docs/build/", "site/docs/build", false, true},
     };
     for (const PatternCase& c : cases)
-        EXPECT_EQ(matches(c.pattern, c.path), c.matches) << c.pattern << " against " << c.path;
-}
-
-// A pattern that ends with a /, as .gitignore users write one for a folder, matches folders.
-TEST(Pattern, EndingWithASlashMatchesAFolder)
-{
-    EXPECT_TRUE(matches("build/", "build", true));
-    EXPECT_TRUE(matches("build/", "site/build", true));
-    EXPECT_FALSE(matches("build/", "build", false));
-    EXPECT_TRUE(matches("docs/build/", "docs/build", true));
-    EXPECT_FALSE(matches("docs/build/", "site/docs/build", true));
+        EXPECT_EQ(matches(c.pattern, c.path, c.folder), c.matches)
+            << c.pattern << " against " << c.path << (c.folder ? ", a folder" : "");
 }
 
 // Stars that could be taken many ways cost the time of one pass: a name of 60 characters

@@ -12,29 +12,29 @@ const std::string not_ours =
     ": it holds files that are not vortell-embed's; name a new or an empty folder, which it "
     "marks with CACHEDIR.TAG as its own\n";
 
+// A folder of the user's named for the links, `with` the options given: refused, and the
+// user's file in it is as it was, not removed nor made a link.
+ToolCase users_folder_of_links(const char* name, const std::string& with)
+{
+    return {.name = name,
+            .command = "rm -rf b && mkdir b && echo important >b/report.txt && "
+                       "vortell-embed -t site --depfile-links=b" +
+                       with +
+                       " --depfile=site.d -o site.c fourteen; s=$?; [ -L b/report.txt ] && "
+                       "echo a link; cat b/report.txt; ls site.c site.d 2>/dev/null; exit $s",
+            .out = "important\n",
+            .status = 1,
+            .err = "vortell-embed: could not keep the links in b" + not_ours,
+            .shell_text = true};
+}
+
 // A folder of links: only one it made, or an empty one, which it marks; nothing of the user's is
 // removed or turned into a link, and in its own folder only its links are touched.
 INSTANTIATE_TEST_SUITE_P(
     EmbedLinksFolder, Tool,
     testing::Values(
-        ToolCase{
-            .name = "OfTheUserIsRefused",
-            .command = "rm -rf b && mkdir b && echo important >b/report.txt && "
-                       "vortell-embed -t site --depfile-links=b --depfile=site.d -o site.c "
-                       "fourteen; s=$?; cat b/report.txt; ls site.c site.d 2>/dev/null; exit $s",
-            .out = "important\n",
-            .status = 1,
-            .err = "vortell-embed: could not keep the links in b" + not_ours,
-            .shell_text = true},
-        ToolCase{.name = "OfTheUserIsRefusedForMake",
-                 .command = "rm -rf b && mkdir b && echo important >b/report.txt && "
-                            "vortell-embed -t site --depfile-links=b --depfile-for-make "
-                            "--depfile=site.d -o site.c fourteen; s=$?; [ -L b/report.txt ] && "
-                            "echo a link; cat b/report.txt; exit $s",
-                 .out = "important\n",
-                 .status = 1,
-                 .err = "vortell-embed: could not keep the links in b" + not_ours,
-                 .shell_text = true},
+        users_folder_of_links("OfTheUserIsRefused", ""),
+        users_folder_of_links("OfTheUserIsRefusedForMake", " --depfile-for-make"),
         ToolCase{.name = "TheCurrentFolderIsRefused",
                  .command = "vortell-embed -t site --depfile-links=. --depfile-for-make "
                             "--depfile=site.d -o site.c fourteen; s=$?; cmp fourteen all "
@@ -128,44 +128,42 @@ INSTANTIATE_TEST_SUITE_P(EmbedCopiesCache, Tool, testing::ValuesIn(cache_cases()
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Tool);
 
 // A failed run removes a file only where vortell-embed wrote it at that very path: an unedited
-// copy of its output, named by mistake, is the user's.
+// copy of its output, named by mistake, is the user's. `command` is a FILE_KEPT of it, whose
+// run fails for want of its input.
+const std::string missing_input = "vortell-embed: Could not open the requested file \"missing\"\n";
+ToolCase copy_stays(const char* name, const std::string& command, const char* posix_only = nullptr)
+{
+    return {.name = name,
+            .command = command,
+            .out = "",
+            .status = 1,
+            .err = missing_input,
+            .posix_only = posix_only};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EmbedOwnership, Tool,
     testing::Values(
-        ToolCase{.name = "ACopyOfASourceStays",
-                 .command = FILE_KEPT("vendored.c",
-                                      "vortell-embed -n d -o d.c fourteen && cp d.c vendored.c",
-                                      "vortell-embed -n d -o vendored.c missing"),
-                 .out = "",
-                 .status = 1,
-                 .err = "vortell-embed: Could not open the requested file \"missing\"\n"},
+        copy_stays("ACopyOfASourceStays",
+                   FILE_KEPT("vendored.c",
+                             "vortell-embed -n d -o d.c fourteen && cp d.c vendored.c",
+                             "vortell-embed -n d -o vendored.c missing")),
         // The tool's own output has no room for a seal: where the file system keeps extended
         // attributes, the mark of where it was written proves it.
-        ToolCase{
-            .name = "ACopyOfAnInitializerStays",
-            .command = FILE_KEPT("vendored.inc",
-                                 "vortell-embed -o out.inc fourteen h && cp out.inc vendored.inc",
-                                 "vortell-embed -o vendored.inc missing h"),
-            .out = "",
-            .status = 1,
-            .err = "vortell-embed: Could not open the requested file \"missing\"\n",
-            .posix_only = "marks a file with an attribute, which Windows keeps none of"},
-        ToolCase{.name = "ACopyOfATableStays",
-                 .command = FILE_KEPT("vendored.c",
-                                      "vortell-embed -t d -o d.c fourteen && cp d.c vendored.c",
-                                      "vortell-embed -t d -o vendored.c missing"),
-                 .out = "",
-                 .status = 1,
-                 .err = "vortell-embed: Could not open the requested file \"missing\"\n"},
-        ToolCase{.name = "ACopyOfAnObjectStays",
-                 .command =
-                     FILE_KEPT("user.obj",
-                               "vortell-embed -n d --machine=x64 --object=d.obj -o d.c fourteen && "
-                               "cp d.obj user.obj",
-                               "vortell-embed -n d --machine=x64 --object=user.obj -o d.c missing"),
-                 .out = "",
-                 .status = 1,
-                 .err = "vortell-embed: Could not open the requested file \"missing\"\n"},
+        copy_stays("ACopyOfAnInitializerStays",
+                   FILE_KEPT("vendored.inc",
+                             "vortell-embed -o out.inc fourteen h && cp out.inc vendored.inc",
+                             "vortell-embed -o vendored.inc missing h"),
+                   "marks a file with an attribute, which Windows keeps none of"),
+        copy_stays("ACopyOfATableStays",
+                   FILE_KEPT("vendored.c",
+                             "vortell-embed -t d -o d.c fourteen && cp d.c vendored.c",
+                             "vortell-embed -t d -o vendored.c missing")),
+        copy_stays("ACopyOfAnObjectStays",
+                   FILE_KEPT("user.obj",
+                             "vortell-embed -n d --machine=x64 --object=d.obj -o d.c fourteen && "
+                             "cp d.obj user.obj",
+                             "vortell-embed -n d --machine=x64 --object=user.obj -o d.c missing")),
         // Its own, at the path it wrote them, still go.
         ToolCase{.name = "ItsOwnGo",
                  .command = "vortell-embed -n d --machine=x64 --object=d.obj --header=d.h -o d.c "
@@ -175,8 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "ls d.c d.h d.obj d.inc 2>/dev/null; exit $s",
                  .out = "",
                  .status = 1,
-                 .err = "vortell-embed: Could not open the requested file \"missing\"\n"
-                        "vortell-embed: Could not open the requested file \"missing\"\n"}),
+                 .err = missing_input + missing_input}),
     case_name);
 
 // What a later step reads back by name (a copy of the bytes, an object, a header, a depfile) is
