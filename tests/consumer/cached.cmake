@@ -5,10 +5,22 @@
 #         -DSCCACHE=<sccache> -P cached.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
 file(REMOVE_RECURSE "${WORK}")
-# A cache and a server of this test's own, on a port of its own.
+# A cache and a server of this test's own, on a free port found now: the server is started
+# here, on another port where one is taken.
 set(ENV{SCCACHE_DIR} "${WORK}/cache")
-set(ENV{SCCACHE_SERVER_PORT} 4237)
 set(ENV{SCCACHE_IDLE_TIMEOUT} 60)
+foreach(attempt RANGE 20)
+  string(RANDOM LENGTH 4 ALPHABET 0123456789 digits)
+  math(EXPR port "20000 + ${digits}")
+  set(ENV{SCCACHE_SERVER_PORT} ${port})
+  execute_process(COMMAND "${SCCACHE}" --start-server RESULT_VARIABLE started
+                  OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(started EQUAL 0)
+    break()
+  elseif(attempt EQUAL 20)
+    message(FATAL_ERROR "sccache's server did not start (${started}):\n${out}")
+  endif()
+endforeach()
 set(data "${WORK}/data/data.bin")
 set(builds "")
 foreach(bytes "first bytes" "other bytes" "first bytes")
