@@ -4,7 +4,7 @@
 # takes their archives.
 option(VORTELL_COMPRESSION "Compressed copies with zlib, Brotli and zstd, where found" ON)
 
-add_library(vortell_compression STATIC embed/compression.cpp)
+add_library(vortell_compression STATIC embed/copies/compression.cpp)
 target_include_directories(vortell_compression PUBLIC embed)
 target_link_libraries(vortell_compression PUBLIC vortell_emit PRIVATE vortell_warnings)
 
@@ -35,7 +35,7 @@ if(VORTELL_COMPRESSION)
       list(APPEND linked ${VORTELL_${definition}_${library}_LIBRARY})
     endforeach()
     if(found)
-      target_sources(vortell_compression PRIVATE embed/${source}.cpp)
+      target_sources(vortell_compression PRIVATE embed/copies/${source}.cpp)
       target_include_directories(vortell_compression PRIVATE ${VORTELL_${definition}_INCLUDE_DIR})
       target_link_libraries(vortell_compression PRIVATE ${linked})
       target_compile_definitions(vortell_compression PRIVATE VORTELL_WITH_${definition})

@@ -13,10 +13,10 @@
 
 #include "c_names.h"
 #include "c_rules.h"
+#include "cli/options.h"
 #include "coff_object_writer.h"
-#include "compression.h"
-#include "media_types.h"
-#include "options.h"
+#include "copies/compression.h"
+#include "table/media_types.h"
 
 namespace {
 

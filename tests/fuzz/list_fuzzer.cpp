@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "file_list.h"
+#include "table/file_list.h"
 
 namespace {
 

@@ -1,0 +1,40 @@
+#include <memory>
+#include <new>
+
+#include <brotli/encode.h>
+
+#include "copies/compression.h"
+
+bool brotli_copy(const ReadBytes& read, std::size_t size, std::size_t most,
+                 std::vector<unsigned char>& copy)
+{
+    copy.clear();
+    const std::unique_ptr<BrotliEncoderState, void (*)(BrotliEncoderState*)> state(
+        BrotliEncoderCreateInstance(nullptr, nullptr, nullptr), BrotliEncoderDestroyInstance);
+    if (!state)
+        throw std::bad_alloc();
+    BrotliEncoderSetParameter(state.get(), BROTLI_PARAM_QUALITY, BROTLI_MAX_QUALITY);
+    BrotliEncoderSetParameter(state.get(), BROTLI_PARAM_LGWIN, BROTLI_DEFAULT_WINDOW);
+    BrotliEncoderSetParameter(state.get(), BROTLI_PARAM_SIZE_HINT,
+                              static_cast<uint32_t>(std::min<std::size_t>(size, 1U << 30)));
+    const auto piece = std::make_unique<Piece>();
+    while (!BrotliEncoderIsFinished(state.get()) && copy.size() <= most) {
+        std::size_t available = read(piece->bytes);
+        const BrotliEncoderOperation operation =
+            available == 0 ? BROTLI_OPERATION_FINISH : BROTLI_OPERATION_PROCESS;
+        const uint8_t* next = piece->bytes;
+        do {
+            unsigned char out[65536];
+            std::size_t room = sizeof out;
+            uint8_t* into = out;
+            if (!BrotliEncoderCompressStream(state.get(), operation, &available, &next, &room,
+                                             &into, nullptr))
+                throw std::bad_alloc();
+            copy.insert(copy.end(), out, into);
+        } while (available != 0 || BrotliEncoderHasMoreOutput(state.get()));
+    }
+    if (copy.size() <= most)
+        return true;
+    copy.clear();
+    return false;
+}

@@ -1,0 +1,38 @@
+#include <memory>
+#include <new>
+
+#include <zlib.h>
+
+#include "copies/compression.h"
+
+bool gzip_copy(const ReadBytes& read, std::size_t, std::size_t most,
+               std::vector<unsigned char>& copy)
+{
+    copy.clear();
+    z_stream stream{};
+    // 15 + 16: deflate's widest window, in gzip's header and trailer, which give no name or time,
+    // so that the same bytes give the same copy.
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
+        throw std::bad_alloc();
+    const std::unique_ptr<z_stream, int (*)(z_stream*)> ends(&stream, deflateEnd);
+    const auto piece = std::make_unique<Piece>();
+    unsigned char out[65536];
+    for (int flush = Z_NO_FLUSH; flush != Z_FINISH && copy.size() <= most;) {
+        const std::size_t got = read(piece->bytes);
+        flush = got == 0 ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_in = piece->bytes;
+        stream.avail_in = static_cast<uInt>(got);  // a piece is far below 4 GB
+        do {
+            stream.next_out = out;
+            stream.avail_out = sizeof out;
+            if (deflate(&stream, flush) == Z_STREAM_ERROR)
+                throw std::bad_alloc();
+            copy.insert(copy.end(), out, out + (sizeof out - stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
+    if (copy.size() <= most)
+        return true;
+    copy.clear();
+    return false;
+}

@@ -1,0 +1,270 @@
+#include "table/table_request.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string_view>
+
+#include "c_names.h"
+#include "c_rules.h"
+#include "c_text.h"
+#include "platform/utf8_path.h"
+#include "request.h"
+#include "table/file_list.h"
+#include "table/table_bytes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The files of the list, one a line (see file_list.h).
+std::optional<std::string> read_list(const char* list, std::vector<ListedFile>& named)
+{
+    std::ifstream in(path_of(list), std::ios::binary);
+    if (!in)
+        return std::string("could not read ") + list + ": " + std::strerror(errno);
+    if (std::optional<std::string> unread = read_list_lines(in, list, named))
+        return unread;
+    if (in.bad())
+        return std::string("could not read ") + list + ": " + std::strerror(errno);
+    return std::nullopt;
+}
+
+std::optional<std::string> name_fault(const std::string& name, const std::string& file)
+{
+    const NameFault fault = c_name_fault(name);
+    if (fault == NameFault::none)
+        return std::nullopt;
+    return "the name \"" + name + "\" of \"" + file + "\" is " + std::string(fault_words(fault)) +
+           "; choose another";
+}
+
+// The file that the table names for `file`: from the root, each .. taking away the part before
+// it, as the table's path does, so that the bytes are always those of the file at that path,
+// even where a link stands before the .. (web/js/../x is web/x). A relative `file` is in `here`,
+// the current folder.
+fs::path named_file(const std::string& file, const fs::path& here)
+{
+    const fs::path path = path_of(file);
+    return (path.is_absolute() ? path : here / path).lexically_normal();
+}
+
+std::string path_in_table(const fs::path& file, std::span<const fs::path> bases);
+
+// The path of the file read as `file` in the table: relative to the innermost of `bases` that
+// holds it, / between its parts; empty where none does. A base and a folder that lead to one
+// place are one, however they are spelled (a link on the way, the shell's $PWD against the
+// system's own current folder): where the paths as spelled do not hold it, their folders with
+// every link followed (`settled`, of the bases) are tried.
+std::string path_in_table(const fs::path& file, std::span<const fs::path> bases,
+                          std::span<const fs::path> settled)
+{
+    std::string path = path_in_table(file, bases);
+    std::error_code error;
+    const fs::path folder = fs::weakly_canonical(file.parent_path(), error);
+    if (path.empty() && !error)
+        path = path_in_table(folder / file.filename(), settled);
+    return path;
+}
+
+std::string path_in_table(const fs::path& file, std::span<const fs::path> bases)
+{
+    std::string path;
+    for (const fs::path& base : bases) {
+        const fs::path relative = file.lexically_relative(base);
+        if (relative.empty() || *relative.begin() == ".." || *relative.begin() == ".")
+            continue;
+        // The innermost base leaves the shortest path.
+        if (std::string inner = generic_text_of(relative);
+            path.empty() || inner.size() < path.size())
+            path = std::move(inner);
+    }
+    return path;
+}
+
+// Why `file` has no path in the table.
+std::string outside(const std::string& file, std::span<const fs::path> bases)
+{
+    if (bases.size() == 1)
+        return "\"" + file + "\" is not inside the base folder \"" + generic_text_of(bases[0]) +
+               "\"";
+    std::string folders;
+    for (const fs::path& base : bases)
+        folders += (folders.empty() ? "\"" : ", \"") + generic_text_of(base) + "\"";
+    return "\"" + file + "\" is not inside any of the base folders " + folders;
+}
+
+// Whether `path` can be given as a path of the table: parts joined by /, none of them empty, .
+// or .., as the table's own paths are, and nothing that a list's line would end at or lose.
+bool plain_table_path(const std::string& path)
+{
+    if (path.find_first_of("\t\r\n") != std::string::npos)
+        return false;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part(path.data() + start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        if (end == path.size())
+            return true;
+        start = end + 1;
+    }
+}
+
+// Why the files of the table, up to `file`, are too many bytes for one program.
+std::string too_much(const std::string& file)
+{
+    return "the files of the table hold more than " + std::to_string(max_bytes_length) +
+           " bytes together, the most a program is sure to link, from \"" + file + "\" on";
+}
+
+}  // namespace
+
+std::optional<std::string> load_table(const TableRequest& request, LoadedTable& loaded)
+{
+    std::vector<ListedFile> named;
+    for (const char* file : request.files)
+        named.push_back({"", file});
+    std::optional<std::string> unread;
+    if (request.list != nullptr) {
+        loaded.looks.push_back(look_at_input(request.list, request.list));
+        unread = read_list(request.list, named);
+    }
+    // The current folder, found once, so that every path is from the same one.
+    std::error_code error;
+    const fs::path here = fs::current_path(error);
+    if (error)
+        return "could not find the current folder: " + error.message();
+    for (const ListedFile& entry : named) {
+        loaded.inputs.push_back(text_of(named_file(entry.file, here)));
+        loaded.read.push_back(entry.file);
+    }
+    if (unread)
+        return unread;
+    // The files under the folders, each once: one named already keeps its name.
+    std::set<std::string> seen(loaded.inputs.begin(), loaded.inputs.end());
+    for (const char* folder : request.folders) {
+        Walked walked;
+        const std::optional<std::string> unwalked = walk_folder(folder, request.walk, walked);
+        loaded.read.insert(loaded.read.end(), walked.folders.begin(), walked.folders.end());
+        loaded.folders.insert(walked.folders.begin(), walked.folders.end());
+        loaded.looks.insert(loaded.looks.end(), walked.looks.begin(), walked.looks.end());
+        if (unwalked)
+            return unwalked;
+        for (const std::string& file : walked.files) {
+            std::string input = text_of(named_file(file, here));
+            if (seen.insert(input).second) {
+                named.push_back({"", file});
+                loaded.inputs.push_back(std::move(input));
+                loaded.read.push_back(file);
+            }
+        }
+    }
+    std::vector<fs::path> bases;
+    for (const char* base : request.bases)
+        bases.push_back(named_file(base, here));
+    if (bases.empty())
+        bases.push_back(named_file(".", here));
+    std::vector<fs::path> settled;
+    for (const fs::path& base : bases) {
+        fs::path resolved = fs::weakly_canonical(base, error);
+        settled.push_back(error ? base : std::move(resolved));
+    }
+
+    // Every name generated C defines, with the file that gives it.
+    std::map<std::string, std::string> owners;
+    for (const std::string& name : table_names(request.table))
+        owners[name] = std::string("the table ") + request.table;
+    std::map<std::string, std::string> paths;
+    std::vector<std::string> table_paths;
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        const ListedFile& entry = named[i];
+        if (!entry.path.empty() && !plain_table_path(entry.path))
+            return "the path \"" + entry.path + "\" given to \"" + entry.file +
+                   "\" is not one of "
+                   "a table: " +
+                   std::string(path_rule_words);
+        const std::string path = !entry.path.empty()
+                                     ? entry.path
+                                     : path_in_table(path_of(loaded.inputs[i]), bases, settled);
+        if (path.empty())
+            return outside(entry.file, bases);
+        table_paths.push_back(path);
+        if (const auto [other, fresh] = paths.emplace(path, entry.file); !fresh)
+            return "\"" + other->second + "\" and \"" + entry.file + "\" both have the path " +
+                   path + " in the table";
+        if (entry.name.empty())
+            continue;
+        if (std::optional<std::string> fault = name_fault(entry.name, entry.file))
+            return fault;
+        for (const std::string& name : entry_names(entry.name))
+            if (const auto [other, fresh] = owners.emplace(name, "\"" + entry.file + "\""); !fresh)
+                return other->second + " and \"" + entry.file + "\" both give the name " + name;
+    }
+
+    // Each file's size, settled now and held to as it is read; a file that tells none (a pipe,
+    // a device, many files under /proc) is read whole now, to learn it. Refused before anything
+    // is written where the sizes come to too much.
+    loaded.held.resize(named.size());
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        const ListedFile& entry = named[i];
+        const fs::path file = path_of(loaded.inputs[i]);
+        std::error_code unknown;
+        InputLook look = look_at_input(loaded.inputs[i], entry.file);
+        std::uintmax_t size = fs::is_regular_file(file, unknown) ? fs::file_size(file, unknown) : 0;
+        if (!unknown && size != 0)
+            loaded.looks.push_back(std::move(look));
+        if (unknown || size == 0) {
+            const Request as_file{entry.file.c_str(), nullptr};
+            switch (load_file_bytes(loaded.inputs[i].c_str(), loaded.held[i])) {
+            case LoadOutcome::loaded:
+                break;
+            case LoadOutcome::not_opened:
+                return refusal_message(Refusal::not_opened, as_file);
+            case LoadOutcome::stream_too_large:
+                return refusal_message(Refusal::stream_too_large, as_file);
+            case LoadOutcome::too_large_to_link:
+                return refusal_message(Refusal::too_large_to_link, as_file);
+            case LoadOutcome::too_large:
+            case LoadOutcome::read_failed:
+                return refusal_message(Refusal::read_failed, as_file);
+            }
+            size = loaded.held[i].length;
+            if (size == 0)
+                loaded.held[i].bytes.reset();
+        }
+        if (size > max_bytes_length)
+            return refusal_message(Refusal::too_large_to_link, {entry.file.c_str(), nullptr});
+        total += static_cast<std::size_t>(size);
+        if (total > max_bytes_length)
+            return too_much(entry.file);
+        loaded.entries.push_back({.path = table_paths[i],
+                                  .name = entry.name,
+                                  .size = static_cast<std::size_t>(size),
+                                  .file = i});
+        loaded.names.push_back(entry.file);
+    }
+    // std::string compares its characters as unsigned char, as strcmp does.
+    std::sort(loaded.entries.begin(), loaded.entries.end(),
+              [](const TableEntry& a, const TableEntry& b) { return a.path < b.path; });
+    std::size_t offset = 0;
+    for (TableEntry& entry : loaded.entries) {
+        entry.offset = offset;
+        offset += entry.size;
+    }
+    return std::nullopt;
+}
+
+ReadBytes entry_bytes(const LoadedTable& loaded, const TableEntry& entry,
+                      std::optional<std::string>& problem)
+{
+    const FileBytes& held = loaded.held[entry.file];
+    if (held.bytes)
+        return read_from({held.bytes.get(), held.length});
+    return read_settled(loaded.inputs[entry.file], loaded.names[entry.file], entry.size, problem);
+}
