@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "initializer_writer.h"
+#include "read_bytes.h"
 
 // The machines whose C compilers the object is for, each with its COFF machine type.
 enum class Machine : std::uint16_t { x64 = 0x8664, x86 = 0x14c, arm64 = 0xaa64 };

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "initializer_writer.h"
+#include "read_bytes.h"
 
 // Compresses the `size` bytes that `read` gives into `copy`; false, with `copy` empty, where it
 // would hold more than `most` bytes, found as soon as it does.

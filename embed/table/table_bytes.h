@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "initializer_writer.h"
+#include "read_bytes.h"
 
 // Gives the `size` bytes of the file at `path`, named `named` in what is said of it, opened at
 // the first read. Where the file cannot be read, or gives fewer bytes or more, it gives what it
