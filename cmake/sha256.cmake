@@ -1,0 +1,25 @@
+# The SHA-256 of a table's ETags and of the cache of its copies: nettle's where it is found
+# (Debian: nettle-dev), statically linked where the programs are, else the portable one of
+# embed/hash/ (as in a Windows build, for which Debian has no nettle). Said in one line.
+option(VORTELL_NETTLE "Take SHA-256 from nettle where it is found" ON)
+
+add_library(vortell_sha256 STATIC embed/hash/sha256.cpp)
+target_include_directories(vortell_sha256 PUBLIC embed)
+target_link_libraries(vortell_sha256 PRIVATE vortell_warnings)
+if(VORTELL_NETTLE)
+  if(VORTELL_LINKED_STATICALLY)
+    set(CMAKE_FIND_LIBRARY_SUFFIXES ${CMAKE_STATIC_LIBRARY_SUFFIX})
+  endif()
+  find_path(VORTELL_NETTLE_INCLUDE_DIR nettle/sha2.h)
+  find_library(VORTELL_NETTLE_LIBRARY nettle)
+endif()
+if(VORTELL_NETTLE AND VORTELL_NETTLE_INCLUDE_DIR AND VORTELL_NETTLE_LIBRARY)
+  target_sources(vortell_sha256 PRIVATE embed/hash/sha256_nettle.cpp)
+  target_include_directories(vortell_sha256 PUBLIC ${VORTELL_NETTLE_INCLUDE_DIR})
+  target_link_libraries(vortell_sha256 PRIVATE ${VORTELL_NETTLE_LIBRARY})
+  target_compile_definitions(vortell_sha256 PUBLIC VORTELL_SHA256_NETTLE)
+  message(STATUS "vortell: vortell-embed takes SHA-256 from nettle")
+else()
+  target_sources(vortell_sha256 PRIVATE embed/hash/sha256_portable.cpp)
+  message(STATUS "vortell: vortell-embed takes SHA-256 from its own portable code (no nettle)")
+endif()
