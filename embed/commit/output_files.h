@@ -22,7 +22,7 @@ using WriteOutput = std::function<std::optional<std::string>(std::FILE*)>;
 
 struct OutputFile {
     const char* path;
-    WriteOutput write;
+    WriteOutput write = {};  // given once the run's input is loaded
     Content content = Content::c_text;
     // A source that brings in a copy: the copy's index, and how the source names it. Whenever
     // the copy changes, the source is put in place anew, so that every build compiles it again,

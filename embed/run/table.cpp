@@ -1,0 +1,323 @@
+#include "run/table.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "c_text.h"
+#include "commit/ownership.h"
+#include "copies/table_copies.h"
+#include "deps/dependencies.h"
+#include "file_table_writer.h"
+#include "hash/digest.h"
+#include "hash/sha256.h"
+#include "platform/utf8_path.h"
+#include "report.h"
+#include "run/finish.h"
+#include "run/object_output.h"
+#include "run/plan.h"
+#include "run/writers.h"
+#include "table/media_types.h"
+#include "table/table_bytes.h"
+#include "table/table_request.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the writers of a table write from: settled before any is written, but for what they
+// give each other as they go, in the order write_outputs keeps (the copy or the object before
+// the source): each file's ETag, of the bytes as they are read, and the copy's digest.
+struct TableRun {
+    const EmbedOptions& options;
+    const std::string& bytes_path;
+    LoadedTable loaded{};
+    std::vector<WayCopies> made{};                       // each way's copies of the files
+    std::vector<std::vector<std::string>> copy_etags{};  // each way's copies' own ETags
+    std::vector<std::string> types{};                    // each file's media type
+    std::vector<std::string> sources{};                  // for a table read from disk
+    std::vector<std::vector<std::string>> shares{};      // what each depfile says the run read
+    TableForm form{};
+    std::vector<CopyArray> copied{};   // the copies' arrays, after the files' own
+    std::vector<std::string> etags{};  // each file's, given as its bytes are read
+    std::string copy_digest{};         // given by the copy's or the object's writer
+};
+
+// The ETag of bytes whose SHA-256 is `sha`: in quotes.
+std::string etag_of(const std::string& sha)
+{
+    return '"' + sha + '"';
+}
+
+// Where `path` leads, from the root, lexically normal, / between its parts, without a last /:
+// as the walk and the looks at the inputs tell places apart.
+std::string place_of(const fs::path& path)
+{
+    std::string text = generic_text_of(fs::absolute(path).lexically_normal());
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return text;
+}
+
+// Each file that the run writes, as place_of gives it, where its place can be told.
+std::vector<std::string> files_written(const EmbedOptions& options)
+{
+    std::vector<const char*> paths{options.output, options.header, options.bytes, options.object};
+    paths.insert(paths.end(), options.depfiles.begin(), options.depfiles.end());
+    std::vector<std::string> files;
+    for (const char* path : paths)
+        if (const fs::path file = path != nullptr ? file_at(path) : fs::path(); !file.empty())
+            files.push_back(place_of(file));
+    return files;
+}
+
+// The looks at the inputs to take again before the outputs are placed: all but those of a
+// folder that the run changes itself, which makes it newer than the outputs, so that a build
+// looks at it again anyway: one that holds an output, which is written beside itself (a named
+// temporary file, where the system has no unnamed one) and placed there, or one where the run
+// keeps its links or its copies.
+std::vector<InputLook> looks_of_inputs(std::vector<InputLook> looks, const EmbedOptions& options,
+                                       const std::vector<std::string>& written)
+{
+    std::set<std::string> changed;
+    for (const std::string& file : written)
+        changed.insert(place_of(path_of(file).parent_path()));
+    for (const char* kept : {options.depfile_links, options.copies_cache})
+        if (const fs::path folder = kept != nullptr ? file_at(kept) : fs::path(); !folder.empty())
+            changed.insert(place_of(folder.parent_path()));
+    std::erase_if(looks, [&](const InputLook& look) {
+        return changed.contains(place_of(path_of(look.path)));
+    });
+    return looks;
+}
+
+// What the walk of the table's folders takes.
+WalkRules walk_rules(const EmbedOptions& options, const std::vector<std::string>& written)
+{
+    return {.hidden = options.hidden,
+            .links = !options.no_links,
+            .include = options.include,
+            .exclude = options.exclude,
+            .skip = options.skip,
+            .skip_builds = options.skip_builds,
+            .outputs = written};
+}
+
+// The form of the table, its columns and its copies, which point into `run`.
+TableForm form_of(TableRun& run)
+{
+    const EmbedOptions& options = run.options;
+    TableForm form{options.table, options.align, options.nul, options.style, {}, {}};
+    for (std::size_t way = 0; way < options.compress.size(); ++way)
+        form.copies.push_back({.way = options.compress[way],
+                               .margin = options.margin,
+                               .bytes = &run.made[way].copies,
+                               .etags = options.etags ? &run.copy_etags[way] : nullptr});
+    if (options.etags)
+        form.columns.push_back(
+            {"etag", "etags", "ETag, the SHA-256 of its bytes in quotes", &run.etags, true});
+    if (options.from_disk)
+        form.from_disk = &run.sources;
+    if (options.media_types)
+        form.columns.push_back({"type", "types", "media type, for Content-Type", &run.types});
+    return form;
+}
+
+// Settles all but the bytes: what a table read from disk reads, each file's media type, the
+// ETag of a file of no bytes (which is never read), and what each depfile says, its links made
+// only where nothing `refused` the run. Returns why the run cannot go on, where it cannot.
+std::optional<std::string> settle_columns(TableRun& run, bool refused)
+{
+    const EmbedOptions& options = run.options;
+    const LoadedTable& loaded = run.loaded;
+    // A file that told no size, a pipe or a device, is read once, by this run.
+    for (std::size_t i = 0; i < loaded.inputs.size(); ++i)
+        run.sources.push_back(i < loaded.held.size() && loaded.held[i].bytes ? ""
+                                                                             : loaded.inputs[i]);
+    Sha256 none;
+    run.etags.assign(loaded.entries.size(), etag_of(sha256_text(none)));
+    std::vector<MediaTypeRule> rules;
+    for (const char* rule : options.media_type_rules)
+        rules.push_back(*media_type_rule(rule));
+    for (const TableEntry& entry : loaded.entries)
+        run.types.emplace_back(media_type_of(entry.path, rules));
+    if (options.depfiles.empty())
+        return std::nullopt;
+    std::vector<std::string> read = loaded.read;
+    if (options.list != nullptr)
+        read.push_back(options.list);
+    std::vector<std::string> settled = read;
+    std::optional<std::string> refusal;
+    if (!refused)
+        refusal = settle_dependencies(settled, options.depfile_links, options.depfile_for_make);
+    run.shares = share_dependencies(read, settled, loaded.folders, earlier_shares(options.depfiles),
+                                    options.depfiles.size());
+    return refusal;
+}
+
+// Makes the compressed copies and their ETags, last, since they take the longest; a table read
+// from disk serves none, since they would be of the bytes of the build.
+std::optional<std::string> make_copies(TableRun& run, bool refused)
+{
+    const EmbedOptions& options = run.options;
+    for (WayCopies& way : run.made)
+        way.copies.assign(run.loaded.entries.size(), {});
+    std::optional<std::string> refusal;
+    if (!refused && !options.from_disk)
+        refusal = compress_entries(run.loaded, options.compress, options.margin,
+                                   options.copies_cache, run.made);
+    for (std::size_t way = 0; way < run.made.size(); ++way)
+        for (const std::vector<unsigned char>& copy : run.made[way].copies)
+            run.copy_etags[way].push_back(copy.empty() ? "" : etag_of(sha256_text(copy)));
+    return refusal;
+}
+
+// The bytes of the ith entry, giving its ETag as they are read where the table has them, and
+// the same as its compressed copies were made of, or else said to have changed.
+ReadBytes entry_read(TableRun& run, std::size_t i, std::optional<std::string>& unread)
+{
+    const LoadedTable& loaded = run.loaded;
+    ReadBytes read = entry_bytes(loaded, loaded.entries[i], unread);
+    if (!run.options.etags && run.made.empty())
+        return read;
+    return with_digest(
+        std::move(read), loaded.entries[i].size, [&run, &unread, i](const std::string& sha) {
+            run.etags[i] = etag_of(sha);
+            for (const WayCopies& way : run.made)
+                if (!way.digests.empty() && way.digests[i] != sha && !unread)
+                    unread = changed_while_read(run.loaded.names[run.loaded.entries[i].file]);
+        });
+}
+
+// Writes the bytes of every entry into `out`, one after another, read in pieces, and then those
+// of the compressed copies; returns the digest of all of them. `unread` says why they could not
+// all be read.
+std::string copy_entries(std::FILE* out, TableRun& run, std::optional<std::string>& unread)
+{
+    const auto piece = std::make_unique<Piece>();
+    Digest digest = new_digest();
+    for (std::size_t i = 0; i < run.loaded.entries.size(); ++i) {
+        if (run.loaded.entries[i].size == 0)
+            continue;
+        const ReadBytes read = entry_read(run, i, unread);
+        while (const std::size_t got = read(piece->bytes)) {
+            add_bytes(digest, {piece->bytes, got});
+            std::fwrite(piece->bytes, 1, got, out);
+        }
+    }
+    for (const CopyArray& copy : run.copied) {
+        add_bytes(digest, copy.bytes);
+        std::fwrite(copy.bytes.data(), 1, copy.bytes.size(), out);
+    }
+    return digest_text(digest);
+}
+
+WriteOutput source_writer(Form form, TableRun& run)
+{
+    const std::vector<TableEntry>& entries = run.loaded.entries;
+    switch (form) {
+    case Form::portable:
+        return [&run, &entries](std::FILE* out) {
+            std::optional<std::string> unread;
+            write_table_source(out, entries, run.form, [&](const TableEntry& entry) {
+                return entry_read(run, static_cast<std::size_t>(&entry - entries.data()), unread);
+            });
+            return unread;
+        };
+    case Form::incbin:
+        return always([&run, &entries](std::FILE* out) {
+            write_table_assembler_source(out, entries, run.bytes_path, run.copy_digest, run.form);
+        });
+    case Form::object:
+        return always([&run, &entries](std::FILE* out) {
+            write_table_object_source(out, entries, run.copy_digest, run.form);
+        });
+    case Form::initializer:  // not a form of a table
+        break;
+    }
+    return {};
+}
+
+WriteOutput writer_of(Form form, PlannedOutput part, TableRun& run)
+{
+    const EmbedOptions& options = run.options;
+    const std::vector<TableEntry>& entries = run.loaded.entries;
+    switch (part.role) {
+    case Role::source:
+        return source_writer(form, run);
+    case Role::copy:
+        // The bytes of every entry, one after another, as their offsets say.
+        return [&run](std::FILE* out) {
+            std::optional<std::string> unread;
+            run.copy_digest = copy_entries(out, run, unread);
+            return unread;
+        };
+    case Role::object:
+        return object_writer(
+            options,
+            [&run, &entries] {
+                std::vector<ObjectArray> arrays;
+                for (std::size_t i = 0; i < entries.size(); ++i)
+                    arrays.push_back(
+                        {array_name(entries[i], i, run.options.table), entries[i].size});
+                for (const CopyArray& copy : run.copied)
+                    arrays.push_back({copy.name, copy.bytes.size()});
+                return arrays;
+            },
+            [&run, &entries](std::size_t i, std::optional<std::string>& unread) {
+                return i < entries.size() ? entry_read(run, i, unread)
+                                          : read_from(run.copied[i - entries.size()].bytes);
+            },
+            run.copy_digest);
+    case Role::header:
+        return always(
+            [&run, &entries](std::FILE* out) { write_table_header(out, entries, run.form); });
+    case Role::depfile:
+        return always([&run, &options, share = part.share](std::FILE* out) {
+            write_dependencies(out,
+                               options.depfile_targets.empty() ? options.output
+                                                               : options.depfile_targets[share],
+                               run.shares[share]);
+        });
+    }
+    return {};
+}
+
+}  // namespace
+
+int embed_table(const EmbedOptions& options, const std::string& bytes_path)
+{
+    const std::vector<std::string> written = files_written(options);
+    const TableRequest request{options.table, options.bases,   options.list,
+                               options.files, options.folders, walk_rules(options, written)};
+    Plan plan = plan_outputs(options, bytes_path);
+    const std::vector<Found> found = look_at(plan.outputs);
+    TableRun run{.options = options,
+                 .bytes_path = bytes_path,
+                 .made = std::vector<WayCopies>(options.compress.size()),
+                 .copy_etags = std::vector<std::vector<std::string>>(options.compress.size())};
+    std::optional<std::string> refusal = load_table(request, run.loaded);
+    if (std::optional<std::string> unsettled = settle_columns(run, refusal.has_value()); !refusal)
+        refusal = std::move(unsettled);
+    std::vector<NamedFile> inputs;
+    for (const std::string& input : run.loaded.inputs)
+        inputs.push_back({"an input", input.c_str()});
+    if (options.list != nullptr)
+        inputs.push_back({"the list", options.list});
+    if (const std::optional<std::string> clash = one_file_named_twice(options, inputs)) {
+        report(program, *clash);
+        return 1;
+    }
+    if (std::optional<std::string> unmade = make_copies(run, refusal.has_value()); !refusal)
+        refusal = std::move(unmade);
+    run.form = form_of(run);
+    run.copied = copy_arrays(run.form);
+    if (refusal)
+        return fail(plan.outputs, found, {*refusal});
+    for (std::size_t i = 0; i < plan.outputs.size(); ++i)
+        plan.outputs[i].write = writer_of(plan.form, plan.parts[i], run);
+    return finish(plan.outputs, found,
+                  looks_of_inputs(std::move(run.loaded.looks), options, written));
+}
