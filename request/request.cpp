@@ -9,25 +9,6 @@
 
 namespace {
 
-Refusal refusal_of(LoadOutcome outcome)
-{
-    switch (outcome) {
-    case LoadOutcome::loaded:
-        break;
-    case LoadOutcome::not_opened:
-        return Refusal::not_opened;
-    case LoadOutcome::too_large:
-        return Refusal::too_large;
-    case LoadOutcome::stream_too_large:
-        return Refusal::stream_too_large;
-    case LoadOutcome::too_large_to_link:
-        return Refusal::too_large_to_link;
-    case LoadOutcome::read_failed:
-        return Refusal::read_failed;
-    }
-    return Refusal::none;
-}
-
 // Settles the value style of a settled range.
 Refusal settle_style(const Request& request, Excerpt& excerpt)
 {
@@ -52,6 +33,25 @@ Refusal settle(const Request& request, std::uint16_t length, Excerpt& excerpt)
 }
 
 }  // namespace
+
+Refusal refusal_of(LoadOutcome outcome)
+{
+    switch (outcome) {
+    case LoadOutcome::loaded:
+        break;
+    case LoadOutcome::not_opened:
+        return Refusal::not_opened;
+    case LoadOutcome::too_large:
+        return Refusal::too_large;
+    case LoadOutcome::stream_too_large:
+        return Refusal::stream_too_large;
+    case LoadOutcome::too_large_to_link:
+        return Refusal::too_large_to_link;
+    case LoadOutcome::read_failed:
+        return Refusal::read_failed;
+    }
+    return Refusal::none;
+}
 
 Refusal load_request(const Request& request, Excerpt& excerpt)
 {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "file_image.h"
 #include "initializer_writer.h"
 
 // `vortell infile type [start [end]]`; start and end are null where absent, and so is type in
@@ -46,6 +47,9 @@ struct Excerpt {
 // where the range holds bytes, the value style of its type letter. Everything that can refuse a
 // request is settled here, before anything is written. Returns Refusal::none, or why not.
 Refusal load_request(const Request& request, Excerpt& excerpt);
+
+// Why a file could not be loaded, said as a refusal (none where it was).
+Refusal refusal_of(LoadOutcome outcome);
 
 // The same for the linkable form, which takes a file of any size: one of at most 65,535 bytes
 // is settled as load_request settles it; a larger one is taken whole and refuses a range. With

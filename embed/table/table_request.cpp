@@ -122,11 +122,12 @@ std::string too_much(const std::string& file)
            " bytes together, the most a program is sure to link, from \"" + file + "\" on";
 }
 
-}  // namespace
-
-std::optional<std::string> load_table(const TableRequest& request, LoadedTable& loaded)
+// Every file the request names: on the command line, in the list, then under each folder,
+// each once (one named already keeps its name), into `named` and `loaded`, or why not. The
+// current folder is `here`.
+std::optional<std::string> name_files(const TableRequest& request, const fs::path& here,
+                                      std::vector<ListedFile>& named, LoadedTable& loaded)
 {
-    std::vector<ListedFile> named;
     for (const char* file : request.files)
         named.push_back({"", file});
     std::optional<std::string> unread;
@@ -134,18 +135,12 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
         loaded.looks.push_back(look_at_input(request.list, request.list));
         unread = read_list(request.list, named);
     }
-    // The current folder, found once, so that every path is from the same one.
-    std::error_code error;
-    const fs::path here = fs::current_path(error);
-    if (error)
-        return "could not find the current folder: " + error.message();
     for (const ListedFile& entry : named) {
         loaded.inputs.push_back(text_of(named_file(entry.file, here)));
         loaded.read.push_back(entry.file);
     }
     if (unread)
         return unread;
-    // The files under the folders, each once: one named already keeps its name.
     std::set<std::string> seen(loaded.inputs.begin(), loaded.inputs.end());
     for (const char* folder : request.folders) {
         Walked walked;
@@ -164,23 +159,32 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
             }
         }
     }
+    return std::nullopt;
+}
+
+// The path in the table of each named file, into `table_paths`, or why one cannot be given: a
+// path given that a table cannot take, a file outside the bases, two files with one path, a
+// name that generated C cannot take or that two files, or a file and the table, give.
+std::optional<std::string> path_files(const TableRequest& request, const fs::path& here,
+                                      std::span<const ListedFile> named, const LoadedTable& loaded,
+                                      std::vector<std::string>& table_paths)
+{
     std::vector<fs::path> bases;
     for (const char* base : request.bases)
         bases.push_back(named_file(base, here));
     if (bases.empty())
         bases.push_back(named_file(".", here));
-    std::vector<fs::path> settled;
+    std::vector<fs::path> resolved_bases;
     for (const fs::path& base : bases) {
+        std::error_code error;
         fs::path resolved = fs::weakly_canonical(base, error);
-        settled.push_back(error ? base : std::move(resolved));
+        resolved_bases.push_back(error ? base : std::move(resolved));
     }
-
     // Every name generated C defines, with the file that gives it.
     std::map<std::string, std::string> owners;
     for (const std::string& name : table_names(request.table))
         owners[name] = std::string("the table ") + request.table;
     std::map<std::string, std::string> paths;
-    std::vector<std::string> table_paths;
     for (std::size_t i = 0; i < named.size(); ++i) {
         const ListedFile& entry = named[i];
         if (!entry.path.empty() && !plain_table_path(entry.path))
@@ -188,9 +192,9 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
                    "\" is not one of "
                    "a table: " +
                    std::string(path_rule_words);
-        const std::string path = !entry.path.empty()
-                                     ? entry.path
-                                     : path_in_table(path_of(loaded.inputs[i]), bases, settled);
+        const std::string path =
+            !entry.path.empty() ? entry.path
+                                : path_in_table(path_of(loaded.inputs[i]), bases, resolved_bases);
         if (path.empty())
             return outside(entry.file, bases);
         table_paths.push_back(path);
@@ -205,14 +209,20 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
             if (const auto [other, fresh] = owners.emplace(name, "\"" + entry.file + "\""); !fresh)
                 return other->second + " and \"" + entry.file + "\" both give the name " + name;
     }
+    return std::nullopt;
+}
 
-    // Each file's size, settled now and held to as it is read; a file that tells none (a pipe,
-    // a device, many files under /proc) is read whole now, to learn it. Refused before anything
-    // is written where the sizes come to too much.
+// Each file's size, settled now and held to as it is read, and its entry; a file that tells
+// none (a pipe, a device, many files under /proc) is read whole now, to learn it. Refused
+// before anything is written where the sizes come to too much.
+std::optional<std::string> size_files(std::span<const ListedFile> named,
+                                      std::span<const std::string> table_paths, LoadedTable& loaded)
+{
     loaded.held.resize(named.size());
     std::size_t total = 0;
     for (std::size_t i = 0; i < named.size(); ++i) {
         const ListedFile& entry = named[i];
+        const Request as_file{entry.file.c_str(), nullptr};
         const fs::path file = path_of(loaded.inputs[i]);
         std::error_code unknown;
         InputLook look = look_at_input(loaded.inputs[i], entry.file);
@@ -220,26 +230,16 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
         if (!unknown && size != 0)
             loaded.looks.push_back(std::move(look));
         if (unknown || size == 0) {
-            const Request as_file{entry.file.c_str(), nullptr};
-            switch (load_file_bytes(loaded.inputs[i].c_str(), loaded.held[i])) {
-            case LoadOutcome::loaded:
-                break;
-            case LoadOutcome::not_opened:
-                return refusal_message(Refusal::not_opened, as_file);
-            case LoadOutcome::stream_too_large:
-                return refusal_message(Refusal::stream_too_large, as_file);
-            case LoadOutcome::too_large_to_link:
-                return refusal_message(Refusal::too_large_to_link, as_file);
-            case LoadOutcome::too_large:
-            case LoadOutcome::read_failed:
-                return refusal_message(Refusal::read_failed, as_file);
-            }
+            if (const Refusal refusal =
+                    refusal_of(load_file_bytes(loaded.inputs[i].c_str(), loaded.held[i]));
+                refusal != Refusal::none)
+                return refusal_message(refusal, as_file);
             size = loaded.held[i].length;
             if (size == 0)
                 loaded.held[i].bytes.reset();
         }
         if (size > max_bytes_length)
-            return refusal_message(Refusal::too_large_to_link, {entry.file.c_str(), nullptr});
+            return refusal_message(Refusal::too_large_to_link, as_file);
         total += static_cast<std::size_t>(size);
         if (total > max_bytes_length)
             return too_much(entry.file);
@@ -249,6 +249,12 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
                                   .file = i});
         loaded.names.push_back(entry.file);
     }
+    return std::nullopt;
+}
+
+// The entries sorted by path, byte by byte, and each given its place in the copy.
+void order_entries(LoadedTable& loaded)
+{
     // std::string compares its characters as unsigned char, as strcmp does.
     std::sort(loaded.entries.begin(), loaded.entries.end(),
               [](const TableEntry& a, const TableEntry& b) { return a.path < b.path; });
@@ -257,7 +263,27 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
         entry.offset = offset;
         offset += entry.size;
     }
-    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> load_table(const TableRequest& request, LoadedTable& loaded)
+{
+    // The current folder, found once, so that every path is from the same one.
+    std::error_code error;
+    const fs::path here = fs::current_path(error);
+    std::vector<ListedFile> named;
+    std::vector<std::string> table_paths;
+    std::optional<std::string> refusal =
+        error ? "could not find the current folder: " + error.message()
+              : name_files(request, here, named, loaded);
+    if (!refusal)
+        refusal = path_files(request, here, named, loaded, table_paths);
+    if (!refusal)
+        refusal = size_files(named, table_paths, loaded);
+    if (!refusal)
+        order_entries(loaded);
+    return refusal;
 }
 
 ReadBytes entry_bytes(const LoadedTable& loaded, const TableEntry& entry,
