@@ -16,8 +16,8 @@
 #endif
 
 #include "c_text.h"
-#include "commit/hold.h"
 #include "commit/ownership.h"
+#include "commit/run_lock.h"
 #include "commit/temporary_file.h"
 #include "hash/digest.h"
 #include "platform/regular_file.h"
@@ -303,7 +303,7 @@ bool put_all_in_place(std::vector<Planned>& planned, Problems& problems)
     for (const Planned& p : planned)
         if (p.kind == Kind::replaced)
             folders.push_back(p.file.parent_path());
-    Hold hold = hold_still(folders);
+    const RunLock lock(folders);
     for (const fs::path& folder : folders)
         clear_leftovers(folder);
     // What each replaced file is now that no other run may change it.
@@ -349,7 +349,6 @@ bool put_all_in_place(std::vector<Planned>& planned, Problems& problems)
         if (complete && !p.backup.empty() && !fs::remove(p.backup, error) && error)
             problems.push_back(problem("remove", text_of(p.backup), error.message()));
     }
-    let_go(hold);
     return complete;
 }
 
@@ -443,7 +442,7 @@ void remove_stale(std::span<const OutputFile> outputs, std::span<const Found> fo
         if (!follow(output.path, destination))
             folders.push_back(destination.file.parent_path());
     }
-    Hold hold = hold_still(folders);
+    const RunLock lock(folders);
     // A set that another run has put in place since this one began is that run's, and stays.
     bool as_found = true;
     for (std::size_t i = 0; i < outputs.size(); ++i)
@@ -456,5 +455,4 @@ void remove_stale(std::span<const OutputFile> outputs, std::span<const Found> fo
         if (stale[i] && !fs::remove(path_of(outputs[i].path), error) && error)
             problems.push_back(problem("remove", outputs[i].path, error.message()));
     }
-    let_go(hold);
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <random>
 
-#include "commit/hold.h"
+#include "commit/run_lock.h"
 #include "platform/utf8_path.h"
 
 #ifdef _WIN32

@@ -43,5 +43,5 @@ inline constexpr std::string_view backup_suffix = ".old";
 std::filesystem::path fresh_name(const std::filesystem::path& folder, std::string_view suffix);
 
 // Removes what killed runs left in `folder`: their temporary files, and their backups, which
-// only a run that holds the folder (see hold.h) may call.
+// only a run that holds the folder (see run_lock.h) may call.
 void clear_leftovers(const std::filesystem::path& folder);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "commit/hold.h"
+#include "commit/run_lock.h"
 #include "commit/temporary_file.h"
 #include "hash/sha256.h"
 #include "platform/regular_file.h"
@@ -84,9 +84,10 @@ void prune_cached(const fs::path& folder, const std::set<std::string>& kept)
 {
     // What killed runs left; a run at the same time may lose a copy it was keeping, and make it
     // again next time.
-    Hold hold = hold_still({folder});
-    clear_leftovers(folder);
-    let_go(hold);
+    {
+        const RunLock lock({folder});
+        clear_leftovers(folder);
+    }
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {

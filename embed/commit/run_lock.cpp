@@ -1,4 +1,4 @@
-#include "commit/hold.h"
+#include "commit/run_lock.h"
 
 #include <algorithm>
 #include <utility>
@@ -13,14 +13,11 @@
 namespace fs = std::filesystem;
 
 #ifdef _WIN32
-Hold hold_still(std::vector<fs::path>)
-{
-    return {};
-}
+RunLock::RunLock(std::vector<fs::path>) {}
 
-void let_go(Hold&) {}
+RunLock::~RunLock() {}
 #else
-Hold hold_still(std::vector<fs::path> folders)
+RunLock::RunLock(std::vector<fs::path> folders)
 {
     // Each folder once, however it is spelled (a second lock of it would wait for the first),
     // and in the order of the folders themselves, which every run sees alike.
@@ -42,11 +39,10 @@ Hold hold_still(std::vector<fs::path> folders)
     const auto key = [](const Folder& f) { return std::pair(f.device, f.node); };
     std::sort(opened.begin(), opened.end(),
               [&](const Folder& a, const Folder& b) { return key(a) < key(b); });
-    Hold hold;
     for (std::size_t i = 0; i < opened.size(); ++i) {
         const bool again = i > 0 && key(opened[i - 1]) == key(opened[i]);
         if (!again && ::flock(opened[i].descriptor, LOCK_EX) == 0)
-            hold.folders.push_back(opened[i].descriptor);
+            folders_.push_back(opened[i].descriptor);
         else
             ::close(opened[i].descriptor);
     }
@@ -54,17 +50,14 @@ Hold hold_still(std::vector<fs::path> folders)
     sigemptyset(&ending);
     for (const int signal : ending_signals)
         sigaddset(&ending, signal);
-    hold.signals_blocked = sigprocmask(SIG_BLOCK, &ending, &hold.previous_signals) == 0;
-    return hold;
+    signals_blocked_ = sigprocmask(SIG_BLOCK, &ending, &previous_signals_) == 0;
 }
 
-void let_go(Hold& hold)
+RunLock::~RunLock()
 {
-    for (const int descriptor : hold.folders)
+    for (const int descriptor : folders_)
         ::close(descriptor);  // and with it the lock
-    hold.folders.clear();
-    if (hold.signals_blocked)
-        sigprocmask(SIG_SETMASK, &hold.previous_signals, nullptr);
-    hold.signals_blocked = false;
+    if (signals_blocked_)
+        sigprocmask(SIG_SETMASK, &previous_signals_, nullptr);
 }
 #endif
