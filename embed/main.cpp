@@ -27,7 +27,7 @@ namespace {
 // which a relative path and a list's lines start from, is not to be found. A copy's path that
 // starts at a root stays as given: on Windows /build/x.bin has no drive, and this program run
 // under Wine would add its own to what a Linux assembler then reads.
-std::optional<std::string> settle_paths(const EmbedOptions& options, std::string& bytes_path)
+std::optional<std::string> absolute_copy_path(const EmbedOptions& options, std::string& bytes_path)
 {
     bool needed = options.list != nullptr || (options.table != nullptr && options.bases.empty());
     for (const char* path :
@@ -79,7 +79,7 @@ int main(int argc, char* argv[])
     }
     try {
         std::string bytes_path;
-        if (const std::optional<std::string> problem = settle_paths(options, bytes_path)) {
+        if (const std::optional<std::string> problem = absolute_copy_path(options, bytes_path)) {
             report(program, *problem);
             return 1;
         }

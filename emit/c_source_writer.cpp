@@ -16,11 +16,11 @@ void write_c_source(std::FILE* out, std::span<const unsigned char> bytes, ValueS
         define_alignment(out);
     define_array(out, form.name, bytes.size(), read_from(bytes), style, form.align, form.nul,
                  false);
-    put_filled(out,
-               bytes.empty() ? "const size_t @n@_size = 0;\n"
-               : form.nul    ? "const size_t @n@_size = sizeof @n@ - 1;\n"
-                             : "const size_t @n@_size = sizeof @n@;\n",
-               {{"n", form.name}});
+    write_template(out,
+                   bytes.empty() ? "const size_t @n@_size = 0;\n"
+                   : form.nul    ? "const size_t @n@_size = sizeof @n@ - 1;\n"
+                                 : "const size_t @n@_size = sizeof @n@;\n",
+                   {{"n", form.name}});
     put(out, c_closing);
 }
 
@@ -59,8 +59,8 @@ void write_object_source(std::FILE* out, std::size_t size, std::string_view obje
 void write_c_header(std::FILE* out, std::string_view name)
 {
     put(out, written_by);
-    put_filled(out, "#ifndef @guard@\n#define @guard@\n\n",
-               {{"guard", header_guard("ARRAY", name)}});
+    write_template(out, "#ifndef @guard@\n#define @guard@\n\n",
+                   {{"guard", header_guard("ARRAY", name)}});
     put(out, c_opening);
     declare_array(out, name);
     put(out, c_closing);

@@ -11,7 +11,8 @@ void put(std::FILE* out, std::string_view text)
     std::fwrite(text.data(), 1, text.size(), out);
 }
 
-void put_filled(std::FILE* out, std::string_view pattern, std::initializer_list<Fill> fills)
+void write_template(std::FILE* out, std::string_view pattern,
+                    std::initializer_list<TemplateValue> fills)
 {
     for (std::size_t at = 0; at < pattern.size();) {
         const std::size_t start = std::min(pattern.find('@', at), pattern.size());
@@ -20,8 +21,8 @@ void put_filled(std::FILE* out, std::string_view pattern, std::initializer_list<
             break;
         const std::size_t end = std::min(pattern.find('@', start + 1), pattern.size() - 1);
         const std::string_view mark = pattern.substr(start + 1, end - start - 1);
-        const auto fill =
-            std::find_if(fills.begin(), fills.end(), [&](const Fill& f) { return f.mark == mark; });
+        const auto fill = std::find_if(fills.begin(), fills.end(),
+                                       [&](const TemplateValue& f) { return f.mark == mark; });
         // A mark that `fills` does not give stays as it is.
         put(out, fill != fills.end() ? fill->text : pattern.substr(start, end - start + 1));
         at = end + 1;
@@ -69,14 +70,14 @@ void define_alignment(std::FILE* out)
 
 void define_size(std::FILE* out, std::string_view name, std::size_t size)
 {
-    put_filled(out, "const size_t @n@_size = @size@;\n",
-               {{"n", name}, {"size", std::to_string(size)}});
+    write_template(out, "const size_t @n@_size = @size@;\n",
+                   {{"n", name}, {"size", std::to_string(size)}});
 }
 
 void declare_array(std::FILE* out, std::string_view name)
 {
-    put_filled(out, "extern const unsigned char @n@[];\nextern const size_t @n@_size;\n",
-               {{"n", name}});
+    write_template(out, "extern const unsigned char @n@[];\nextern const size_t @n@_size;\n",
+                   {{"n", name}});
 }
 
 void define_array(std::FILE* out, std::string_view name, std::size_t size, const ReadBytes& read,
@@ -152,7 +153,7 @@ void put_assembler_array(std::FILE* out, const AssemblerArray& array)
     const std::string align = std::to_string(array.align),
                       length = std::to_string(array.size + zero_after),
                       offset = std::to_string(array.offset), size = std::to_string(array.size);
-    const std::initializer_list<Fill> fills = {
+    const std::initializer_list<TemplateValue> fills = {
         {"n", array.name},
         {"align", align},
         {"visibility", array.hidden ? "VORTELL_HIDDEN" : "VORTELL_VISIBLE"},
@@ -160,18 +161,18 @@ void put_assembler_array(std::FILE* out, const AssemblerArray& array)
         {"copy", array.copy},
         {"offset", offset},
         {"size", size}};
-    put_filled(out, R"c(__asm__(".section " VORTELL_SECTION(@n@) "\n"
+    write_template(out, R"c(__asm__(".section " VORTELL_SECTION(@n@) "\n"
         ".balign @align@\n"
         ".globl " VORTELL_SYMBOL(@n@) "\n"
         @visibility@(VORTELL_SYMBOL(@n@))
         VORTELL_OBJECT(VORTELL_SYMBOL(@n@), "@length@")
         VORTELL_SYMBOL(@n@) ":\n"
 )c",
-               fills);
-    if (array.size != 0)
-        put_filled(out, R"c(        ".incbin \"@copy@\",@offset@,@size@\n"
-)c",
                    fills);
+    if (array.size != 0)
+        write_template(out, R"c(        ".incbin \"@copy@\",@offset@,@size@\n"
+)c",
+                       fills);
     if (zero_after)
         put(out, R"c(        ".byte 0\n"
 )c");
@@ -179,7 +180,7 @@ void put_assembler_array(std::FILE* out, const AssemblerArray& array)
 )c");
     // Its own statement, so that each string stays short enough for every standard's compiler.
     if (array.with_size)
-        put_filled(out, R"c(__asm__(".section " VORTELL_SECTION(@n@_size) "\n"
+        write_template(out, R"c(__asm__(".section " VORTELL_SECTION(@n@_size) "\n"
         ".balign 8\n"
         ".globl " VORTELL_SYMBOL(@n@_size) "\n"
         VORTELL_VISIBLE(VORTELL_SYMBOL(@n@_size))
@@ -188,7 +189,7 @@ void put_assembler_array(std::FILE* out, const AssemblerArray& array)
         VORTELL_SIZE "@size@\n"
         ".text\n");
 )c",
-                   fills);
+                       fills);
 }
 
 // __USER_LABEL_PREFIX__ is _ on Mach-O and 32-bit Windows; shared libraries on ELF need the

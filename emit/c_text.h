@@ -28,14 +28,15 @@ inline constexpr std::string_view c_closing = "#ifdef __cplusplus\n"
 void put(std::FILE* out, std::string_view text);
 
 // A value of a template of generated C: the text that stands for @<mark>@.
-struct Fill {
+struct TemplateValue {
     std::string_view mark;
     std::string_view text;
 };
 
 // Writes `pattern` with each @<mark>@ of `fills` in it put in its place, so that a template reads
 // as the output reads. Each mark is a name of letters and digits, given in `fills`.
-void put_filled(std::FILE* out, std::string_view pattern, std::initializer_list<Fill> fills);
+void write_template(std::FILE* out, std::string_view pattern,
+                    std::initializer_list<TemplateValue> fills);
 
 // What a source that brings in a copy of bytes holds while the two are put in place: a run
 // stopped then leaves a source that no compiler takes, never one that takes the wrong bytes.

@@ -40,7 +40,7 @@ std::uint64_t rounded_up(std::uint64_t offset, std::size_t align)
 }
 
 // What an array takes: its bytes and the 0 after them.
-std::uint64_t taken(const ObjectArray& array, const ObjectForm& form)
+std::uint64_t stored_size(const ObjectArray& array, const ObjectForm& form)
 {
     return array.size + (form.nul || array.size == 0 ? 1 : 0);
 }
@@ -57,7 +57,7 @@ Layout laid_out(std::span<const ObjectArray> arrays, const ObjectForm& form)
     for (const ObjectArray& array : arrays) {
         layout.size = rounded_up(layout.size, form.align);
         layout.starts.push_back(layout.size);
-        layout.size += taken(array, form);
+        layout.size += stored_size(array, form);
     }
     return layout;
 }

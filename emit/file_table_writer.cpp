@@ -534,16 +534,17 @@ void declare_table(std::FILE* out, std::span<const TableEntry> entries, const Ta
     put(out, struct_declaration);
     if (in_header)
         put(out, "#endif\n");
-    put_filled(out, table_declaration, {{"t", table}});
+    write_template(out, table_declaration, {{"t", table}});
     for (const TableColumn& column : form.columns)
-        put_filled(out, column_declaration,
-                   {{"t", table},
-                    {"one", column.one},
-                    {"plural", column.plural},
-                    {"meaning", column.meaning}});
+        write_template(out, column_declaration,
+                       {{"t", table},
+                        {"one", column.one},
+                        {"plural", column.plural},
+                        {"meaning", column.meaning}});
     for (const TableCopies& copies : form.copies)
-        put_filled(out, copies_declaration,
-                   {{"t", table}, {"way", copies.way}, {"margin", std::to_string(copies.margin)}});
+        write_template(
+            out, copies_declaration,
+            {{"t", table}, {"way", copies.way}, {"margin", std::to_string(copies.margin)}});
     for (const TableEntry& entry : entries)
         if (!entry.name.empty())
             declare_array(out, entry.name);
@@ -561,10 +562,10 @@ void declare_internal(std::FILE* out, std::span<const TableEntry> entries, const
 {
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i].name.empty())
-            put_filled(out, "extern const unsigned char @n@[];\n",
-                       {{"n", array_name(entries[i], i, form.table)}});
+            write_template(out, "extern const unsigned char @n@[];\n",
+                           {{"n", array_name(entries[i], i, form.table)}});
     for (const CopyArray& array : copy_arrays(form))
-        put_filled(out, "extern const unsigned char @n@[];\n", {{"n", array.name}});
+        write_template(out, "extern const unsigned char @n@[];\n", {{"n", array.name}});
 }
 
 // The table itself and its lookup; the arrays are defined before it.
@@ -572,7 +573,7 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
 {
     const std::string_view table = form.table;
     put(out, null_definition);
-    put_filled(out, "const struct vortell_file @t@_files[] = {\n", {{"t", table}});
+    write_template(out, "const struct vortell_file @t@_files[] = {\n", {{"t", table}});
     for (std::size_t i = 0; i < entries.size(); ++i)
         std::fprintf(out, "    {%s, %s, %zu},\n", c_string(entries[i].path).c_str(),
                      array_name(entries[i], i, table).c_str(), entries[i].size);
@@ -580,22 +581,22 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
     if (entries.empty())
         put(out, "    {\"\", VORTELL_NULL, 0},\n");
     put(out, "};\n");
-    put_filled(out, table_lookup, {{"t", table}, {"count", std::to_string(entries.size())}});
+    write_template(out, table_lookup, {{"t", table}, {"count", std::to_string(entries.size())}});
     // Where the files are read from disk, find reads them, and the lookups beside the table find
     // a file's place by its path.
     const bool read = form.from_disk != nullptr;
     if (!read) {
-        put_filled(out, embedded_find, {{"t", table}});
+        write_template(out, embedded_find, {{"t", table}});
     } else {
         std::string sources;
         for (const TableEntry& entry : entries)
             sources += "    " + c_string((*form.from_disk)[entry.file]) + ",\n";
         if (entries.empty())
             sources = "    \"\",\n";
-        put_filled(out, disk_reading,
-                   {{"t", table},
-                    {"sources", sources},
-                    {"slots", std::to_string(std::max<std::size_t>(entries.size(), 1))}});
+        write_template(out, disk_reading,
+                       {{"t", table},
+                        {"sources", sources},
+                        {"slots", std::to_string(std::max<std::size_t>(entries.size(), 1))}});
     }
     // What else than a file of the table a lookup beside it may be given (`kind`), how it tells
     // one (`is_it`, of file at place i), and its own ETag, where it has one.
@@ -617,12 +618,12 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
         other("a read of one", prefix + "reading_of(file, i) != VORTELL_NULL",
               prefix + "reading_of(file, i)->etag");
     if (read && (!form.columns.empty() || !form.copies.empty()))
-        put_filled(out, disk_reading_of, {{"t", table}});
+        write_template(out, disk_reading_of, {{"t", table}});
     if (!form.columns.empty() || !form.copies.empty())
-        put_filled(out, place_lookup, {{"t", table}, {"kinds", kinds}, {"others", others}});
+        write_template(out, place_lookup, {{"t", table}, {"kinds", kinds}, {"others", others}});
     for (const TableCopies& copies : form.copies) {
-        put_filled(out, "\nconst struct vortell_file @t@_@way@_files[] = {\n",
-                   {{"t", table}, {"way", copies.way}});
+        write_template(out, "\nconst struct vortell_file @t@_@way@_files[] = {\n",
+                       {{"t", table}, {"way", copies.way}});
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const std::size_t size = (*copies.bytes)[i].size();
             std::fprintf(out, "    {%s, %s, %zu},\n", c_string(entries[i].path).c_str(),
@@ -633,31 +634,32 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
             put(out, "    {\"\", VORTELL_NULL, 0},\n");
         put(out, "};\n");
         if (copies.etags != nullptr) {
-            put_filled(out, "static const char *const vortell_@t@_@way@_etags[] = {\n",
-                       {{"t", table}, {"way", copies.way}});
+            write_template(out, "static const char *const vortell_@t@_@way@_etags[] = {\n",
+                           {{"t", table}, {"way", copies.way}});
             for (std::size_t i = 0; i < entries.size(); ++i)
-                put_filled(out, "    @text@,\n",
-                           {{"text", (*copies.etags)[i].empty() ? std::string("VORTELL_NULL")
-                                                                : c_string((*copies.etags)[i])}});
+                write_template(
+                    out, "    @text@,\n",
+                    {{"text", (*copies.etags)[i].empty() ? std::string("VORTELL_NULL")
+                                                         : c_string((*copies.etags)[i])}});
             if (entries.empty())
                 put(out, "    VORTELL_NULL,\n");
             put(out, "};\n");
         }
-        put_filled(out, copies_lookup, {{"t", table}, {"way", copies.way}});
+        write_template(out, copies_lookup, {{"t", table}, {"way", copies.way}});
     }
     for (const TableColumn& column : form.columns) {
-        put_filled(out, "\nconst char *const @t@_@plural@[] = {\n",
-                   {{"t", table}, {"plural", column.plural}});
+        write_template(out, "\nconst char *const @t@_@plural@[] = {\n",
+                       {{"t", table}, {"plural", column.plural}});
         for (const std::string& text : *column.texts)
-            put_filled(out, "    @text@,\n", {{"text", c_string(text)}});
+            write_template(out, "    @text@,\n", {{"text", c_string(text)}});
         if (column.texts->empty())
             put(out, "    VORTELL_NULL,\n");
         put(out, "};\n");
-        put_filled(out, column.of_the_bytes ? column_of_bytes_lookup : column_lookup,
-                   {{"t", table},
-                    {"one", column.one},
-                    {"plural", column.plural},
-                    {"others", etags_of_others}});
+        write_template(out, column.of_the_bytes ? column_of_bytes_lookup : column_lookup,
+                       {{"t", table},
+                        {"one", column.one},
+                        {"plural", column.plural},
+                        {"others", etags_of_others}});
     }
 }
 
@@ -777,14 +779,14 @@ void write_table_header(std::FILE* out, std::span<const TableEntry> entries, con
     const std::string_view table = form.table;
     const std::string guard = header_guard("TABLE", table);
     put(out, written_by);
-    put_filled(out, "#ifndef @guard@\n#define @guard@\n\n", {{"guard", guard}});
+    write_template(out, "#ifndef @guard@\n#define @guard@\n\n", {{"guard", guard}});
     declare_table(out, entries, form, true);
     put(out, c_closing);
     put(out, views);
-    put_filled(out, form.from_disk != nullptr ? table_views_read : table_views, {{"t", table}});
+    write_template(out, form.from_disk != nullptr ? table_views_read : table_views, {{"t", table}});
     for (const TableEntry& entry : entries)
         if (!entry.name.empty())
-            put_filled(out, file_views, {{"n", entry.name}});
+            write_template(out, file_views, {{"n", entry.name}});
     put(out, "#endif\n\n#endif\n");
 }
 

@@ -88,7 +88,7 @@ void write_table_source(std::FILE* out, std::span<const TableEntry> entries, con
                         const EntryBytes& bytes);
 
 // The same, with the bytes brought in from the copy at `bytes_path`, an absolute path, by the
-// assembler's .incbin: each entry's `offset` and size locate its bytes there; a line gives
+// assembler's .incbin: each entry's `offset` and size identify its bytes there; a line gives
 // `copy_digest`, the digest of the copy's bytes.
 void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> entries,
                                   std::string_view bytes_path, std::string_view copy_digest,

@@ -10,7 +10,7 @@
 namespace {
 
 // Settles the value style of a settled range.
-Refusal settle_style(const Request& request, Excerpt& excerpt)
+Refusal read_style(const Request& request, Excerpt& excerpt)
 {
     // The letter matters only when a value is due.
     if (excerpt.start == excerpt.end || request.type == nullptr)
@@ -29,7 +29,7 @@ Refusal settle(const Request& request, std::uint16_t length, Excerpt& excerpt)
     const std::uint16_t end = std::min(request.end ? parse_bound(request.end) : length, length);
     excerpt.end = end;
     excerpt.start = std::min(request.start ? parse_bound(request.start) : std::uint16_t{0}, end);
-    return settle_style(request, excerpt);
+    return read_style(request, excerpt);
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ Refusal load_linkable_request(const Request& request, Excerpt& excerpt)
         return Refusal::range_of_a_large_file;
     excerpt.start = 0;
     excerpt.end = file.length;
-    return settle_style(request, excerpt);
+    return read_style(request, excerpt);
 }
 
 namespace {

@@ -53,7 +53,7 @@ Parsed name_fault(const char* option, const char* name)
 }
 
 // The object that holds the bytes, for a name or a table: for one machine, and no copy besides.
-Parsed settle_object(const EmbedOptions& options)
+Parsed check_object_options(const EmbedOptions& options)
 {
     if (options.object == nullptr)
         return options.machine == nullptr ? Parsed::run : bad("--machine goes with --object");
@@ -68,7 +68,7 @@ Parsed settle_object(const EmbedOptions& options)
 
 // What walks a folder and what tells a build of the files read, in either form: each goes with
 // the option it serves.
-Parsed settle_walk(const EmbedOptions& options)
+Parsed check_walk_options(const EmbedOptions& options)
 {
     if (options.folders.empty() &&
         (options.hidden || options.no_links || !options.include.empty() ||
@@ -88,7 +88,7 @@ Parsed settle_walk(const EmbedOptions& options)
 
 // The compressed copies: each way once, and a margin of whole percents below 100, of ways this
 // program was built with.
-Parsed settle_compression(EmbedOptions& options)
+Parsed check_compression_options(EmbedOptions& options)
 {
     for (std::size_t i = 0; i < options.compress.size(); ++i) {
         const char* name = options.compress[i];
@@ -117,7 +117,8 @@ Parsed settle_compression(EmbedOptions& options)
 }
 
 // The table form: every operand is a file, and what the single forms take alone is refused.
-Parsed settle_table(int argc, const char* const argv[], int i, bool ended, EmbedOptions& options)
+Parsed check_table_options(int argc, const char* const argv[], int i, bool ended,
+                           EmbedOptions& options)
 {
     if (options.name != nullptr)
         return bad("--name and --table do not go together");
@@ -129,7 +130,7 @@ Parsed settle_table(int argc, const char* const argv[], int i, bool ended, Embed
             return bad("--media-type takes SUFFIX=TYPE, not ", rule);
     if (!options.media_type_rules.empty() && !options.media_types)
         return bad("--media-type goes with --media-types");
-    if (settle_compression(options) == Parsed::bad)
+    if (check_compression_options(options) == Parsed::bad)
         return Parsed::bad;
     if (options.output == nullptr)
         return bad("-o OUTPUT is required");
@@ -140,7 +141,7 @@ Parsed settle_table(int argc, const char* const argv[], int i, bool ended, Embed
         options.style = *style;
     }
     options.files = {argv + i, static_cast<std::size_t>(argc - i)};
-    if (settle_object(options) == Parsed::bad)
+    if (check_object_options(options) == Parsed::bad)
         return Parsed::bad;
     return name_fault("--table", options.table);
 }
@@ -250,10 +251,10 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
         return bad("--align takes a power of two from 1 to " + std::to_string(largest_align) +
                        ", not ",
                    options.align_text);
-    if (settle_walk(options) == Parsed::bad)
+    if (check_walk_options(options) == Parsed::bad)
         return Parsed::bad;
     if (options.table != nullptr)
-        return settle_table(argc, argv, i, ended, options);
+        return check_table_options(argc, argv, i, ended, options);
     if (!options.bases.empty() || options.list != nullptr || options.type != nullptr ||
         options.etags || options.media_types || !options.media_type_rules.empty() ||
         !options.compress.empty() || options.compress_margin != nullptr ||
@@ -286,7 +287,7 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
          options.machine != nullptr || options.align != 1 || options.nul))
         return bad("--header, --bytes, --object, --machine, --align and --nul go with --name or "
                    "--table");
-    if (settle_object(options) == Parsed::bad)
+    if (check_object_options(options) == Parsed::bad)
         return Parsed::bad;
     options.request = {argv[i], operands > 1 ? argv[i + 1] : nullptr,
                        operands > 2 ? argv[i + 2] : nullptr, operands > 3 ? argv[i + 3] : nullptr};

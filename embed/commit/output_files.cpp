@@ -34,7 +34,7 @@ enum class Kind {
     descriptor,  // an open descriptor of this process, written through at its place
 };
 
-struct Planned {
+struct PendingOutput {
     const OutputFile* output;
     Kind kind = Kind::replaced;
     fs::path file;  // where it goes, links followed
@@ -51,7 +51,7 @@ std::string problem(const char* doing, const std::string& path, const std::strin
 }
 
 // How the output is to be written, from what its path leads to now.
-bool plan(const OutputFile& output, Planned& planned, Problems& problems)
+bool plan(const OutputFile& output, PendingOutput& planned, Problems& problems)
 {
     planned.output = &output;
     // A path that ends in a separator names a folder, which no file replaces.
@@ -137,7 +137,7 @@ bool write_temporary(const fs::path& folder, const fs::path& file, const OutputF
 
 // Writes the new content: beside its place where it is replaced, else in the system's folder
 // for temporary files, to be written through once every output is complete.
-bool write_new(Planned& planned, Problems& problems)
+bool write_new(PendingOutput& planned, Problems& problems)
 {
     std::error_code error;
     const fs::path folder = planned.kind == Kind::replaced ? planned.file.parent_path()
@@ -186,7 +186,7 @@ bool same_content(Temporary& temporary, const fs::path& existing)
 }
 
 // Where an output written through goes, opened for writing; null where it cannot be.
-std::FILE* open_through(const Planned& planned)
+std::FILE* open_through(const PendingOutput& planned)
 {
 #ifndef _WIN32
     if (planned.kind == Kind::descriptor) {
@@ -213,7 +213,7 @@ bool copied(std::FILE* in, std::FILE* out)
 }
 
 // Copies what `planned` wrote to where it is written through.
-bool write_through(Planned& planned, Problems& problems)
+bool write_through(PendingOutput& planned, Problems& problems)
 {
     std::FILE* out = open_through(planned);
     if (out == nullptr) {
@@ -234,14 +234,14 @@ bool write_through(Planned& planned, Problems& problems)
 }
 
 // One file put in place, and what puts it back.
-struct Placed {
-    const Planned* planned;
+struct PlacedFile {
+    const PendingOutput* planned;
     fs::path backup;  // the file as it was, where there was one
     bool first;       // the first placement at its path, which alone is undone
 };
 
 // Keeps the file that `planned` replaces under a name of its own, to be put back.
-std::error_code keep(const Planned& planned, fs::path& backup)
+std::error_code back_up(const PendingOutput& planned, fs::path& backup)
 {
     backup = fresh_name(planned.file.parent_path(), backup_suffix);
     std::error_code error;
@@ -255,15 +255,15 @@ std::error_code keep(const Planned& planned, fs::path& backup)
     return error;
 }
 
-bool place(std::vector<Placed>& placed, const Planned& planned, Temporary& temporary,
+bool place(std::vector<PlacedFile>& placed, const PendingOutput& planned, Temporary& temporary,
            Problems& problems)
 {
-    const bool first = std::none_of(placed.begin(), placed.end(), [&](const Placed& p) {
+    const bool first = std::none_of(placed.begin(), placed.end(), [&](const PlacedFile& p) {
         return p.planned->file == planned.file;
     });
     fs::path backup;
     if (first && planned.mode) {
-        if (const std::error_code error = keep(planned, backup)) {
+        if (const std::error_code error = back_up(planned, backup)) {
             problems.push_back(problem("replace", planned.output->path, error.message()));
             return false;
         }
@@ -280,7 +280,7 @@ bool place(std::vector<Placed>& placed, const Planned& planned, Temporary& tempo
 }
 
 // Puts every file placed back as it was, the last first.
-void undo(const std::vector<Placed>& placed, Problems& problems)
+void undo(const std::vector<PlacedFile>& placed, Problems& problems)
 {
     for (auto p = placed.rbegin(); p != placed.rend(); ++p) {
         if (!p->first)
@@ -297,17 +297,17 @@ void undo(const std::vector<Placed>& placed, Problems& problems)
 
 // Puts the set in place: every changed file (a source that brings in a changed copy first
 // as its interim text, and last as itself), then what is written through; all or nothing.
-bool put_all_in_place(std::vector<Planned>& planned, Problems& problems)
+bool put_all_in_place(std::vector<PendingOutput>& planned, Problems& problems)
 {
     std::vector<fs::path> folders;
-    for (const Planned& p : planned)
+    for (const PendingOutput& p : planned)
         if (p.kind == Kind::replaced)
             folders.push_back(p.file.parent_path());
     const RunLock lock(folders);
     for (const fs::path& folder : folders)
         clear_leftovers(folder);
     // What each replaced file is now that no other run may change it.
-    for (Planned& p : planned) {
+    for (PendingOutput& p : planned) {
         std::error_code error;
         if (p.kind != Kind::replaced)
             continue;
@@ -317,34 +317,34 @@ bool put_all_in_place(std::vector<Planned>& planned, Problems& problems)
             p.changed = !same_content(p.temporary, p.file);
         }
     }
-    for (Planned& p : planned)
+    for (PendingOutput& p : planned)
         if (p.output->brings_in && planned[*p.output->brings_in].changed)
             p.changed = true;
-    const auto interim = [&](const Planned& p) {
+    const auto interim = [&](const PendingOutput& p) {
         return p.kind == Kind::replaced && p.changed && p.output->brings_in &&
                planned[*p.output->brings_in].changed;
     };
-    std::vector<std::pair<Planned*, Temporary*>> steps;
-    for (Planned& p : planned)
+    std::vector<std::pair<PendingOutput*, Temporary*>> steps;
+    for (PendingOutput& p : planned)
         if (interim(p))
             steps.push_back({&p, &p.interim});
-    for (Planned& p : planned)
+    for (PendingOutput& p : planned)
         if (p.kind == Kind::replaced && p.changed && !interim(p))
             steps.push_back({&p, &p.temporary});
-    for (Planned& p : planned)
+    for (PendingOutput& p : planned)
         if (interim(p))
             steps.push_back({&p, &p.temporary});
-    std::vector<Placed> placed;
+    std::vector<PlacedFile> placed;
     bool complete = true;
     for (const auto& [p, temporary] : steps)
         if (complete)
             complete = place(placed, *p, *temporary, problems);
-    for (Planned& p : planned)
+    for (PendingOutput& p : planned)
         if (complete && p.kind != Kind::replaced)
             complete = write_through(p, problems);
     if (!complete)
         undo(placed, problems);
-    for (const Placed& p : placed) {
+    for (const PlacedFile& p : placed) {
         std::error_code error;
         if (complete && !p.backup.empty() && !fs::remove(p.backup, error) && error)
             problems.push_back(problem("remove", text_of(p.backup), error.message()));
@@ -352,7 +352,7 @@ bool put_all_in_place(std::vector<Planned>& planned, Problems& problems)
     return complete;
 }
 
-Found found_at(const char* path)
+FileState state_of(const char* path)
 {
 #ifdef _WIN32
     struct _stat64 info;
@@ -394,23 +394,23 @@ bool proven_ours(std::span<const OutputFile> outputs, std::size_t i)
 
 }  // namespace
 
-std::vector<Found> look_at(std::span<const OutputFile> outputs)
+std::vector<FileState> states_of(std::span<const OutputFile> outputs)
 {
-    std::vector<Found> found;
+    std::vector<FileState> found;
     for (const OutputFile& output : outputs)
-        found.push_back(found_at(output.path));
+        found.push_back(state_of(output.path));
     return found;
 }
 
 Written write_outputs(std::span<const OutputFile> outputs, Problems& problems,
                       const std::function<std::optional<std::string>()>& unchanged)
 {
-    std::vector<Planned> planned(outputs.size());
+    std::vector<PendingOutput> planned(outputs.size());
     bool complete = true;
     for (std::size_t i = 0; i < outputs.size() && complete; ++i)
         complete = plan(outputs[i], planned[i], problems);
     for (const bool copies : {true, false})
-        for (Planned& p : planned)
+        for (PendingOutput& p : planned)
             if (complete && (p.output->content == Content::copy) == copies)
                 complete = write_new(p, problems);
     if (complete && unchanged) {
@@ -422,7 +422,7 @@ Written write_outputs(std::span<const OutputFile> outputs, Problems& problems,
     Written written = complete ? Written::complete : Written::not_written;
     if (complete && !put_all_in_place(planned, problems))
         written = Written::not_placed;
-    for (Planned& p : planned) {
+    for (PendingOutput& p : planned) {
         for (Temporary* temporary : {&p.temporary, &p.interim}) {
             const fs::path name = temporary->name;
             if (const std::error_code error = discard(*temporary))
@@ -432,7 +432,7 @@ Written write_outputs(std::span<const OutputFile> outputs, Problems& problems,
     return written;
 }
 
-void remove_stale(std::span<const OutputFile> outputs, std::span<const Found> found,
+void remove_stale(std::span<const OutputFile> outputs, std::span<const FileState> found,
                   Problems& problems)
 {
     // The folders that putting the set in place holds, so that the two keep each other out.
@@ -446,7 +446,7 @@ void remove_stale(std::span<const OutputFile> outputs, std::span<const Found> fo
     // A set that another run has put in place since this one began is that run's, and stays.
     bool as_found = true;
     for (std::size_t i = 0; i < outputs.size(); ++i)
-        as_found = as_found && found[i] == found_at(outputs[i].path);
+        as_found = as_found && found[i] == state_of(outputs[i].path);
     std::vector<bool> stale(outputs.size());
     for (std::size_t i = 0; i < outputs.size(); ++i)
         stale[i] = as_found && found[i].regular && proven_ours(outputs, i);

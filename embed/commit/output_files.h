@@ -36,13 +36,13 @@ struct OutputFile {
 
 // What was at each path when the run began, so that a failed run removes only what an earlier
 // run left there, never what a run at the same time has just put in place.
-struct Found {
+struct FileState {
     bool regular = false;  // a regular file, not a link
     unsigned long long device = 0, node = 0, size = 0;
     long long modified = 0;
-    bool operator==(const Found&) const = default;
+    bool operator==(const FileState&) const = default;
 };
-std::vector<Found> look_at(std::span<const OutputFile> outputs);
+std::vector<FileState> states_of(std::span<const OutputFile> outputs);
 
 // What went wrong, a line each, without the program's name.
 using Problems = std::vector<std::string>;
@@ -69,5 +69,5 @@ Written write_outputs(std::span<const OutputFile> outputs, Problems& problems,
 // After a failure: where every output is still as `found` saw it, removes, in one hold, each
 // that is proven vortell-embed's own (see ownership.h), so that a failed step leaves no stale
 // output and never a part of a set that a run at the same time has put in place.
-void remove_stale(std::span<const OutputFile> outputs, std::span<const Found> found,
+void remove_stale(std::span<const OutputFile> outputs, std::span<const FileState> found,
                   Problems& problems);

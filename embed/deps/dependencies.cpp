@@ -79,7 +79,7 @@ bool read_line(std::FILE* in, std::string& line)
 }
 
 // Makes `link` lead to `target`, unless it does already.
-std::error_code lead(const fs::path& link, const fs::path& target)
+std::error_code make_link(const fs::path& link, const fs::path& target)
 {
     std::error_code error;
     if (fs::read_symlink(link, error) == target && !error)
@@ -109,8 +109,8 @@ std::error_code make_gone(const fs::path& gone)
 
 }  // namespace
 
-std::optional<std::string> settle_dependencies(std::vector<std::string>& read, const char* links,
-                                               bool for_make)
+std::optional<std::string> link_dependencies(std::vector<std::string>& read, const char* links,
+                                             bool for_make)
 {
     std::error_code error;
     const fs::path folder = links != nullptr ? fs::absolute(path_of(links), error) : fs::path();
@@ -137,7 +137,7 @@ std::optional<std::string> settle_dependencies(std::vector<std::string>& read, c
         const fs::path link = folder / link_name;
         const fs::path target = fs::absolute(path_of(name), error);
         if (!error)
-            error = lead(link, target);
+            error = make_link(link, target);
         // Where no link can be made (Windows without the right to, Wine), a name Make takes as
         // it is stands for itself, and only a removal costs more than one build.
         const bool as_it_is =
@@ -166,7 +166,7 @@ std::optional<std::string> settle_dependencies(std::vector<std::string>& read, c
         if (used.contains(name) || !is_link_name(name) || !entry.is_symlink(ignored))
             continue;
         if (for_make && !name.ends_with(".new"))
-            lead(entry.path(), gone);
+            make_link(entry.path(), gone);
         else
             fs::remove(entry.path(), ignored);
     }

@@ -18,18 +18,18 @@
 // generators keep every name they were ever given. Says why that cannot be done: a tab or a line
 // end in a name, which no rule can hold, or such a name and no folder of links, or a link that
 // cannot be made.
-std::optional<std::string> settle_dependencies(std::vector<std::string>& read, const char* links,
-                                               bool for_make);
+std::optional<std::string> link_dependencies(std::vector<std::string>& read, const char* links,
+                                             bool for_make);
 
 // The share that each name had among the rules at `depfiles` when they were written last, if
-// they were; a name as settle_dependencies left it.
+// they were; a name as link_dependencies left it.
 std::map<std::string, std::size_t> earlier_shares(const std::vector<const char*>& depfiles);
 
 // The names read, shared among `count` rules, each sorted, each name once, so that each rule is
 // short and a change is always in a rule whose step the build runs: a name stays in its
 // `earlier` share; one new since joins its nearest folder that was there before, whose change
 // the build saw; else a folder (one of `folders`) goes with the files in it. `settled` holds the
-// names as settle_dependencies left them, in the order of `read`.
+// names as link_dependencies left them, in the order of `read`.
 std::vector<std::vector<std::string>>
 share_dependencies(const std::vector<std::string>& read, const std::vector<std::string>& settled,
                    const std::set<std::string>& folders,

@@ -72,7 +72,7 @@ std::error_code follow(const char* path, Destination& destination)
     return std::make_error_code(std::errc::too_many_symbolic_link_levels);
 }
 
-std::error_code locate(const char* path, Place& place)
+std::error_code identify(const char* path, FileIdentity& place)
 {
     if (const std::error_code error = follow(path, place.destination))
         return error;
@@ -104,7 +104,7 @@ std::error_code locate(const char* path, Place& place)
 #endif
 }
 
-std::optional<bool> one_place(const Place& a, const Place& b, std::error_code& error)
+std::optional<bool> same_file(const FileIdentity& a, const FileIdentity& b, std::error_code& error)
 {
     if (a.normal == b.normal && a.destination.descriptor == b.destination.descriptor)
         return true;

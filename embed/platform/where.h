@@ -23,7 +23,7 @@ std::error_code follow(const char* path, Destination& destination);
 
 // Where a path leads and which file is there, found once, so that many paths can be told
 // apart quickly.
-struct Place {
+struct FileIdentity {
     Destination destination;
     std::filesystem::path::string_type normal;  // its file, lexically normal, in the
                                                 // system's own spelling
@@ -32,8 +32,8 @@ struct Place {
 };
 
 // Finds where `path` leads and what is there; an error where that cannot be told.
-std::error_code locate(const char* path, Place& place);
+std::error_code identify(const char* path, FileIdentity& place);
 
 // Whether `a` and `b` lead to one file: the same place, or the same file by identity where
 // both exist; nullopt, with `error`, where that cannot be told.
-std::optional<bool> one_place(const Place& a, const Place& b, std::error_code& error);
+std::optional<bool> same_file(const FileIdentity& a, const FileIdentity& b, std::error_code& error);

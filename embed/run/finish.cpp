@@ -5,7 +5,7 @@
 #include "cli/options.h"
 #include "report.h"
 
-int fail(std::span<const OutputFile> outputs, std::span<const Found> found, Problems problems)
+int fail(std::span<const OutputFile> outputs, std::span<const FileState> found, Problems problems)
 {
     remove_stale(outputs, found, problems);
     for (const std::string& line : problems)
@@ -13,7 +13,7 @@ int fail(std::span<const OutputFile> outputs, std::span<const Found> found, Prob
     return 1;
 }
 
-int finish(std::span<const OutputFile> outputs, std::span<const Found> found,
+int finish(std::span<const OutputFile> outputs, std::span<const FileState> found,
            std::span<const InputLook> looks)
 {
     Problems problems;

@@ -9,9 +9,9 @@
 
 // A failed step leaves no stale output that a build could take for a result, and removes
 // nothing else; `problems` says why it failed.
-int fail(std::span<const OutputFile> outputs, std::span<const Found> found, Problems problems);
+int fail(std::span<const OutputFile> outputs, std::span<const FileState> found, Problems problems);
 
 // Writes the outputs, unless an input is no longer as `looks` saw it before it was read. Where
 // the set could not be put in place, the earlier set stays whole, as it was.
-int finish(std::span<const OutputFile> outputs, std::span<const Found> found,
+int finish(std::span<const OutputFile> outputs, std::span<const FileState> found,
            std::span<const InputLook> looks);

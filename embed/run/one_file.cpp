@@ -80,7 +80,7 @@ int embed_one_file(const EmbedOptions& options, const std::string& bytes_path)
         return 1;
     }
     Plan plan = plan_outputs(options, bytes_path);
-    const std::vector<Found> found = look_at(plan.outputs);
+    const std::vector<FileState> found = states_of(plan.outputs);
     std::vector<InputLook> looks;
     if (const InputLook input = look_at_input(options.request.infile, options.request.infile);
         input.seen && input.size != 0)

@@ -60,25 +60,26 @@ std::optional<std::string> one_file_named_twice(const EmbedOptions& options,
     // Each file found once, and each written against each named before it, its inputs first.
     if (files.size() < 2)
         return std::nullopt;
-    std::vector<Place> places(files.size());
+    std::vector<FileIdentity> places(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         // Said of the first pair it is in.
         const std::size_t other = i < inputs ? inputs : i == 0 ? 1 : 0;
-        if (const std::error_code error = locate(files[i].path, places[i]))
+        if (const std::error_code error = identify(files[i].path, places[i]))
             return "could not tell whether " + pair(std::max(i, other), std::min(i, other)) +
                    " are one file: " + files[i].path + ": " + error.message();
     }
     for (std::size_t later = inputs; later < files.size(); ++later) {
         for (std::size_t earlier = 0; earlier < later; ++earlier) {
             std::error_code error;
-            std::optional<bool> same = one_place(places[earlier], places[later], error);
+            std::optional<bool> same = same_file(places[earlier], places[later], error);
             // One file by its number alone is looked at again, both paths together: a file
             // that a run at the same time replaced between the two looks may have freed its
             // number for the file it put at the other path.
             if (same && *same && places[earlier].normal != places[later].normal) {
-                Place again[2];
-                if (!locate(files[earlier].path, again[0]) && !locate(files[later].path, again[1]))
-                    same = one_place(again[0], again[1], error);
+                FileIdentity again[2];
+                if (!identify(files[earlier].path, again[0]) &&
+                    !identify(files[later].path, again[1]))
+                    same = same_file(again[0], again[1], error);
             }
             if (!same)
                 return "could not tell whether " + pair(later, earlier) +

@@ -128,7 +128,7 @@ TableForm form_of(TableRun& run)
 // Settles all but the bytes: what a table read from disk reads, each file's media type, the
 // ETag of a file of no bytes (which is never read), and what each depfile says, its links made
 // only where nothing `refused` the run. Returns why the run cannot go on, where it cannot.
-std::optional<std::string> settle_columns(TableRun& run, bool refused)
+std::optional<std::string> prepare_columns(TableRun& run, bool refused)
 {
     const EmbedOptions& options = run.options;
     const LoadedTable& loaded = run.loaded;
@@ -151,7 +151,7 @@ std::optional<std::string> settle_columns(TableRun& run, bool refused)
     std::vector<std::string> settled = read;
     std::optional<std::string> refusal;
     if (!refused)
-        refusal = settle_dependencies(settled, options.depfile_links, options.depfile_for_make);
+        refusal = link_dependencies(settled, options.depfile_links, options.depfile_for_make);
     run.shares = share_dependencies(read, settled, loaded.folders, earlier_shares(options.depfiles),
                                     options.depfiles.size());
     return refusal;
@@ -293,13 +293,13 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
     const TableRequest request{options.table, options.bases,   options.list,
                                options.files, options.folders, walk_rules(options, written)};
     Plan plan = plan_outputs(options, bytes_path);
-    const std::vector<Found> found = look_at(plan.outputs);
+    const std::vector<FileState> found = states_of(plan.outputs);
     TableRun run{.options = options,
                  .bytes_path = bytes_path,
                  .made = std::vector<WayCopies>(options.compress.size()),
                  .copy_etags = std::vector<std::vector<std::string>>(options.compress.size())};
     std::optional<std::string> refusal = load_table(request, run.loaded);
-    if (std::optional<std::string> unsettled = settle_columns(run, refusal.has_value()); !refusal)
+    if (std::optional<std::string> unsettled = prepare_columns(run, refusal.has_value()); !refusal)
         refusal = std::move(unsettled);
     std::vector<NamedFile> inputs;
     for (const std::string& input : run.loaded.inputs)

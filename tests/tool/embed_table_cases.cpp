@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .out = from_disk_read,
                  .status = 0,
                  .posix_only = "compiles with the machine's c++"},
-        // Found on many threads at once while the file is written anew, under ThreadSanitizer
+        // FileState on many threads at once while the file is written anew, under ThreadSanitizer
         // where the compiler has it; a FIFO put in its place is not waited on.
         ToolCase{.name = "FromDiskOnManyThreads",
                  .command = "rm -rf site && mkdir site && printf 'one\\n' >site/a.txt && "
