@@ -32,13 +32,20 @@ TEST(Compression, EveryWayIsNamedOnce)
     EXPECT_EQ(ways_said(), "gzip, br or zstd");
 }
 
-// Text that gains, more than a piece of the reading.
+// Text that gains, more than a piece of the reading: one line again and again, numbered every
+// 512th time, so that a piece lost, doubled or moved changes the copy, and the strongest level
+// takes a moment (the lines all numbered took Brotli seconds).
 std::vector<unsigned char> text()
 {
     std::string line;
     std::vector<unsigned char> bytes;
     for (int i = 0; bytes.size() < sizeof(Piece::bytes) + 4096; ++i) {
-        line = "<p class=\"line\">line " + std::to_string(i) + "</p>\n";
+        line = "<p class=\"line\">line";
+        if (i % 512 == 0) {
+            line += ' ';
+            line += std::to_string(i);
+        }
+        line += "</p>\n";
         bytes.insert(bytes.end(), line.begin(), line.end());
     }
     return bytes;
