@@ -12,6 +12,10 @@
 #   #include "logo.h"   ->   static const unsigned char logo[]; static const size_t logo_size;
 # Every file that includes it holds its own copy: for one definition, see vortell_add_library.
 include_guard(GLOBAL)
+# The functions keep the policies they are written for, whatever the calling project sets, and
+# set none of its own.
+cmake_policy(PUSH)
+cmake_policy(VERSION 3.21...3.28)
 include("${CMAKE_CURRENT_LIST_DIR}/vortell_embed_step.cmake")
 
 function(vortell_add_initializer)
@@ -97,3 +101,5 @@ static const size_t @arg_NAME@_size = sizeof @arg_NAME@;
 ]])
   endif()
 endfunction()
+
+cmake_policy(POP)

@@ -86,6 +86,10 @@
 # configuration, as does a name that is a keyword, a name of the C library or reserved to the
 # compiler.
 include_guard(GLOBAL)
+# The functions keep the policies they are written for, whatever the calling project sets, and
+# set none of its own.
+cmake_policy(PUSH)
+cmake_policy(VERSION 3.21...3.28)
 include("${CMAKE_CURRENT_LIST_DIR}/vortell_embed_step.cmake")
 
 # Claims the names `symbols` for `what` (a file in quotes, or the table) of `target`, or stops
@@ -131,41 +135,31 @@ function(_vortell_from_disk target options)
   endif()
 endfunction()
 
-function(vortell_add_library target)
-  _vortell_c_rules()
-  set(caller vortell_add_library)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "NUL;PORTABLE;HIDDEN;NO_LINKS;ETAGS;MEDIA_TYPES"
-                        "BASE;PREFIX;TYPE;ALIGN;COMPRESS_MARGIN"
-                        "FILES;DIRECTORY;INCLUDE;EXCLUDE;DEPENDS;MEDIA_TYPE;COMPRESS")
-  _vortell_check_arguments(${caller} arg)
-  if(NOT arg_FILES AND NOT arg_DIRECTORY)
-    message(FATAL_ERROR "${caller}: FILES or DIRECTORY is required")
-  endif()
-  if(NOT arg_DIRECTORY AND (arg_HIDDEN OR arg_NO_LINKS OR arg_INCLUDE OR arg_EXCLUDE))
-    message(FATAL_ERROR "${caller}: HIDDEN, NO_LINKS, INCLUDE and EXCLUDE go with DIRECTORY")
-  endif()
+# Sets `out` to the options of the table's form that the call `prefix` of `caller` asks for:
+# TYPE, ALIGN, NUL, ETAGS, MEDIA_TYPES, MEDIA_TYPE, COMPRESS and COMPRESS_MARGIN, each checked.
+function(_vortell_table_form_options caller prefix out)
   set(form_options "")
-  if(DEFINED arg_TYPE)
-    _vortell_check_type(${caller} "${arg_TYPE}")
-    list(APPEND form_options "--type=${arg_TYPE}")
+  if(DEFINED ${prefix}_TYPE)
+    _vortell_check_type(${caller} "${${prefix}_TYPE}")
+    list(APPEND form_options "--type=${${prefix}_TYPE}")
   endif()
-  if(DEFINED arg_ALIGN)
-    _vortell_check_align(${caller} "${arg_ALIGN}")
-    list(APPEND form_options "--align=${arg_ALIGN}")
+  if(DEFINED ${prefix}_ALIGN)
+    _vortell_check_align(${caller} "${${prefix}_ALIGN}")
+    list(APPEND form_options "--align=${${prefix}_ALIGN}")
   endif()
-  if(arg_NUL)
+  if(${prefix}_NUL)
     list(APPEND form_options --nul)
   endif()
-  if(arg_ETAGS)
+  if(${prefix}_ETAGS)
     list(APPEND form_options --etags)
   endif()
-  if(arg_MEDIA_TYPE AND NOT arg_MEDIA_TYPES)
+  if(${prefix}_MEDIA_TYPE AND NOT ${prefix}_MEDIA_TYPES)
     message(FATAL_ERROR "${caller}: MEDIA_TYPE goes with MEDIA_TYPES")
   endif()
-  if(arg_MEDIA_TYPES)
+  if(${prefix}_MEDIA_TYPES)
     list(APPEND form_options --media-types)
   endif()
-  foreach(rule IN LISTS arg_MEDIA_TYPE)
+  foreach(rule IN LISTS ${prefix}_MEDIA_TYPE)
     _vortell_media_type_rule_fault("${rule}" fault)
     if(fault)
       message(FATAL_ERROR "${caller}: MEDIA_TYPE takes <suffix>=<type> (.wasm=application/wasm "
@@ -173,7 +167,7 @@ function(vortell_add_library target)
     endif()
     list(APPEND form_options "--media-type=${rule}")
   endforeach()
-  set(ways ${arg_COMPRESS})
+  set(ways ${${prefix}_COMPRESS})
   list(REMOVE_DUPLICATES ways)
   foreach(way IN LISTS ways)
     if(NOT way IN_LIST _vortell_compressions)
@@ -182,31 +176,27 @@ function(vortell_add_library target)
     endif()
     list(APPEND form_options "--compress=${way}")
   endforeach()
-  if(DEFINED arg_COMPRESS_MARGIN)
-    if(NOT arg_COMPRESS)
+  if(DEFINED ${prefix}_COMPRESS_MARGIN)
+    if(NOT ${prefix}_COMPRESS)
       message(FATAL_ERROR "${caller}: COMPRESS_MARGIN goes with COMPRESS")
     endif()
-    _vortell_margin_fault("${arg_COMPRESS_MARGIN}" fault)
+    _vortell_margin_fault("${${prefix}_COMPRESS_MARGIN}" fault)
     if(fault)
       message(FATAL_ERROR "${caller}: COMPRESS_MARGIN takes a percent from 0 to 99, not "
-                          "\"${arg_COMPRESS_MARGIN}\"")
+                          "\"${${prefix}_COMPRESS_MARGIN}\"")
     endif()
-    list(APPEND form_options "--compress-margin=${arg_COMPRESS_MARGIN}")
+    list(APPEND form_options "--compress-margin=${${prefix}_COMPRESS_MARGIN}")
   endif()
-  _vortell_from_disk(${target} form_options)
-  # The prefix starts each name, so it must be a C identifier itself; what it makes of a name is
-  # checked with the name.
-  set(rename "rename the file")
-  if(DEFINED arg_PREFIX)
-    if(NOT arg_PREFIX MATCHES "${_vortell_identifier}")
-      message(FATAL_ERROR "${caller}: PREFIX takes letters, digits and _, not starting with a "
-                          "digit, not \"${arg_PREFIX}\"")
-    endif()
-    set(rename "choose another PREFIX or rename the file")
-  endif()
+  set(${out} "${form_options}" PARENT_SCOPE)
+endfunction()
+
+# Sets `bases_out` to the folders the table's paths are relative to, `said_out` to how they are
+# said, and `options_out` to vortell-embed's options for them: BASE (the current source folder
+# by default) and, where it is in the project, its place in the build folder.
+function(_vortell_table_bases prefix bases_out said_out options_out)
   set(base "${CMAKE_CURRENT_SOURCE_DIR}")
-  if(DEFINED arg_BASE)
-    set(base "${arg_BASE}")
+  if(DEFINED ${prefix}_BASE)
+    set(base "${${prefix}_BASE}")
     cmake_path(ABSOLUTE_PATH base BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
   endif()
   # A file the build makes is taken from BASE's place in the build folder, so that its path is
@@ -227,6 +217,15 @@ function(vortell_add_library target)
   foreach(folder IN LISTS bases)
     list(APPEND base_options "--base=${folder}")
   endforeach()
+  set(${bases_out} "${bases}" PARENT_SCOPE)
+  set(${said_out} "${folders}" PARENT_SCOPE)
+  set(${options_out} "${base_options}" PARENT_SCOPE)
+endfunction()
+
+# Sets `language_out` and `extension_out` to the source's language and its file's extension,
+# `fast_out` to whether the bytes go in through the assembler's .incbin, and `machine_out` to the
+# machine of the COFF object vortell-embed writes for MSVC's front end (empty: none).
+function(_vortell_bytes_form caller target prefix language_out extension_out fast_out machine_out)
   # The source's language: C where this folder has it, else C++. The global list of languages
   # would not do: a vortell included with add_subdirectory enables C for its own folder only.
   if(CMAKE_C_COMPILER_LOADED)
@@ -237,14 +236,15 @@ function(vortell_add_library target)
     set(extension cpp)
   endif()
   set(fast OFF)
-  if(NOT arg_PORTABLE AND CMAKE_${language}_COMPILER_ID MATCHES "^(GNU|Clang|AppleClang)$" AND
+  if(NOT ${prefix}_PORTABLE AND
+     CMAKE_${language}_COMPILER_ID MATCHES "^(GNU|Clang|AppleClang)$" AND
      NOT CMAKE_${language}_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
     set(fast ON)
   endif()
   # MSVC's front end (cl, clang-cl) has no .incbin: vortell-embed writes the object itself, for
   # the machines it knows.
   set(machine "")
-  if(NOT arg_PORTABLE AND (CMAKE_${language}_COMPILER_ID STREQUAL "MSVC" OR
+  if(NOT ${prefix}_PORTABLE AND (CMAKE_${language}_COMPILER_ID STREQUAL "MSVC" OR
                            CMAKE_${language}_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC"))
     string(TOLOWER "${CMAKE_${language}_COMPILER_ARCHITECTURE_ID}" machine)
     if(NOT machine MATCHES "^(x64|x86|arm64)$")
@@ -261,6 +261,15 @@ function(vortell_add_library target)
       set(fast OFF)
     endif()
   endforeach()
+  set(${language_out} "${language}" PARENT_SCOPE)
+  set(${extension_out} "${extension}" PARENT_SCOPE)
+  set(${fast_out} "${fast}" PARENT_SCOPE)
+  set(${machine_out} "${machine}" PARENT_SCOPE)
+endfunction()
+
+# Stops where `target` cannot name a table: a target of that name, a name that generated C
+# cannot take, one of a system header, or one that another table or file has.
+function(_vortell_check_table_name caller target)
   # The target's name names its header, the header's guard and the table.
   if(TARGET ${target})
     message(FATAL_ERROR "${caller}: a target named ${target} exists already; choose another name")
@@ -273,13 +282,19 @@ function(vortell_add_library target)
   _vortell_refuse_system_header(${caller} "the target" "${target}")
   list(TRANSFORM _vortell_table_suffixes PREPEND "${target}" OUTPUT_VARIABLE names)
   _vortell_claim_names(${caller} ${target} "its table" ${names})
+endfunction()
 
+# Sets `files_out` to the files of FILES, each once, from the root, `paths_out` to those given a
+# path with AS, and `lines_out` to the list that vortell-embed reads, each file's id, a tab and
+# the file (and a tab and its path); each id checked and claimed, `rename` said where one is
+# refused.
+function(_vortell_table_files caller target prefix rename files_out paths_out lines_out)
   # The files, each a line of the list that vortell-embed reads, an id and a tab before it; a
   # file named again is the one it was.
   set(files "")
   set(files_with_paths "")
   set(lines "")
-  foreach(file IN LISTS arg_FILES arg_DIRECTORY)
+  foreach(file IN LISTS ${prefix}_FILES ${prefix}_DIRECTORY)
     # Each name gives an id and a path here, at configure time, when no expression has a value.
     if(file MATCHES "[$]<")
       message(FATAL_ERROR "${caller}: \"${file}\" is a generator expression, which has no "
@@ -289,7 +304,7 @@ function(vortell_add_library target)
   # FILES <file> AS <path>: the file's path in the table is <path>.
   set(named_files "")
   set(after_as OFF)
-  foreach(item IN LISTS arg_FILES)
+  foreach(item IN LISTS ${prefix}_FILES)
     if(after_as)
       _vortell_path_fault("${item}" fault)
       if(fault)
@@ -334,7 +349,7 @@ function(vortell_add_library target)
                           "list of a table's files cannot hold; rename it")
     endif()
     cmake_path(GET file FILENAME name)
-    string(MAKE_C_IDENTIFIER "${arg_PREFIX}${name}" id)
+    string(MAKE_C_IDENTIFIER "${${prefix}_PREFIX}${name}" id)
     # One _ for a run, which C++ would reserve: image (1).png is image_1_png.
     string(REGEX REPLACE "__+" "_" id "${id}")
     _vortell_name_fault("${id}" fault)
@@ -350,36 +365,49 @@ function(vortell_add_library target)
     list(APPEND files "${file}")
     string(APPEND lines "${id}\t${file}${given_path}\n")
   endforeach()
+  set(${files_out} "${files}" PARENT_SCOPE)
+  set(${paths_out} "${files_with_paths}" PARENT_SCOPE)
+  set(${lines_out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# Sets `out` to vortell-embed's options that walk the folders of DIRECTORY.
+function(_vortell_walk_options caller prefix out)
   # The folders are walked by the step, each time it runs, so that it finds what is there then,
   # made by the build too, under names that CMake need never hold. No build folder is part of
   # one.
   set(walk_options "")
-  foreach(folder IN LISTS arg_DIRECTORY)
+  foreach(folder IN LISTS ${prefix}_DIRECTORY)
     cmake_path(ABSOLUTE_PATH folder BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
-    if(NOT IS_DIRECTORY "${folder}" AND NOT arg_DEPENDS)
+    if(NOT IS_DIRECTORY "${folder}" AND NOT ${prefix}_DEPENDS)
       message(FATAL_ERROR "${caller}: DIRECTORY \"${folder}\" is not a folder; where a step of "
                           "the build makes it, name the step's output or target with DEPENDS")
     endif()
     list(APPEND walk_options "--directory=${folder}")
   endforeach()
-  if(arg_DIRECTORY)
+  if(${prefix}_DIRECTORY)
     list(APPEND walk_options "--skip-folder=${CMAKE_BINARY_DIR}" --skip-build-folders)
   endif()
-  foreach(pattern IN LISTS arg_INCLUDE)
+  foreach(pattern IN LISTS ${prefix}_INCLUDE)
     list(APPEND walk_options "--include=${pattern}")
   endforeach()
-  foreach(pattern IN LISTS arg_EXCLUDE)
+  foreach(pattern IN LISTS ${prefix}_EXCLUDE)
     list(APPEND walk_options "--exclude=${pattern}")
   endforeach()
-  if(arg_HIDDEN)
+  if(${prefix}_HIDDEN)
     list(APPEND walk_options --hidden)
   endif()
-  if(arg_NO_LINKS)
+  if(${prefix}_NO_LINKS)
     list(APPEND walk_options --no-links)
   endif()
-  foreach(file IN LISTS files arg_DIRECTORY)
+  set(${out} "${walk_options}" PARENT_SCOPE)
+endfunction()
+
+# Stops where one of `files` (folders too) is outside every one of `bases` (said as `said`), and
+# so has no path in the table, unless it is one of `given`, which AS gave a path.
+function(_vortell_check_within_bases caller target files given bases said)
+  foreach(file IN LISTS files)
     cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
-    if(file IN_LIST files_with_paths)
+    if(file IN_LIST given)
       continue()
     endif()
     set(inside OFF)
@@ -390,10 +418,69 @@ function(vortell_add_library target)
       endif()
     endforeach()
     if(NOT inside)
-      message(FATAL_ERROR "${caller}: \"${file}\" is outside ${folders}, so it has no path in "
+      message(FATAL_ERROR "${caller}: \"${file}\" is outside ${said}, so it has no path in "
                           "the table of ${target}; give a BASE that holds it")
     endif()
   endforeach()
+endfunction()
+
+# Makes the static library `target` of the step's `source`, `header` and `object` (empty: none),
+# in `folder`, whose bytes went in through .incbin where `fast`.
+function(_vortell_table_library target language fast folder source header object)
+  add_library(${target} STATIC "${source}" "${header}" ${object})
+  # Installed, the header is the library's public header, in the include folder it names.
+  target_include_directories(${target} PUBLIC "$<BUILD_INTERFACE:${folder}/include>"
+                             "$<INSTALL_INTERFACE:include>")
+  set_target_properties(${target} PROPERTIES PUBLIC_HEADER "${header}")
+  # Wherever the library ends up, a shared library among them, its code may go; the project's
+  # linters are for its own sources, not for those that vortell writes.
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON
+                        ${language}_CLANG_TIDY "" ${language}_CPPCHECK "" ${language}_CPPLINT ""
+                        ${language}_INCLUDE_WHAT_YOU_USE "")
+  if(fast)
+    # The arrays that the assembler defines take the visibility that the target gives the C
+    # definitions, so that two shared libraries of one name each keep their own.
+    set(preset "$<TARGET_PROPERTY:${target},${language}_VISIBILITY_PRESET>")
+    target_compile_definitions(${target} PRIVATE
+      "$<$<OR:$<STREQUAL:${preset},hidden>,$<STREQUAL:${preset},internal>>:VORTELL_VISIBILITY_HIDDEN>"
+      "$<$<STREQUAL:${preset},protected>:VORTELL_VISIBILITY_PROTECTED>")
+  endif()
+endfunction()
+
+function(vortell_add_library target)
+  _vortell_c_rules()
+  set(caller vortell_add_library)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NUL;PORTABLE;HIDDEN;NO_LINKS;ETAGS;MEDIA_TYPES"
+                        "BASE;PREFIX;TYPE;ALIGN;COMPRESS_MARGIN"
+                        "FILES;DIRECTORY;INCLUDE;EXCLUDE;DEPENDS;MEDIA_TYPE;COMPRESS")
+  _vortell_check_arguments(${caller} arg)
+  if(NOT arg_FILES AND NOT arg_DIRECTORY)
+    message(FATAL_ERROR "${caller}: FILES or DIRECTORY is required")
+  endif()
+  if(NOT arg_DIRECTORY AND (arg_HIDDEN OR arg_NO_LINKS OR arg_INCLUDE OR arg_EXCLUDE))
+    message(FATAL_ERROR "${caller}: HIDDEN, NO_LINKS, INCLUDE and EXCLUDE go with DIRECTORY")
+  endif()
+  _vortell_table_form_options(${caller} arg form_options)
+  _vortell_from_disk(${target} form_options)
+  # The prefix starts each name, so it must be a C identifier itself; what it makes of a name is
+  # checked with the name.
+  set(rename "rename the file")
+  if(DEFINED arg_PREFIX)
+    if(NOT arg_PREFIX MATCHES "${_vortell_identifier}")
+      message(FATAL_ERROR "${caller}: PREFIX takes letters, digits and _, not starting with a "
+                          "digit, not \"${arg_PREFIX}\"")
+    endif()
+    set(rename "choose another PREFIX or rename the file")
+  endif()
+  _vortell_table_bases(arg bases folders base_options)
+  _vortell_bytes_form(${caller} ${target} arg language extension fast machine)
+  _vortell_check_table_name(${caller} ${target})
+
+  _vortell_table_files(${caller} ${target} arg "${rename}" files files_with_paths lines)
+  _vortell_walk_options(${caller} arg walk_options)
+  set(named ${files} ${arg_DIRECTORY})
+  _vortell_check_within_bases(${caller} ${target} "${named}" "${files_with_paths}" "${bases}"
+                              "${folders}")
 
   set(folder "${CMAKE_CURRENT_BINARY_DIR}/vortell/${target}")
   set(list_file "${folder}/files.list")
@@ -447,22 +534,8 @@ function(vortell_add_library target)
     set_source_files_properties("${source}" PROPERTIES COMPILE_OPTIONS -fno-lto)
   endif()
 
-  add_library(${target} STATIC "${source}" "${header}" ${object})
-  # Installed, the header is the library's public header, in the include folder it names.
-  target_include_directories(${target} PUBLIC "$<BUILD_INTERFACE:${folder}/include>"
-                             "$<INSTALL_INTERFACE:include>")
-  set_target_properties(${target} PROPERTIES PUBLIC_HEADER "${header}")
-  # Wherever the library ends up, a shared library among them, its code may go; the project's
-  # linters are for its own sources, not for those that vortell writes.
-  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON
-                        ${language}_CLANG_TIDY "" ${language}_CPPCHECK "" ${language}_CPPLINT ""
-                        ${language}_INCLUDE_WHAT_YOU_USE "")
-  if(fast)
-    # The arrays that the assembler defines take the visibility that the target gives the C
-    # definitions, so that two shared libraries of one name each keep their own.
-    set(preset "$<TARGET_PROPERTY:${target},${language}_VISIBILITY_PRESET>")
-    target_compile_definitions(${target} PRIVATE
-      "$<$<OR:$<STREQUAL:${preset},hidden>,$<STREQUAL:${preset},internal>>:VORTELL_VISIBILITY_HIDDEN>"
-      "$<$<STREQUAL:${preset},protected>:VORTELL_VISIBILITY_PROTECTED>")
-  endif()
+  _vortell_table_library(${target} ${language} ${fast} "${folder}" "${source}" "${header}"
+                         "${object}")
 endfunction()
+
+cmake_policy(POP)

@@ -5,6 +5,10 @@
 # name, an ALIGN, a TYPE and a path of a table may be) are held together by a test that asks
 # both, case by case (tests/c_rules_agree.cmake).
 include_guard(GLOBAL)
+# The functions keep the policies they are written for, whatever the calling project sets, and
+# set none of its own.
+cmake_policy(PUSH)
+cmake_policy(VERSION 3.21...3.28)
 
 set(_vortell_largest_align 8192)
 
@@ -219,3 +223,5 @@ function(_vortell_refuse_system_header caller what name)
                         "system header <${lower}.h>; choose another")
   endif()
 endfunction()
+
+cmake_policy(POP)

@@ -2,11 +2,13 @@
 # the build step that runs vortell-embed, on the machine that runs the build, whatever the
 # build targets.
 include_guard(GLOBAL)
+# The functions keep the policies they are written for, whatever the calling project sets, and
+# set none of its own.
+cmake_policy(PUSH)
+cmake_policy(VERSION 3.21...3.28)
 # Ninja reads the step's list of what it read as it is: CMake's rewriting of it would cut the
-# names that hold a ;, a " or a $, and turn a \ into a /.
-if(POLICY CMP0116)
-  cmake_policy(SET CMP0116 OLD)
-endif()
+# names that hold a ;, a " or a $, and turn a \ into a /. Set for these functions alone.
+cmake_policy(SET CMP0116 OLD)
 include("${CMAKE_CURRENT_LIST_DIR}/vortell_c_rules.cmake")
 
 set(VORTELL_HOST_EMBED "" CACHE FILEPATH
@@ -191,3 +193,5 @@ function(_vortell_add_embed_step caller)
                        ${depfile} COMMENT "${step_COMMENT}" VERBATIM)
   endif()
 endfunction()
+
+cmake_policy(POP)

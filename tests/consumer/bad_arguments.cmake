@@ -20,12 +20,20 @@ if(CALLS MATCHES "^ABOVE ")
   set(program "")
   set(functions "add_subdirectory(below)")
 endif()
+# Calls that begin OLD_POLICIES are made by a project that asks for CMake 3.0's policies, under
+# which the functions keep their own.
+set(policies "")
+if(CALLS MATCHES "^OLD_POLICIES ")
+  string(REGEX REPLACE "^OLD_POLICIES " "" CALLS "${CALLS}")
+  set(policies "cmake_policy(VERSION 3.0)")
+endif()
 # The files most calls name, so that a call is refused for what it means to show.
 foreach(file in.bin a.bin b.bin x/logo.png)
   file(WRITE "${WORK}/src/${file}" "bytes")
 endforeach()
 file(WRITE "${WORK}/src/CMakeLists.txt" "cmake_minimum_required(VERSION 3.20)
 project(calls NONE)
+${policies}
 ${program}
 ${functions}
 ${CALLS}
