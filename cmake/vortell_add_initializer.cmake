@@ -1,16 +1,41 @@
-# vortell_add_initializer(OUTPUT <file> INPUT <file> TYPE <D|H> [START <n>] [END <n>]
-#                         [NAME <identifier>])
-#
-# Adds a build step that writes INPUT as a brace initializer into OUTPUT (relative paths: OUTPUT
-# in the current build folder, INPUT in the current source folder), exactly as vortell prints
-# it. It runs again whenever INPUT or the tool changes, and leaves OUTPUT untouched when the
-# result is the same; when it fails, the build fails with the reason and OUTPUT is removed.
-# List OUTPUT among a target's sources so that it is made before them.
-#
-# With NAME, a header <NAME>.h is written beside OUTPUT that defines the array under that name,
-# const, and <NAME>_size, its size in bytes, for C and C++:
-#   #include "logo.h"   ->   static const unsigned char logo[]; static const size_t logo_size;
-# Every file that includes it holds its own copy: for one definition, see vortell_add_library.
+#[=======================================================================[.rst:
+vortell_add_initializer
+-----------------------
+
+Adds a build step that writes a file's bytes as a brace initializer, exactly as ``vortell``
+prints it.
+
+.. command:: vortell_add_initializer
+
+  .. code-block:: cmake
+
+    vortell_add_initializer(OUTPUT <file> INPUT <file> TYPE <D|H> [START <n>] [END <n>]
+                            [NAME <identifier>])
+
+  The step runs again whenever INPUT or the tool changes, and leaves OUTPUT untouched when the
+  result is the same; when it fails, the build fails with the reason and OUTPUT is removed. List
+  OUTPUT among a target's sources so that it is made before them.
+
+  ``OUTPUT <file>``
+    The initializer; a relative path is in the current build folder.
+
+  ``INPUT <file>``
+    The file, of at most 65,535 bytes; a relative path is in the current source folder.
+
+  ``TYPE <D|H>``
+    Decimal or hexadecimal values.
+
+  ``START <n>``, ``END <n>``
+    The first position written and the one after the last, from 0 to 65535, START below END:
+    0 and the file's length by default.
+
+  ``NAME <identifier>``
+    Also a header ``<NAME>.h`` beside OUTPUT that defines the array under that name, const, and
+    ``<NAME>_size``, its size in bytes, for C and C++:
+    ``#include "logo.h"`` gives ``static const unsigned char logo[]`` and
+    ``static const size_t logo_size``. Every file that includes it holds its own copy: for one
+    definition, see :command:`vortell_add_library`.
+#]=======================================================================]
 include_guard(GLOBAL)
 # The functions keep the policies they are written for, whatever the calling project sets, and
 # set none of its own.

@@ -1,90 +1,156 @@
-# vortell_add_library(<target> [FILES <file> [AS <path>]...] [DIRECTORY <folder>...]
-#                     [BASE <folder>] [HIDDEN] [NO_LINKS] [INCLUDE <pattern>...]
-#                     [EXCLUDE <pattern>...] [DEPENDS <file or target>...]
-#                     [PREFIX <text>] [TYPE <D|H>] [ALIGN <bytes>] [NUL] [ETAGS]
-#                     [MEDIA_TYPES [MEDIA_TYPE <suffix>=<type>...]]
-#                     [COMPRESS <gzip|br|zstd>... [COMPRESS_MARGIN <percent>]] [PORTABLE])
-#
-# Makes a static library <target> that holds the bytes of files of any size, for C and C++, and a
-# table of them by path. Each file named with FILES gives
-#   const unsigned char <id>[];  const size_t <id>_size;
-# where <id> is the file's name made a C identifier, one _ for each run of other characters
-# (logo.png -> logo_png, 2d font.bin -> _2d_font_bin, image (1).png -> image_1_png); PREFIX puts
-# text before every id (PREFIX web_: web_logo_png). DIRECTORY adds every file under each folder,
-# at any depth, reached through the table alone, as the build step finds it each time it runs:
-# a file changed, added, removed or replaced by a link is seen by the next build, and any name
-# is taken as it is. Symbolic links to files and folders are followed (a link that leads back
-# into a folder it is in, or to nothing, stops the build with a message); NO_LINKS leaves them
-# out. Hidden files and folders (a name that starts with .), which are a system's or a tool's
-# (.git, .DS_Store, an editor's swap file), are left out unless HIDDEN. INCLUDE keeps only the
-# files whose paths under the folder match one of its patterns, EXCLUDE leaves out the files
-# and folders that match one (* is any characters but /, ** any at all, ? one, [a-z] one of a
-# class; a pattern without / is matched against the name: EXCLUDE *.map drafts). A build
-# folder, this one or another (one that holds a CMakeCache.txt or a meson-private folder), is
-# never part of a DIRECTORY. A folder that a step of the build fills is named with
-# DEPENDS, the step's output or target, so that the step runs first. A file named more than
-# once, with FILES and under a folder or under two folders, is in the table once, with its id
-# from FILES.
-#
-# The table gives every file under its path relative to BASE (the current source folder by
-# default), with / between its parts; a file of the build folder, relative to BASE's place there
-# (${CMAKE_CURRENT_BINARY_DIR}/config.json is config.json), wherever the build folder is; a
-# file of FILES followed by AS <path> has that path (FILES dist/app.min.js AS js/app.js):
-#   const struct vortell_file <target>_files[];  const size_t <target>_file_count;
-#   const struct vortell_file *<target>_find(const char *path);
-#   const struct vortell_file *<target>_list(const char *folder, size_t *count);
-# (the files under a folder, "css/", as a run of the sorted table) and, in C++17,
-# <target>_text(path) and <id>_text() as std::string_view, in C++20 <target>_bytes(path) and
-# <id>_bytes() as std::span<const unsigned char>, and <target>_list(folder) as a span. A file
-# outside both stops the configuration. With ETAGS, the table also gives each file's SHA-256,
-# computed at build time, in quotes, ready to be an ETag:
-#   const char *<target>_etag(const struct vortell_file *file);  <target>_etags[] in its order
-# With MEDIA_TYPES, each file's media type, for Content-Type, from its extension (text/html;
-# charset=utf-8, font/woff2, ...), which MEDIA_TYPE .ext=<type> gives or changes, and
-# MEDIA_TYPE <path>=<type> gives one file of the table:
-#   const char *<target>_type(const struct vortell_file *file);  <target>_types[] in its order
-# With COMPRESS gzip (br, zstd), each file's copy compressed so, for Content-Encoding, where it is
-# COMPRESS_MARGIN percent (10 by default) smaller than the file, which text is and PNG, WOFF2
-# and other compressed formats are not, made at build time by vortell-embed with zlib (Brotli,
-# zstd), which it may be built without, and then says so; the build keeps them in its folder, so
-# that a build compresses again only the files that changed:
-#   const struct vortell_file *<target>_gzip(const struct vortell_file *file);  /* or NULL */
-#   <target>_gzip_files[], the copies in the table's order, a NULL data where a file has none
-#
-# For development, the cache option VORTELL_FROM_DISK_<target> (OFF by default, and taken only in
-# a Debug build, never by a multi-configuration generator) makes <target>_find and the C++
-# views read each file from where the build found it, as it is then, each time they find it, so
-# that an edited file shows without a build: the same paths and names, NULL for a path the table
-# has not or a file that cannot be read, an ETag of the bytes read, and no compressed copies of
-# them; the table, its lists and the files' own names keep the bytes of the build.
-#
-# One header, <target>.h, declares them all; it is reached by linking <target> and sits in a
-# folder of its own. It is the target's PUBLIC_HEADER, so that
-#   install(TARGETS <target> EXPORT <set> ARCHIVE DESTINATION lib PUBLIC_HEADER DESTINATION include)
-# installs it beside the library, where the exported target looks for it. With ALIGN, each
-# array starts at a multiple of that many bytes; with NUL, a 0 byte follows it, not counted in
-# its size, so that text is a C string. Relative FILES and folders are taken from the current
-# source folder. Each array is defined once, however many
-# files of the program use it; the library is made again when a file's bytes or the tool change.
-# The library is position-independent, so that a shared library may take it in, its arrays
-# have the visibility that the target's <LANG>_VISIBILITY_PRESET gives C definitions, and the
-# project's linters (clang-tidy, cppcheck, cpplint, include-what-you-use) are kept off it.
-#
-# Where the library's compiler is GCC or Clang, the bytes reach the object through the
-# assembler's .incbin, at the speed of a copy: the build step copies them into one file beside
-# the source and renews the source whenever the copy changes, which is only when the bytes do.
-# Where it has MSVC's front end (cl, clang-cl) and builds for x64, x86 or ARM64, the step writes
-# the bytes into a COFF object of the library itself, which nothing compiles, and the source
-# gives the sizes and the table. Elsewhere (any compiler not known here, compiles that the
-# launcher distcc, icecc or icerun may send to another machine), and with PORTABLE, the source
-# spells every byte, in the style of TYPE (hexadecimal by default), which compilers take far
-# more slowly for large files.
-# The source is C where the calling folder has C enabled, and C++ otherwise.
-#
-# The names are the program's, so each is given once in the whole project: two files that give
-# one name, in one library or in two (where a PREFIX for one library is the way out), stop the
-# configuration, as does a name that is a keyword, a name of the C library or reserved to the
-# compiler.
+#[=======================================================================[.rst:
+vortell_add_library
+-------------------
+
+Makes a static library that holds the bytes of files of any size, for C and C++, and a table of
+them by path.
+
+.. command:: vortell_add_library
+
+  .. code-block:: cmake
+
+    vortell_add_library(<target> [FILES <file> [AS <path>]...] [DIRECTORY <folder>...]
+                        [BASE <folder>] [HIDDEN] [NO_LINKS] [INCLUDE <pattern>...]
+                        [EXCLUDE <pattern>...] [DEPENDS <file or target>...]
+                        [PREFIX <text>] [TYPE <D|H>] [ALIGN <bytes>] [NUL] [ETAGS]
+                        [MEDIA_TYPES [MEDIA_TYPE <suffix or path>=<type>...]]
+                        [COMPRESS <gzip|br|zstd>... [COMPRESS_MARGIN <percent>]] [PORTABLE])
+
+  One header, ``<target>.h``, declares what the library defines; it is reached by linking
+  ``<target>``. Each array is defined once, however many files of the program use it, and the
+  library is made again when a file's bytes or the tool change. FILES or DIRECTORY is required.
+
+  ``FILES <file> [AS <path>]...``
+    Each file gives ``const unsigned char <id>[]`` and ``const size_t <id>_size``, where
+    ``<id>`` is the file's name made a C identifier, one ``_`` for each run of other characters
+    (``logo.png`` is ``logo_png``, ``2d font.bin`` is ``_2d_font_bin``, ``image (1).png`` is
+    ``image_1_png``). ``AS <path>`` after a file gives it that path in the table
+    (``FILES dist/app.min.js AS js/app.js``). A relative file is taken from the current source
+    folder. A file named more than once, with FILES and under a folder too, is in the table once,
+    with its id from FILES.
+
+  ``DIRECTORY <folder>...``
+    Every file under each folder, at any depth, reached through the table alone, as the build
+    step finds it each time it runs: a file changed, added, removed or replaced by a link is seen
+    by the next build, and any name is taken as it is. Symbolic links to files and folders are
+    followed (a link that leads back into a folder it is in, or to nothing, stops the build with
+    a message). A build folder, this one or another (one that holds a ``CMakeCache.txt`` or a
+    ``meson-private`` folder), is never part of it.
+
+  ``BASE <folder>``
+    The folder the table's paths are relative to: the current source folder by default. A file
+    of the build folder takes its path from BASE's place there
+    (``${CMAKE_CURRENT_BINARY_DIR}/config.json`` is ``config.json``), wherever the build folder
+    is. A file outside both stops the configuration.
+
+  ``HIDDEN``
+    With DIRECTORY, hidden files and folders too (a name that starts with ``.``), which are left
+    out by default as a system's or a tool's (``.git``, ``.DS_Store``, an editor's swap file).
+
+  ``NO_LINKS``
+    With DIRECTORY, symbolic links are left out, not followed.
+
+  ``INCLUDE <pattern>...``
+    With DIRECTORY, only the files whose paths under the folder match one of the patterns:
+    ``*`` is any characters but ``/``, ``**`` any at all, ``?`` one, ``[a-z]`` one of a class,
+    ``\`` takes the next character as itself; a pattern without ``/`` is matched against the
+    name, one that ends with ``/`` against folders alone.
+
+  ``EXCLUDE <pattern>...``
+    With DIRECTORY, the files and folders that match one of the patterns are left out
+    (``EXCLUDE *.map drafts/``).
+
+  ``DEPENDS <file or target>...``
+    What a step of the build makes that the table holds: a folder that a step fills, a file that
+    is not there at configure time. The embedding step runs after them, and again whenever they
+    change.
+
+  ``PREFIX <text>``
+    Text before every id (``PREFIX web_`` gives ``web_logo_png``), so that two libraries can hold
+    files of one name. It must be a C identifier.
+
+  ``TYPE <D|H>``
+    Where the source spells every byte, decimal or hexadecimal (the default).
+
+  ``ALIGN <bytes>``
+    Each array starts at a multiple of that many bytes, a power of two up to 8192.
+
+  ``NUL``
+    A 0 byte follows each array, not counted in its size, so that text is a C string.
+
+  ``ETAGS``
+    The table also gives each file's SHA-256, computed at build time, in quotes, ready to be an
+    ETag: ``const char *<target>_etag(const struct vortell_file *file)`` and ``<target>_etags[]``
+    in the table's order. A compressed copy has its own.
+
+  ``MEDIA_TYPES``
+    The table also gives each file's media type, for Content-Type, from its extension
+    (``text/html; charset=utf-8``, ``font/woff2``, ...):
+    ``const char *<target>_type(const struct vortell_file *file)`` and ``<target>_types[]``.
+
+  ``MEDIA_TYPE <suffix or path>=<type>...``
+    With MEDIA_TYPES, ``.ext=<type>`` gives or changes the type of an extension, in any case, and
+    ``<path>=<type>`` the type of one file of the table.
+
+  ``COMPRESS <gzip|br|zstd>...``
+    Each file's copy compressed so, for Content-Encoding, where it is COMPRESS_MARGIN percent
+    smaller than the file (text is; PNG, WOFF2 and other compressed formats are not), made at
+    build time by vortell-embed with zlib, Brotli or zstd, which it may be built without, and
+    then says so: ``const struct vortell_file *<target>_gzip(const struct vortell_file *file)``,
+    NULL where a file has none, and ``<target>_gzip_files[]`` in the table's order. The build
+    keeps the copies in its folder, so that it compresses again only the files that changed.
+
+  ``COMPRESS_MARGIN <percent>``
+    With COMPRESS, how much smaller than its file a copy must be to be kept: 0 to 99, 10 by
+    default.
+
+  ``PORTABLE``
+    The source spells every byte, as it does wherever the fast forms do not apply.
+
+  The table, in C:
+
+  .. code-block:: c
+
+    const struct vortell_file <target>_files[];  const size_t <target>_file_count;
+    const struct vortell_file *<target>_find(const char *path);
+    const struct vortell_file *<target>_find_n(const char *path, size_t length);
+    const struct vortell_file *<target>_list(const char *folder, size_t *count);
+
+  sorted byte by byte by path, ``/`` between the parts of a path; ``<target>_list("css/", &n)``
+  gives the files under a folder as a run of the table. In C++17, ``<target>_text(path)`` and
+  ``<id>_text()`` give ``std::string_view``; in C++20, ``<target>_bytes(path)`` and
+  ``<id>_bytes()`` give ``std::span<const unsigned char>``, and ``<target>_list(folder)`` a span.
+
+  How the bytes reach the object: where the library's compiler is GCC or Clang, through the
+  assembler's ``.incbin``, at the speed of a copy (the step copies them into one file beside the
+  source and renews the source whenever the copy changes, which is only when the bytes do);
+  where it has MSVC's front end (cl, clang-cl) and builds for x64, x86 or ARM64, in a COFF object
+  that vortell-embed writes itself, which nothing compiles. Elsewhere (a compiler not known
+  here, compiles that the launcher distcc, icecc or icerun may send to another machine), and
+  with PORTABLE, the source spells every byte, which compilers take far more slowly for large
+  files. The source is C where the calling folder has C enabled, and C++ otherwise.
+
+  The library is position-independent, so that a shared library may take it in; its arrays have
+  the visibility that the target's ``<LANG>_VISIBILITY_PRESET`` gives C definitions; the
+  project's linters (clang-tidy, cppcheck, cpplint, include-what-you-use) are kept off it. The
+  header is the target's PUBLIC_HEADER, so that
+  ``install(TARGETS <target> EXPORT <set> ARCHIVE DESTINATION lib PUBLIC_HEADER DESTINATION include)``
+  installs it where the exported target looks for it.
+
+  The names are the program's, so each is given once in the whole project: two files that give
+  one name, in one library or in two (where a PREFIX for one library is the way out), stop the
+  configuration, as does a name that is a keyword, a name of the C library or reserved to the
+  compiler.
+
+.. variable:: VORTELL_FROM_DISK_<target>
+
+  For development, a cache option, OFF by default and taken only in a Debug build, never by a
+  multi-configuration generator: ``<target>_find`` and the C++ views read each file from where
+  the build found it, as it is then, each time they find it, so that an edited file shows without
+  a build. The paths and names stay; a path the table has not, or a file that cannot be read, is
+  NULL; the ETag is of the bytes read; there are no compressed copies of them. The table, its
+  lists and the files' own names keep the bytes of the build. Safe on any number of threads.
+#]=======================================================================]
 include_guard(GLOBAL)
 # The functions keep the policies they are written for, whatever the calling project sets, and
 # set none of its own.
