@@ -86,7 +86,7 @@ const FieldTable& fields_for(ValueStyle style)
 }
 
 // Output is gathered here and handed to the stream in large pieces: one stream call per value
-// would cost more than the formatting itself. The size is the measured best (README, Performance).
+// would cost more than the formatting itself. The size is the measured best (docs/performance.md).
 constexpr std::size_t chunk_size = 32 * 1024;
 // The most one line of values writes, padding included.
 constexpr std::size_t line_room = values_per_line * field_step + sizeof(Field);
