@@ -189,31 +189,31 @@ function(_vortell_align_fault align out)
   endif()
 endfunction()
 
-# Sets `out` to whether TYPE cannot be `type`: one letter, D or H in either case.
-function(_vortell_type_fault type out)
-  if(type MATCHES "^[DdHh]$")
+# Sets `out` to whether `value` does not match `pattern` as a whole.
+function(_vortell_unmatched value pattern out)
+  set(${out} ON PARENT_SCOPE)
+  if(value MATCHES "${pattern}")
     set(${out} OFF PARENT_SCOPE)
-  else()
-    set(${out} ON PARENT_SCOPE)
   endif()
 endfunction()
 
-# Sets `out` to whether COMPRESS_MARGIN cannot be `margin`: a whole percent from 0 to 99.
+# Sets `out` to whether TYPE cannot be `type`: one letter, D or H in either case.
+function(_vortell_type_fault type out)
+  _vortell_unmatched("${type}" "^[DdHh]$" fault)
+  set(${out} ${fault} PARENT_SCOPE)
+endfunction()
+
+# Sets `out` to whether COMPRESS_MARGIN cannot be `margin`: a whole percent from 0 to 99 (with
+# any 0s before it).
 function(_vortell_margin_fault margin out)
-  if(margin MATCHES "^[0-9]+$" AND margin LESS 100)
-    set(${out} OFF PARENT_SCOPE)
-  else()
-    set(${out} ON PARENT_SCOPE)
-  endif()
+  _vortell_unmatched("${margin}" "^0*[0-9]?[0-9]$" fault)
+  set(${out} ${fault} PARENT_SCOPE)
 endfunction()
 
 # Sets `out` to whether MEDIA_TYPE cannot be `rule`: <suffix>=<type>, neither empty.
 function(_vortell_media_type_rule_fault rule out)
-  if(rule MATCHES "^[^=]+=.+$")
-    set(${out} OFF PARENT_SCOPE)
-  else()
-    set(${out} ON PARENT_SCOPE)
-  endif()
+  _vortell_unmatched("${rule}" "^[^=]+=.+$" fault)
+  set(${out} ${fault} PARENT_SCOPE)
 endfunction()
 
 function(_vortell_refuse_system_header caller what name)

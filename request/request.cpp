@@ -56,11 +56,9 @@ Refusal refusal_of(LoadOutcome outcome)
 Refusal load_request(const Request& request, Excerpt& excerpt)
 {
     FileImage image;
-    if (const Refusal refusal = refusal_of(load_file_image(request.infile, image));
-        refusal != Refusal::none)
-        return refusal;
+    const Refusal refusal = refusal_of(load_file_image(request.infile, image));
     excerpt.bytes = std::move(image.bytes);
-    return settle(request, image.length, excerpt);
+    return refusal != Refusal::none ? refusal : settle(request, image.length, excerpt);
 }
 
 Refusal load_linkable_request(const Request& request, Excerpt& excerpt)
