@@ -1,6 +1,7 @@
 #include "hash/digest.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -15,10 +16,16 @@ std::uint64_t rotated(std::uint64_t x, int bits)
     return (x << bits) | (x >> (64 - bits));
 }
 
-// Little-endian whatever the machine, so that a seal reads the same everywhere.
+// Little-endian whatever the machine, so that a seal reads the same everywhere. Where the
+// machine is little-endian, one load: GCC at -O2 does not see the loop as one, which made the
+// digest five times slower there than at -O3 (measured on 256 MiB).
 std::uint64_t word(const unsigned char* at, std::size_t size)
 {
     std::uint64_t value = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&value, at, size);
+        return value;
+    }
     for (std::size_t i = size; i-- > 0;)
         value = (value << 8) | at[i];
     return value;
