@@ -22,8 +22,8 @@ Refusal read_style(const Request& request, Excerpt& excerpt)
     return Refusal::none;
 }
 
-// Settles the range of a loaded file of `length` bytes as the tool always has, then the style.
-Refusal settle(const Request& request, std::uint16_t length, Excerpt& excerpt)
+// Reads the range of a loaded file of `length` bytes as the tool always has, then the style.
+Refusal read_range(const Request& request, std::uint16_t length, Excerpt& excerpt)
 {
     // The bounds are read only once the file is loaded.
     const std::uint16_t end = std::min(request.end ? parse_bound(request.end) : length, length);
@@ -58,7 +58,7 @@ Refusal load_request(const Request& request, Excerpt& excerpt)
     FileImage image;
     const Refusal refusal = refusal_of(load_file_image(request.infile, image));
     excerpt.bytes = std::move(image.bytes);
-    return refusal != Refusal::none ? refusal : settle(request, image.length, excerpt);
+    return refusal != Refusal::none ? refusal : read_range(request, image.length, excerpt);
 }
 
 Refusal load_linkable_request(const Request& request, Excerpt& excerpt)
@@ -69,7 +69,7 @@ Refusal load_linkable_request(const Request& request, Excerpt& excerpt)
         return refusal;
     excerpt.bytes = std::move(file.bytes);
     if (file.length <= max_image_length)
-        return settle(request, static_cast<std::uint16_t>(file.length), excerpt);
+        return read_range(request, static_cast<std::uint16_t>(file.length), excerpt);
     if (request.start != nullptr || request.end != nullptr)
         return Refusal::range_of_a_large_file;
     excerpt.start = 0;
