@@ -296,9 +296,11 @@ function(_vortell_table_bases prefix bases_out said_out options_out)
 endfunction()
 
 # Sets `language_out` and `extension_out` to the source's language and its file's extension,
-# `fast_out` to whether the bytes go in through the assembler's .incbin, and `machine_out` to the
+# `fast_out` to whether the bytes go in through the assembler's .incbin, `elf_out` to whether
+# vortell-embed writes them as an ELF object for GCC and Clang instead, and `machine_out` to the
 # machine of the COFF object vortell-embed writes for MSVC's front end (empty: none).
-function(_vortell_bytes_form caller target prefix language_out extension_out fast_out machine_out)
+function(_vortell_bytes_form caller target prefix language_out extension_out fast_out elf_out
+         machine_out)
   # The source's language: C where this folder has it, else C++. The global list of languages
   # would not do: a vortell included with add_subdirectory enables C for its own folder only.
   if(CMAKE_C_COMPILER_LOADED)
@@ -336,7 +338,15 @@ function(_vortell_bytes_form caller target prefix language_out extension_out fas
   endforeach()
   set(${language_out} "${language}" PARENT_SCOPE)
   set(${extension_out} "${extension}" PARENT_SCOPE)
+  # On an ELF system vortell-embed writes the object itself, as the toolchain's own compile of a
+  # probe says it must be, so that neither the compiler nor the assembler reads the bytes.
+  set(elf OFF)
+  if(fast AND CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
+    set(elf ON)
+    set(fast OFF)
+  endif()
   set(${fast_out} "${fast}" PARENT_SCOPE)
+  set(${elf_out} "${elf}" PARENT_SCOPE)
   set(${machine_out} "${machine}" PARENT_SCOPE)
 endfunction()
 
@@ -492,6 +502,28 @@ function(_vortell_check_within_bases caller target files given bases said)
   endforeach()
 endfunction()
 
+# Sets `out` to an object library that compiles one small file in `language` with the build's
+# own compiler and flags, whose object tells vortell-embed what an object of this toolchain
+# says of itself (class, machine, ABI, notes). Never optimised at link time: then it would be
+# the compiler's own form, not an object.
+function(_vortell_probe target language folder out)
+  set(probe vortell_${target}_probe)
+  string(TOLOWER "${language}" extension)
+  string(REPLACE "cxx" "cpp" extension "${extension}")
+  file(CONFIGURE OUTPUT "${folder}/probe.${extension}" CONTENT
+       "/* What an object of this toolchain says of itself, read by vortell-embed. */
+extern const int vortell_@target@_probe;
+const int vortell_@target@_probe = 0;
+" @ONLY)
+  add_library(${probe} OBJECT "${folder}/probe.${extension}")
+  set_target_properties(${probe} PROPERTIES POSITION_INDEPENDENT_CODE ON
+                        INTERPROCEDURAL_OPTIMIZATION OFF ${language}_CLANG_TIDY ""
+                        ${language}_CPPCHECK "" ${language}_CPPLINT ""
+                        ${language}_INCLUDE_WHAT_YOU_USE "")
+  target_compile_options(${probe} PRIVATE -fno-lto)
+  set(${out} ${probe} PARENT_SCOPE)
+endfunction()
+
 # Makes the static library `target` of the step's `source`, `header` and `object` (empty: none),
 # in `folder`, whose bytes went in through .incbin where `fast`.
 function(_vortell_table_library target language fast folder source header object)
@@ -541,7 +573,7 @@ function(vortell_add_library target)
     set(rename "choose another PREFIX or rename the file")
   endif()
   _vortell_table_bases(arg bases folders base_options)
-  _vortell_bytes_form(${caller} ${target} arg language extension fast machine)
+  _vortell_bytes_form(${caller} ${target} arg language extension fast elf machine)
   _vortell_check_table_name(${caller} ${target})
 
   _vortell_table_files(${caller} ${target} arg "${rename}" files files_with_paths lines)
@@ -566,6 +598,7 @@ function(vortell_add_library target)
   endif()
   set(copy_option "")
   set(object "")
+  set(objects_of "")
   if(fast)
     # The object holds the bytes of the copy; the step puts the source in place anew whenever
     # the copy changes, so the object is made again then, and only then.
@@ -575,6 +608,13 @@ function(vortell_add_library target)
     set(object "${folder}/${target}-bytes.obj")
     list(APPEND outputs "${object}")
     set(copy_option "--object=${object}" "--machine=${machine}")
+  elseif(elf)
+    set(object "${folder}/${target}-bytes.o")
+    list(APPEND outputs "${object}")
+    _vortell_probe(${target} ${language} "${folder}" probe)
+    set(copy_option "--object=${object}" "--object-like=$<TARGET_OBJECTS:${probe}>"
+        "--visibility=$<TARGET_PROPERTY:${target},${language}_VISIBILITY_PRESET>")
+    set(objects_of OBJECTS_OF ${probe})
   endif()
   # What the step finds in the folders, the build learns from it.
   set(depfile "")
@@ -592,7 +632,7 @@ function(vortell_add_library target)
     endif()
   endforeach()
   _vortell_add_embed_step(${caller} OUTPUTS ${outputs} INPUTS "${list_file}" ${files}
-    DEPENDS ${arg_DEPENDS} ${depfile}
+    DEPENDS ${arg_DEPENDS} ${depfile} ${objects_of}
     COMMENT "vortell: embedding the files of ${target}"
     ARGUMENTS --table=${target} ${base_options} "--list=${list_file}" ${walk_options}
               ${copy_option} "--header=${header}" ${form_options})

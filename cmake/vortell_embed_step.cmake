@@ -77,9 +77,11 @@ endfunction()
 # when its content is the same, so nothing that uses it is rebuilt. With DEPFILE, vortell-embed
 # also names there each file and folder it read, which the build watches too.
 #   _vortell_add_embed_step(<caller> OUTPUTS <file>... INPUTS <file>... [DEPENDS <item>...]
-#                           [DEPFILE <file>] COMMENT <text> ARGUMENTS <argument>...)
+#                           [OBJECTS_OF <target>...] [DEPFILE <file>] COMMENT <text>
+#                           ARGUMENTS <argument>...)
 function(_vortell_add_embed_step caller)
-  cmake_parse_arguments(PARSE_ARGV 1 step "" "DEPFILE;COMMENT" "OUTPUTS;INPUTS;DEPENDS;ARGUMENTS")
+  cmake_parse_arguments(PARSE_ARGV 1 step "" "DEPFILE;COMMENT"
+                        "OUTPUTS;INPUTS;DEPENDS;ARGUMENTS;OBJECTS_OF")
   # Names a build step can hold: outside Windows a \ is a letter of a name, which CMake takes for
   # a folder's separator, and Makefiles end a target at a :.
   foreach(file IN LISTS step_INPUTS step_OUTPUTS)
@@ -101,6 +103,10 @@ function(_vortell_add_embed_step caller)
     file(MAKE_DIRECTORY "${folder}")
   endforeach()
   set(depends ${step_INPUTS} ${step_DEPENDS} ${program})
+  # The objects of targets the step reads, once they are compiled.
+  foreach(objects IN LISTS step_OBJECTS_OF)
+    list(APPEND depends ${objects} "$<TARGET_OBJECTS:${objects}>")
+  endforeach()
   set(run COMMAND ${command} -o "${output}")
   set(depfile "")
   if(step_DEPFILE)

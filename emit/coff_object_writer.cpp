@@ -39,12 +39,6 @@ std::uint64_t rounded_up(std::uint64_t offset, std::size_t align)
     return (offset + align - 1) / align * align;
 }
 
-// What an array takes: its bytes and the 0 after them.
-std::uint64_t stored_size(const ObjectArray& array, const ObjectForm& form)
-{
-    return array.size + (form.nul || array.size == 0 ? 1 : 0);
-}
-
 // Where each array starts in the section, at a multiple of the alignment, and where it ends.
 struct Layout {
     std::vector<std::uint64_t> starts;
@@ -57,7 +51,7 @@ Layout laid_out(std::span<const ObjectArray> arrays, const ObjectForm& form)
     for (const ObjectArray& array : arrays) {
         layout.size = rounded_up(layout.size, form.align);
         layout.starts.push_back(layout.size);
-        layout.size += stored_size(array, form);
+        layout.size += stored_size(array, form.nul);
     }
     return layout;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "object_arrays.h"
 #include "read_bytes.h"
 
 // The machines whose C compilers the object is for, each with its COFF machine type.
@@ -18,11 +19,6 @@ enum class Machine : std::uint16_t { x64 = 0x8664, x86 = 0x14c, arm64 = 0xaa64 }
 
 // The machine of a name: x64, x86 or arm64.
 std::optional<Machine> machine_named(std::string_view name);
-
-struct ObjectArray {
-    std::string name;  // as C names it; the object gives it as that machine's C compiler does
-    std::size_t size;
-};
 
 struct ObjectForm {
     Machine machine;

@@ -12,6 +12,7 @@
 #include "c_rules.h"
 #include "coff_object_writer.h"
 #include "copies/compression.h"
+#include "elf_object_writer.h"
 #include "report.h"
 #include "table/media_types.h"
 
@@ -57,14 +58,25 @@ Parsed name_fault(const char* option, const char* name)
 // The object that holds the bytes, for a name or a table: for one machine, and no copy besides.
 Parsed check_object_options(const EmbedOptions& options)
 {
+    if (options.object == nullptr && options.machine != nullptr)
+        return bad("--machine goes with --object");
+    if (options.object == nullptr && options.object_like != nullptr)
+        return bad("--object-like goes with --object");
+    if (options.visibility != nullptr && options.object_like == nullptr)
+        return bad("--visibility goes with --object-like");
     if (options.object == nullptr)
-        return options.machine == nullptr ? Parsed::run : bad("--machine goes with --object");
+        return Parsed::run;
     if (options.bytes != nullptr)
         return bad("--object and --bytes do not go together");
-    if (options.machine == nullptr)
+    if (options.machine != nullptr && options.object_like != nullptr)
+        return bad("--machine and --object-like do not go together");
+    if (options.machine == nullptr && options.object_like == nullptr)
         return bad("--object needs --machine: x64, x86 or arm64");
-    if (!machine_named(options.machine))
+    if (options.machine != nullptr && !machine_named(options.machine))
         return bad("--machine takes x64, x86 or arm64, not ", options.machine);
+    if (options.visibility != nullptr && !visibility_named(options.visibility))
+        return bad("--visibility takes default, hidden, internal or protected, not ",
+                   options.visibility);
     return Parsed::run;
 }
 
@@ -163,6 +175,8 @@ Parsed take_option(int argc, const char* const argv[], int& i, EmbedOptions& opt
                           {"", "--bytes", &options.bytes},
                           {"", "--object", &options.object},
                           {"", "--machine", &options.machine},
+                          {"", "--object-like", &options.object_like},
+                          {"", "--visibility", &options.visibility},
                           {"-t", "--table", &options.table},
                           {"", "--base", nullptr, &options.bases},
                           {"", "--list", &options.list},
@@ -286,7 +300,8 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
         return Parsed::bad;
     if (options.name == nullptr &&
         (options.header != nullptr || options.bytes != nullptr || options.object != nullptr ||
-         options.machine != nullptr || options.align != 1 || options.nul))
+         options.machine != nullptr || options.object_like != nullptr || options.align != 1 ||
+         options.nul))
         return bad("--header, --bytes, --object, --machine, --align and --nul go with --name or "
                    "--table");
     if (check_object_options(options) == Parsed::bad)

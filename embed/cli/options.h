@@ -20,8 +20,10 @@ struct EmbedOptions {
     const char* header = nullptr;  // with a name: also the header that declares it
     const char* bytes = nullptr;   // with a name: the copy of the bytes that the assembler includes
     const char* object = nullptr;  // with a name or a table: the object that holds the bytes
-    const char* machine = nullptr;     // the machine the object is for: x64, x86 or arm64
-    const char* align_text = nullptr;  // as given
+    const char* machine = nullptr;      // the machine the object is for: x64, x86 or arm64
+    const char* object_like = nullptr;  // or an ELF object whose machine and ABI it takes
+    const char* visibility = nullptr;   // with object_like: that of the arrays
+    const char* align_text = nullptr;   // as given
     std::size_t align = 1;
     bool nul = false;                // with a name: a 0 byte after the array
     const char* table = nullptr;     // write the table form under this name, of `files`

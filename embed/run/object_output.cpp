@@ -1,29 +1,66 @@
 #include "run/object_output.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <span>
 
 #include "commit/ownership.h"
 #include "hash/digest.h"
 
-WriteOutput object_writer(const EmbedOptions& options,
+std::optional<std::string> read_object_format(const EmbedOptions& options, ObjectFormat& format)
+{
+    if (options.machine != nullptr) {
+        format.coff = machine_named(options.machine);
+        return std::nullopt;
+    }
+    const std::string named = std::string("the object \"") + options.object_like + "\"";
+    std::FILE* in = std::fopen(options.object_like, "rb");
+    if (in == nullptr)
+        return "could not read " + named + ": " + std::strerror(errno);
+    std::vector<unsigned char> object;
+    unsigned char piece[65536];
+    while (const std::size_t got = std::fread(piece, 1, sizeof piece, in))
+        object.insert(object.end(), piece, piece + got);
+    const bool failed = std::ferror(in) != 0;
+    const int error = errno;
+    std::fclose(in);
+    if (failed)
+        return "could not read " + named + ": " + std::strerror(error);
+    if (const std::optional<std::string> fault = read_elf_target(object, format.elf))
+        return named + " gives no machine to write an object for: " + *fault;
+    return std::nullopt;
+}
+
+WriteOutput object_writer(const EmbedOptions& options, const ObjectFormat& format,
                           std::function<std::vector<ObjectArray>()> arrays, ArrayRead bytes,
                           std::string& digest)
 {
-    const ObjectForm form{*machine_named(options.machine), options.align, options.nul};
-    return [&options, form, arrays, bytes, &digest](std::FILE* out) {
+    const ObjectForm coff{format.coff.value_or(Machine::x64), options.align, options.nul};
+    const ElfForm elf{format.elf, options.align, options.nul,
+                      visibility_named(options.visibility != nullptr ? options.visibility : "")
+                          .value_or(Visibility::normal)};
+    const bool is_coff = format.coff.has_value();
+    return [&options, coff, elf, is_coff, arrays, bytes, &digest](std::FILE* out) {
         const std::vector<ObjectArray> held = arrays();
-        if (!object_size(held, form))
+        if (is_coff && !object_size(held, coff))
             return std::optional<std::string>(
                 "the object would hold more than 4294967295 bytes, the most COFF can");
+        if (!is_coff && !elf_object_size(held, elf))
+            return std::optional<std::string>(
+                "the object would hold more than 4294967295 bytes, the most a 32-bit ELF "
+                "object can");
         std::optional<std::string> problem;
         Digest written = new_digest();
-        write_coff_object(
-            [&](std::span<const unsigned char> piece) {
-                add_bytes(written, piece);
-                std::fwrite(piece.data(), 1, piece.size(), out);
-            },
-            held, form, [&](std::size_t i) { return bytes(i, problem); });
+        const auto put = [&](std::span<const unsigned char> piece) {
+            add_bytes(written, piece);
+            std::fwrite(piece.data(), 1, piece.size(), out);
+        };
+        const auto read = [&](std::size_t i) { return bytes(i, problem); };
+        if (is_coff)
+            write_coff_object(put, held, coff, read);
+        else
+            write_elf_object(put, held, elf, read);
         // Bound to its path, so that a copy of it elsewhere is not taken for it.
         add_place(written, file_at(options.object));
         digest = digest_text(written);

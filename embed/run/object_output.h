@@ -1,4 +1,5 @@
-// The writer of the object that holds the bytes for MSVC's front end, for either form.
+// The writer of the object that holds the bytes, for either form: a COFF object for MSVC's
+// front end, or an ELF object for GCC and Clang.
 #pragma once
 
 #include <cstddef>
@@ -10,13 +11,24 @@
 #include "cli/options.h"
 #include "coff_object_writer.h"
 #include "commit/output_files.h"
+#include "elf_object_writer.h"
+
+// What the object is: COFF for the machine that --machine names, or ELF as the object that
+// --object-like names.
+struct ObjectFormat {
+    std::optional<Machine> coff;
+    ElfTarget elf;
+};
+
+// Reads the format that `options` asks for into `format`, before anything is written; or says
+// why it cannot: the object to write like cannot be read, or is not a relocatable ELF object.
+std::optional<std::string> read_object_format(const EmbedOptions& options, ObjectFormat& format);
 
 // What gives the bytes of the ith array, and says in `unread` why they could not all be read.
 using ArrayRead = std::function<ReadBytes(std::size_t, std::optional<std::string>&)>;
 
-// Writes the object of `arrays` for the machine that `options` names, as `bytes` reads them,
-// and gives its digest, bound to the path it is written at, into `digest` for the source, which
-// is written after it.
-WriteOutput object_writer(const EmbedOptions& options,
+// Writes the object of `arrays` in `format`, as `bytes` reads them, and gives its digest, bound
+// to the path it is written at, into `digest` for the source, which is written after it.
+WriteOutput object_writer(const EmbedOptions& options, const ObjectFormat& format,
                           std::function<std::vector<ObjectArray>()> arrays, ArrayRead bytes,
                           std::string& digest);

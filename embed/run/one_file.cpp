@@ -22,6 +22,7 @@ struct OneFile {
     const EmbedOptions& options;
     const std::string& bytes_path;
     Excerpt excerpt;
+    ObjectFormat object_format;
     std::string object_digest;
 };
 
@@ -58,7 +59,7 @@ WriteOutput writer_of(Form form, Role role, OneFile& run)
         return always([bytes](std::FILE* out) { std::fwrite(bytes.data(), 1, bytes.size(), out); });
     case Role::object:
         return object_writer(
-            options,
+            options, run.object_format,
             [&options, bytes] { return std::vector<ObjectArray>{{options.name, bytes.size()}}; },
             [bytes](std::size_t, std::optional<std::string>&) { return read_from(bytes); },
             run.object_digest);
@@ -74,8 +75,10 @@ WriteOutput writer_of(Form form, Role role, OneFile& run)
 
 int embed_one_file(const EmbedOptions& options, const std::string& bytes_path)
 {
-    if (const std::optional<std::string> clash =
-            one_file_named_twice(options, {{"INPUT", options.request.infile}})) {
+    std::vector<NamedFile> inputs{{"INPUT", options.request.infile}};
+    if (options.object_like != nullptr)
+        inputs.push_back({"the object of --object-like", options.object_like});
+    if (const std::optional<std::string> clash = one_file_named_twice(options, inputs)) {
         report(program, *clash);
         return 1;
     }
@@ -85,12 +88,15 @@ int embed_one_file(const EmbedOptions& options, const std::string& bytes_path)
     if (const InputLook input = look_at_input(options.request.infile, options.request.infile);
         input.seen && input.size != 0)
         looks.push_back(input);
-    OneFile run{options, bytes_path, {}, {}};
+    OneFile run{options, bytes_path, {}, {}, {}};
     const Refusal refusal = plan.form == Form::initializer
                                 ? load_request(options.request, run.excerpt)
                                 : load_linkable_request(options.request, run.excerpt);
     if (refusal != Refusal::none)
         return fail(plan.outputs, found, {refusal_message(refusal, options.request)});
+    if (plan.form == Form::object)
+        if (std::optional<std::string> unread = read_object_format(options, run.object_format))
+            return fail(plan.outputs, found, {*unread});
     for (std::size_t i = 0; i < plan.outputs.size(); ++i)
         plan.outputs[i].write = writer_of(plan.form, plan.parts[i].role, run);
     return finish(plan.outputs, found, looks);

@@ -40,7 +40,8 @@ struct TableRun {
     std::vector<std::string> sources{};                  // for a table read from disk
     std::vector<std::vector<std::string>> shares{};      // what each depfile says the run read
     TableForm form{};
-    std::vector<CopyArray> copied{};   // the copies' arrays, after the files' own
+    std::vector<CopyArray> copied{};  // the copies' arrays, after the files' own
+    ObjectFormat object_format{};
     std::vector<std::string> etags{};  // each file's, given as its bytes are read
     std::string copy_digest{};         // given by the copy's or the object's writer
 };
@@ -256,14 +257,14 @@ WriteOutput writer_of(Form form, PlannedOutput part, TableRun& run)
         };
     case Role::object:
         return object_writer(
-            options,
+            options, run.object_format,
             [&run, &entries] {
                 std::vector<ObjectArray> arrays;
                 for (std::size_t i = 0; i < entries.size(); ++i)
-                    arrays.push_back(
-                        {array_name(entries[i], i, run.options.table), entries[i].size});
+                    arrays.push_back({array_name(entries[i], i, run.options.table), entries[i].size,
+                                      entries[i].name.empty()});
                 for (const CopyArray& copy : run.copied)
-                    arrays.push_back({copy.name, copy.bytes.size()});
+                    arrays.push_back({copy.name, copy.bytes.size(), true});
                 return arrays;
             },
             [&run, &entries](std::size_t i, std::optional<std::string>& unread) {
@@ -299,6 +300,8 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
                  .made = std::vector<WayCopies>(options.compress.size()),
                  .copy_etags = std::vector<std::vector<std::string>>(options.compress.size())};
     std::optional<std::string> refusal = load_table(request, run.loaded);
+    if (plan.form == Form::object && !refusal)
+        refusal = read_object_format(options, run.object_format);
     if (std::optional<std::string> unsettled = prepare_columns(run, refusal.has_value()); !refusal)
         refusal = std::move(unsettled);
     std::vector<NamedFile> inputs;
@@ -306,6 +309,8 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
         inputs.push_back({"an input", input.c_str()});
     if (options.list != nullptr)
         inputs.push_back({"the list", options.list});
+    if (options.object_like != nullptr)
+        inputs.push_back({"the object of --object-like", options.object_like});
     if (const std::optional<std::string> clash = one_file_named_twice(options, inputs)) {
         report(program, *clash);
         return 1;

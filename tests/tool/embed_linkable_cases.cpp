@@ -14,6 +14,8 @@ const std::string source_opening = "/* Written by vortell-embed. */\n"
                                    "extern const size_t logo_size;\n"
                                    "\n";
 const std::string source_closing = "#ifdef __cplusplus\n}\n#endif\n";
+// An object that this machine's C compiler made, whose machine and ABI an ELF object takes.
+const std::string probe = "printf 'const int probe = 0;\\n' >probe.c && cc -c probe.c -o probe.o";
 const std::string aligned_as_the_language_can =
     "#if defined(__GNUC__)\n"
     "#define VORTELL_ALIGNED(n) __attribute__((aligned(n)))\n"
@@ -89,6 +91,95 @@ INSTANTIATE_TEST_SUITE_P(
                  .out = "",
                  .status = 1,
                  .err = bad_usage("--machine goes with --object")},
+        // An ELF object, as the toolchain's own compile of a probe says it must be: linked and
+        // run, each array in its own section, with its visibility; and what is refused.
+        ToolCase{.name = "ObjectLikeTheToolchain",
+                 .command = probe +
+                            " && mkdir tree && cp fourteen empty tree/ && "
+                            "vortell-embed -t t --base=tree --directory=tree --align=64 "
+                            "--nul --object=t.o --object-like=probe.o "
+                            "--visibility=hidden --header=t.h -o t.c && " +
+                            table_check("t.c t.o", "tree"),
+                 .out = "empty 0\nfourteen 14\ngood\n",
+                 .status = 0,
+                 .err = "",
+                 .posix_only = "compiles with cc"},
+        ToolCase{.name = "NamedObjectLikeTheToolchain",
+                 .command = probe +
+                            " && vortell-embed -n logo --object=logo.o "
+                            "--object-like=probe.o --nul --header=logo.h -o logo.c "
+                            "fourteen && " +
+                            compiled_check("logo", "logo.c logo.o", "fourteen", true),
+                 .out = "same\n",
+                 .status = 0,
+                 .err = "",
+                 .posix_only = "compiles with cc"},
+        ToolCase{.name = "ObjectLikeSectionsAndVisibility",
+                 .command = probe + " && printf 'logo\\tfourteen\\n' >list && "
+                                    "vortell-embed -t t --list=list --object=t.o "
+                                    "--object-like=probe.o --visibility=protected -o t.c empty && "
+                                    "readelf -sW t.o | awk '$4 == \"OBJECT\" { print $3, $6, $8 }' "
+                                    "&& readelf -SW t.o | grep -o ' [.]rodata[.][a-z_0-9]*'",
+                 .out = "1 HIDDEN vortell_t_0\n14 PROTECTED logo\n .rodata.vortell_t_0\n"
+                        " .rodata.logo\n",
+                 .status = 0,
+                 .err = "",
+                 .posix_only = "reads the object with readelf"},
+        // More sections than the header's fields hold: the extended numbering, as linkers read it.
+        ToolCase{.name = "ObjectLikeManySections",
+                 .command = probe +
+                            " && mkdir many && (cd many && seq 65300 | xargs touch) && "
+                            "vortell-embed -t t --base=many --directory=many --object=t.o "
+                            "--object-like=probe.o --header=t.h -o t.c && " +
+                            table_check("t.c t.o", "many") + " | tail -n 1",
+                 .out = "good\n",
+                 .status = 0,
+                 .err = "",
+                 .posix_only = "compiles with cc"},
+        ToolCase{.name = "ObjectLikeNotAnObject",
+                 .command = "vortell-embed -t u --object=u.o --object-like=fourteen -o u.c "
+                            "fourteen; s=$?; ls u.* 2>/dev/null; exit $s",
+                 .out = "",
+                 .status = 1,
+                 .err = "vortell-embed: the object \"fourteen\" gives no machine to write an "
+                        "object for: it is not an ELF object\n"},
+        ToolCase{.name = "ObjectLikeMissing",
+                 .command = "vortell-embed -n x --object=x.o --object-like=missing -o x.c fourteen",
+                 .out = "",
+                 .status = 1,
+                 .err = "vortell-embed: could not read the object \"missing\": No such file or "
+                        "directory\n"},
+        ToolCase{
+            .name = "ObjectLikeIsTheOutput",
+            .command = "vortell-embed -n x --object=x.o --object-like=x.c -o x.c fourteen",
+            .out = "",
+            .status = 1,
+            .err = "vortell-embed: OUTPUT and the object of --object-like are one file: x.c\n"},
+        ToolCase{
+            .name = "ObjectLikeAndMachine",
+            .command = "vortell-embed -n x --object=x.o --object-like=p.o --machine=x64 -o x.c "
+                       "fourteen",
+            .out = "",
+            .status = 1,
+            .err = bad_usage("--machine and --object-like do not go together")},
+        ToolCase{.name = "ObjectLikeWithoutAnObject",
+                 .command = "vortell-embed -n x --object-like=p.o -o x.c fourteen",
+                 .out = "",
+                 .status = 1,
+                 .err = bad_usage("--object-like goes with --object")},
+        ToolCase{.name = "VisibilityUnknown",
+                 .command = "vortell-embed -n x --object=x.o --object-like=p.o --visibility=public "
+                            "-o x.c fourteen",
+                 .out = "",
+                 .status = 1,
+                 .err = bad_usage(
+                     "--visibility takes default, hidden, internal or protected, not public")},
+        ToolCase{.name = "VisibilityWithoutObjectLike",
+                 .command = "vortell-embed -n x --object=x.obj --machine=x64 --visibility=hidden "
+                            "-o x.c fourteen",
+                 .out = "",
+                 .status = 1,
+                 .err = bad_usage("--visibility goes with --object-like")},
         ToolCase{.name = "ObjectAndCopy",
                  .command = "vortell-embed -n x --object=x.obj --bytes=x.bin --machine=x64 -o x.c "
                             "fourteen",

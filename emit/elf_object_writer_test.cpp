@@ -1,0 +1,98 @@
+// The ELF object: what a target says of itself comes back from the object written for it, in
+// each class and byte order, its note among it, and a file that is no object is refused.
+#include "elf_object_writer.h"
+
+#include "c_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<unsigned char> written(const std::vector<ObjectArray>& arrays, const ElfForm& form,
+                                   const std::string& bytes)
+{
+    std::vector<unsigned char> object;
+    write_elf_object(
+        [&](std::span<const unsigned char> piece) {
+            object.insert(object.end(), piece.begin(), piece.end());
+        },
+        arrays, form,
+        [&](std::size_t) {
+            return read_from({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
+        });
+    return object;
+}
+
+TEST(ElfObject, SaysWhatItsTargetSaid)
+{
+    const std::vector<unsigned char> note = {4, 0,   0,   0,   16, 0, 0, 0, 5,    0, 0,
+                                             0, 'G', 'N', 'U', 0,  2, 0, 0, 0xc0, 4, 0,
+                                             0, 0,   3,   0,   0,  0, 0, 0, 0,    0};
+    const struct {
+        const char* name;
+        ElfTarget target;
+    } cases[] = {
+        {"x86-64 with CET", {true, false, 0, 0, 62, 0, note, 8}},
+        {"s390x, big-endian", {true, true, 0, 0, 22, 0, {}, 8}},
+        {"armhf, 32-bit with EABI flags", {false, false, 0, 0, 40, 0x05000400, {}, 8}},
+        {"ppc, 32-bit big-endian, an OS ABI", {false, true, 3, 1, 20, 0x8000, {}, 8}},
+    };
+    for (const auto& c : cases) {
+        const ElfForm form{c.target, 16, true, Visibility::hidden};
+        const std::string bytes = "fourteen bytes";
+        const std::vector<ObjectArray> arrays = {{"logo", bytes.size()}, {"vortell_t_1", 0, true}};
+        const std::vector<unsigned char> object = written(arrays, form, bytes);
+        EXPECT_EQ(object.size(), elf_object_size(arrays, form)) << c.name;
+        ElfTarget read;
+        ASSERT_EQ(read_elf_target(object, read), std::nullopt) << c.name;
+        EXPECT_EQ(read.wide, c.target.wide) << c.name;
+        EXPECT_EQ(read.big_endian, c.target.big_endian) << c.name;
+        EXPECT_EQ(read.machine, c.target.machine) << c.name;
+        EXPECT_EQ(read.flags, c.target.flags) << c.name;
+        EXPECT_EQ(read.os_abi, c.target.os_abi) << c.name;
+        EXPECT_EQ(read.abi_version, c.target.abi_version) << c.name;
+        EXPECT_EQ(read.property_note, c.target.property_note) << c.name;
+        // The bytes stand after the header (of 64 bytes, or 52), at the alignment asked for.
+        EXPECT_EQ(std::string(object.begin() + 64, object.begin() + 64 + 14), bytes) << c.name;
+    }
+}
+
+TEST(ElfObject, RefusesWhatIsNoObject)
+{
+    const struct {
+        std::vector<unsigned char> file;
+        const char* why;
+    } cases[] = {
+        {{}, "it is not an ELF object"},
+        {std::vector<unsigned char>(64, 'x'), "it is not an ELF object"},
+        {[] {
+             std::vector<unsigned char> file(64, 0);
+             file[0] = 0x7f, file[1] = 'E', file[2] = 'L', file[3] = 'F', file[4] = 3;
+             return file;
+         }(),
+         "its class or byte order is not one of ELF's"},
+        {[] {
+             std::vector<unsigned char> file(64, 0);
+             file[0] = 0x7f, file[1] = 'E', file[2] = 'L', file[3] = 'F', file[4] = 2;
+             file[5] = 1, file[16] = 2;  // an executable
+             return file;
+         }(),
+         "it is not a relocatable object"},
+        {[] {
+             std::vector<unsigned char> file(64, 0);
+             file[0] = 0x7f, file[1] = 'E', file[2] = 'L', file[3] = 'F', file[4] = 2;
+             file[5] = 1, file[16] = 1, file[40] = 0xff, file[60] = 3;  // headers beyond it
+             return file;
+         }(),
+         "its section headers are not within it"},
+    };
+    for (const auto& c : cases) {
+        ElfTarget target;
+        EXPECT_EQ(read_elf_target(c.file, target), std::optional<std::string>(c.why)) << c.why;
+    }
+}
+
+}  // namespace
