@@ -121,7 +121,11 @@ them by path.
   ``<id>_text()`` give ``std::string_view``; in C++20, ``<target>_bytes(path)`` and
   ``<id>_bytes()`` give ``std::span<const unsigned char>``, and ``<target>_list(folder)`` a span.
 
-  How the bytes reach the object: where the library's compiler is GCC or Clang, through the
+  How the bytes reach the object: where the library's compiler is GCC or Clang and the system's
+  objects are ELF, in an ELF object that vortell-embed writes itself, each array in a section
+  of its own, as an object library of one small file (``vortell_<target>_probe``), compiled with
+  the build's flags, says an object must be (class, byte order, machine, ABI flags, the GNU
+  property note); elsewhere with GCC or Clang (macOS, MinGW, WebAssembly), through the
   assembler's ``.incbin``, at the speed of a copy (the step copies them into one file beside the
   source and renews the source whenever the copy changes, which is only when the bytes do);
   where it has MSVC's front end (cl, clang-cl) and builds for x64, x86 or ARM64, in a COFF object
