@@ -7,6 +7,12 @@
 void write_c_source(std::FILE* out, std::span<const unsigned char> bytes, ValueStyle style,
                     const LinkableForm& form)
 {
+    write_c_source(out, bytes.size(), read_from(bytes), style, form);
+}
+
+void write_c_source(std::FILE* out, std::size_t size, const ReadBytes& read, ValueStyle style,
+                    const LinkableForm& form)
+{
     put(out, written_by);
     put(out, c_opening);
     // Declared first: in C++ a const definition has external linkage only so.
@@ -14,12 +20,11 @@ void write_c_source(std::FILE* out, std::span<const unsigned char> bytes, ValueS
     put(out, "\n");
     if (form.align > 1)
         define_alignment(out);
-    define_array(out, form.name, bytes.size(), read_from(bytes), style, form.align, form.nul,
-                 false);
+    define_array(out, form.name, size, read, style, form.align, form.nul, false);
     write_template(out,
-                   bytes.empty() ? "const size_t @n@_size = 0;\n"
-                   : form.nul    ? "const size_t @n@_size = sizeof @n@ - 1;\n"
-                                 : "const size_t @n@_size = sizeof @n@;\n",
+                   size == 0  ? "const size_t @n@_size = 0;\n"
+                   : form.nul ? "const size_t @n@_size = sizeof @n@ - 1;\n"
+                              : "const size_t @n@_size = sizeof @n@;\n",
                    {{"n", form.name}});
     put(out, c_closing);
 }

@@ -27,6 +27,10 @@ struct LinkableForm {
 void write_c_source(std::FILE* out, std::span<const unsigned char> bytes, ValueStyle style,
                     const LinkableForm& form);
 
+// The same for the `size` bytes that `read` gives in pieces.
+void write_c_source(std::FILE* out, std::size_t size, const ReadBytes& read, ValueStyle style,
+                    const LinkableForm& form);
+
 // Writes C source whose array holds the `size` bytes of the file at `bytes_path`, an absolute
 // path, brought in by the assembler's .incbin as they are: the form GCC and Clang compile at the
 // speed of a copy, for ELF, COFF (MinGW) and Mach-O alike. The file must hold exactly the bytes

@@ -77,6 +77,17 @@ Refusal load_linkable_request(const Request& request, Excerpt& excerpt)
     return read_style(request, excerpt);
 }
 
+Refusal settle_large_request(const Request& request, std::uint64_t size, Excerpt& excerpt)
+{
+    if (size > max_bytes_length)
+        return Refusal::too_large_to_link;
+    if (request.start != nullptr || request.end != nullptr)
+        return Refusal::range_of_a_large_file;
+    excerpt.start = 0;
+    excerpt.end = static_cast<std::size_t>(size);
+    return read_style(request, excerpt);
+}
+
 namespace {
 
 // Each refusal's words, with %s for the file's name, or for the type where the type is refused.

@@ -56,6 +56,12 @@ Refusal refusal_of(LoadOutcome outcome);
 // no type letter the bytes are written in hexadecimal.
 Refusal load_linkable_request(const Request& request, Excerpt& excerpt);
 
+// The same for a regular file of `size` bytes, more than positions hold, that is read in pieces
+// as the outputs are written, not loaded: the whole file, since such a file takes no START or
+// END, up to max_bytes_length bytes, and the value style of its type letter. The excerpt holds
+// no bytes.
+Refusal settle_large_request(const Request& request, std::uint64_t size, Excerpt& excerpt);
+
 // The one line that says why, without its line end: written where it goes, as the tool says it
 // even when no memory is left, or as a string.
 void write_refusal(std::FILE* out, Refusal refusal, const Request& request);

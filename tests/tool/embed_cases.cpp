@@ -164,17 +164,32 @@ INSTANTIATE_TEST_SUITE_P(
                  .err = "vortell-embed: the files of the table hold more than 1073741824 bytes "
                         "together, the most a program is sure to link, from \"h2\" on\n",
                  .posix_only = "makes sparse files"},
-        // Memory that runs out while the input is read is a read that failed.
+        // Memory that runs out while the input is read is a read that failed: a stream, which
+        // tells no size, is held whole.
         ToolCase{
             .name = "NoMemoryForTheInput",
-            .command = "head -c 64000000 /dev/zero >big64 && "
-                       "(ulimit -v 40000 && vortell-embed -n x --bytes=x.bin -o x.c big64); s=$?; "
-                       "rm -f big64; ls x.* 2>/dev/null; exit $s",
+            .command = "head -c 64000000 /dev/zero | "
+                       "(ulimit -v 40000 && vortell-embed -n x --bytes=x.bin -o x.c /dev/stdin); "
+                       "s=$?; ls x.* 2>/dev/null; exit $s",
             .out = "",
             .status = 1,
-            .err = "vortell-embed: Could not read the requested file \"big64\"\n",
+            .err = "vortell-embed: Could not read the requested file \"/dev/stdin\"\n",
             .posix_only = "limits memory with ulimit",
             .unsanitized_only = "a sanitizer needs far more address space than the limit"},
+        // A regular file is read in pieces as it is written, in every form of -n, so the same
+        // limit takes it whole.
+        ToolCase{.name = "LargeFileInPieces",
+                 .command = "head -c 64000000 /dev/urandom >big64 && (ulimit -v 40000 && "
+                            "vortell-embed -n x --bytes=x.bin -o x.c big64 && "
+                            "vortell-embed -n y --object=y.obj --machine=x64 -o y.c big64 && "
+                            "vortell-embed -n z -o z.c big64) && cmp big64 x.bin && "
+                            "tail -c +61 y.obj | head -c 64000000 | cmp - big64 && "
+                            "grep -c 'z_size = sizeof z;' z.c",
+                 .out = "1\n",
+                 .status = 0,
+                 .err = "",
+                 .posix_only = "limits memory with ulimit",
+                 .unsanitized_only = "a sanitizer needs far more address space than the limit"},
         ToolCase{"NoOutput", "vortell-embed fourteen d", "", 1, bad_usage("-o OUTPUT is required")},
         ToolCase{"NoType", "vortell-embed -o out fourteen", "", 1,
                  bad_usage("INPUT and TYPE are required")},
