@@ -450,6 +450,10 @@ void remove_stale(std::span<const OutputFile> outputs, std::span<const FileState
     std::vector<bool> stale(outputs.size());
     for (std::size_t i = 0; i < outputs.size(); ++i)
         stale[i] = as_found && found[i].regular && proven_ours(outputs, i);
+    // A source that stays, not proven its own, keeps its set with it, so that no source is left
+    // without its copy or its header: the set is removed whole, or stays whole.
+    if (!outputs.empty() && found[0].regular && !stale[0])
+        stale.assign(stale.size(), false);
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         std::error_code error;
         if (stale[i] && !fs::remove(path_of(outputs[i].path), error) && error)

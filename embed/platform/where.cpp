@@ -104,6 +104,24 @@ std::error_code identify(const char* path, FileIdentity& place)
 #endif
 }
 
+std::error_code identify_existing(const char* path, FileIdentity& place)
+{
+#ifndef _WIN32
+    struct stat info;
+    if (::stat(path, &info) == 0) {
+        place.destination.exists = true;
+        place.identified = true;
+        place.device = static_cast<unsigned long long>(info.st_dev);
+        place.node = static_cast<unsigned long long>(info.st_ino);
+        return {};
+    }
+    // Gone since it was named: where it was is all that tells it.
+    if (const std::error_code error(errno, std::generic_category()); !is_missing(error))
+        return error;
+#endif
+    return identify(path, place);
+}
+
 std::optional<bool> same_file(const FileIdentity& a, const FileIdentity& b, std::error_code& error)
 {
     if (a.normal == b.normal && a.destination.descriptor == b.destination.descriptor)

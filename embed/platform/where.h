@@ -34,6 +34,11 @@ struct FileIdentity {
 // Finds where `path` leads and what is there; an error where that cannot be told.
 std::error_code identify(const char* path, FileIdentity& place);
 
+// The same for a file that is there, an input: known by its device and number through one look,
+// links followed, where the system gives them (POSIX), and then by them alone; else as
+// identify finds it. A table of 50,000 files is looked at 50,000 times, not a million.
+std::error_code identify_existing(const char* path, FileIdentity& place);
+
 // Whether `a` and `b` lead to one file: the same place, or the same file by identity where
 // both exist; nullopt, with `error`, where that cannot be told.
 std::optional<bool> same_file(const FileIdentity& a, const FileIdentity& b, std::error_code& error);

@@ -7,6 +7,7 @@
 
 #include "commit/ownership.h"
 #include "hash/digest.h"
+#include "platform/where.h"
 
 std::optional<std::string> read_object_format(const EmbedOptions& options, ObjectFormat& format)
 {
@@ -42,6 +43,12 @@ WriteOutput object_writer(const EmbedOptions& options, const ObjectFormat& forma
                           .value_or(Visibility::normal)};
     const bool is_coff = format.coff.has_value();
     return [&options, coff, elf, is_coff, arrays, bytes, &digest](std::FILE* out) {
+        // Where it goes, which its digest names: a look that fails fails the run, never a
+        // digest bound to no place.
+        Destination destination;
+        if (const std::error_code error = follow(options.object, destination))
+            return std::optional<std::string>(std::string("could not write ") + options.object +
+                                              ": " + error.message());
         const std::vector<ObjectArray> held = arrays();
         if (is_coff && !object_size(held, coff))
             return std::optional<std::string>(
@@ -62,7 +69,7 @@ WriteOutput object_writer(const EmbedOptions& options, const ObjectFormat& forma
         else
             write_elf_object(put, held, elf, read);
         // Bound to its path, so that a copy of it elsewhere is not taken for it.
-        add_place(written, file_at(options.object));
+        add_place(written, destination.file);
         digest = digest_text(written);
         return problem;
     };

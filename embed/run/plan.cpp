@@ -1,8 +1,10 @@
 #include "run/plan.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "c_text.h"
+#include "platform/utf8_path.h"
 #include "platform/where.h"
 
 Plan plan_outputs(const EmbedOptions& options, const std::string& bytes_path)
@@ -61,10 +63,17 @@ std::optional<std::string> one_file_named_twice(const EmbedOptions& options,
     if (files.size() < 2)
         return std::nullopt;
     std::vector<FileIdentity> places(files.size());
+    // An input is looked at from the current folder, found once.
+    std::error_code unfound;
+    const std::filesystem::path here = std::filesystem::current_path(unfound);
     for (std::size_t i = 0; i < files.size(); ++i) {
         // Said of the first pair it is in.
         const std::size_t other = i < inputs ? inputs : i == 0 ? 1 : 0;
-        if (const std::error_code error = identify(files[i].path, places[i]))
+        const std::error_code error =
+            i < inputs && !unfound
+                ? identify_existing(text_of(here / path_of(files[i].path)).c_str(), places[i])
+                : identify(files[i].path, places[i]);
+        if (error)
             return "could not tell whether " + pair(std::max(i, other), std::min(i, other)) +
                    " are one file: " + files[i].path + ": " + error.message();
     }

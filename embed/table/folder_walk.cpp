@@ -37,18 +37,19 @@ bool skipped(const WalkRules& rules, const fs::path& folder)
     return false;
 }
 
-bool is_output(const WalkRules& rules, const fs::path& file)
+// Whether `file`, under `here` where it is relative, is one the run writes.
+bool is_output(const WalkRules& rules, const fs::path& here, const fs::path& file)
 {
     if (rules.outputs.empty())
         return false;
-    std::error_code error;
-    const std::string normal = generic_text_of(fs::absolute(file, error).lexically_normal());
+    const std::string normal = generic_text_of((here / file).lexically_normal());
     return std::find(rules.outputs.begin(), rules.outputs.end(), normal) != rules.outputs.end();
 }
 
 struct WalkState {
     const WalkRules& rules;
     Walked& walked;
+    fs::path here;                 // the current folder, found once
     std::vector<fs::path> within;  // the folders the walk is in, from the top
 };
 
@@ -93,7 +94,7 @@ std::optional<std::string> walk(WalkState& state, const fs::path& folder, const 
                 return problem;
             state.within.pop_back();
         } else if (fs::is_regular_file(status)) {
-            if (is_output(state.rules, path))
+            if (is_output(state.rules, state.here, path))
                 continue;
             if ((state.rules.include.empty() ||
                  any_matches(state.rules.include, relative, false)) &&
@@ -116,6 +117,9 @@ std::optional<std::string> walk_folder(const std::string& folder, const WalkRule
     std::error_code look;
     if (!fs::is_directory(path_of(folder), look))
         return in_quotes(folder) + " is not a folder" + (look ? ": " + look.message() : "");
-    WalkState state{rules, walked, {path_of(folder)}};
+    const fs::path here = fs::current_path(look);
+    if (look)
+        return "could not find the current folder: " + look.message();
+    WalkState state{rules, walked, here, {path_of(folder)}};
     return walk(state, path_of(folder), "");
 }

@@ -64,11 +64,11 @@ std::string path_in_table(const fs::path& file, std::span<const fs::path> bases,
                           std::span<const fs::path> settled)
 {
     std::string path = path_in_table(file, bases);
+    if (!path.empty())
+        return path;
     std::error_code error;
     const fs::path folder = fs::weakly_canonical(file.parent_path(), error);
-    if (path.empty() && !error)
-        path = path_in_table(folder / file.filename(), settled);
-    return path;
+    return error ? path : path_in_table(folder / file.filename(), settled);
 }
 
 std::string path_in_table(const fs::path& file, std::span<const fs::path> bases)

@@ -142,12 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "", 1,
                  "vortell-embed: could not tell whether OUTPUT and INPUT are one file: x: "
                  "Input/output error\n"},
+        // The input is looked at once; its second look is the output's, through the link.
         ToolCase{"SecondLookFails",
                  "cp fourteen x && ln -s x y && " INJECT(
                      "x", "newfstatat:error=EIO:when=2") "vortell-embed -o y x h; s=$?; cmp -s x "
                                                          "fourteen && exit $s; exit 99",
                  "", 1,
-                 "vortell-embed: could not tell whether OUTPUT and INPUT are one file: x: "
+                 "vortell-embed: could not tell whether OUTPUT and INPUT are one file: y: "
                  "Input/output error\n"},
         ToolCase{"LookThroughTheLinkFails",
                  "cp fourteen x && ln -s x y && " INJECT(
