@@ -3,6 +3,7 @@
 #include <bit>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -87,13 +88,9 @@ void add_symbol(Record& symbols, std::string& strings, std::string_view name, st
 
 std::optional<Machine> machine_named(std::string_view name)
 {
-    if (name == "x64")
-        return Machine::x64;
-    if (name == "x86")
-        return Machine::x86;
-    if (name == "arm64")
-        return Machine::arm64;
-    return std::nullopt;
+    constexpr std::pair<std::string_view, Machine> names[] = {
+        {"x64", Machine::x64}, {"x86", Machine::x86}, {"arm64", Machine::arm64}};
+    return value_named(name, names);
 }
 
 std::optional<std::uint64_t> object_size(std::span<const ObjectArray> arrays,
@@ -148,26 +145,8 @@ void write_coff_object(const std::function<void(std::span<const unsigned char>)>
     headers.add(initialized_data | readable | align_bits, 4);
     put(headers.bytes);
 
-    const auto piece = std::make_unique<Piece>();
     std::uint64_t at = 0;
-    for (std::size_t i = 0; i < arrays.size(); ++i) {
-        const std::vector<unsigned char> padding(layout.starts[i] - at, 0);
-        if (!padding.empty())
-            put(padding);
-        at += padding.size();
-        if (arrays[i].size != 0) {
-            const ReadBytes read = bytes(i);
-            while (const std::size_t got = read(piece->bytes)) {
-                put({piece->bytes, got});
-                at += got;
-            }
-        }
-        if (form.nul || arrays[i].size == 0) {
-            const unsigned char zero = 0;
-            put({&zero, 1});
-            ++at;
-        }
-    }
+    put_arrays(put, arrays, layout.starts, form.nul, bytes, at);
     put(symbols.bytes);
     Record table;
     table.add(4 + strings.size(), 4);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -259,13 +260,13 @@ std::optional<std::string> read_elf_target(std::span<const unsigned char> object
 
 std::optional<Visibility> visibility_named(std::string_view name)
 {
-    if (name.empty() || name == "default")
-        return Visibility::normal;
-    if (name == "hidden" || name == "internal")
-        return Visibility::hidden;
-    if (name == "protected")
-        return Visibility::protected_;
-    return std::nullopt;
+    constexpr std::pair<std::string_view, Visibility> names[] = {
+        {"", Visibility::normal},
+        {"default", Visibility::normal},
+        {"hidden", Visibility::hidden},
+        {"internal", Visibility::hidden},
+        {"protected", Visibility::protected_}};
+    return value_named(name, names);
 }
 
 std::optional<std::uint64_t> elf_object_size(std::span<const ObjectArray> arrays,
@@ -299,22 +300,10 @@ void write_elf_object(const std::function<void(std::span<const unsigned char>)>&
     add_header(header, form, layout);
     put_record(header);
 
-    const auto piece = std::make_unique<Piece>();
-    for (std::size_t i = 0; i < arrays.size(); ++i) {
-        pad_to(layout.sections[layout.first_array + i].offset);
-        if (arrays[i].size != 0) {
-            const ReadBytes read = bytes(i);
-            while (const std::size_t got = read(piece->bytes)) {
-                put({piece->bytes, got});
-                at += got;
-            }
-        }
-        if (form.nul || arrays[i].size == 0) {
-            const unsigned char zero = 0;
-            put({&zero, 1});
-            ++at;
-        }
-    }
+    std::vector<std::uint64_t> starts;
+    for (std::size_t i = 0; i < arrays.size(); ++i)
+        starts.push_back(layout.sections[layout.first_array + i].offset);
+    put_arrays(put, arrays, starts, form.nul, bytes, at);
     if (!form.target.property_note.empty()) {
         pad_to(layout.sections[layout.first_array + arrays.size() + 1].offset);
         put(form.target.property_note);

@@ -3,7 +3,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
+
+#include "read_bytes.h"
 
 struct ObjectArray {
     std::string name;  // as C names it; the object gives it as that machine's C compiler does
@@ -16,4 +23,25 @@ struct ObjectArray {
 inline std::uint64_t stored_size(const ObjectArray& array, bool nul)
 {
     return array.size + (nul || array.size == 0 ? 1 : 0);
+}
+
+// What takes the bytes of an object as it is written, in order.
+using PutBytes = std::function<void(std::span<const unsigned char>)>;
+
+// Puts each of `arrays` through `put` at its place, starts[i] (zeros before it), its bytes as
+// `bytes(i)` reads them, and its 0 where it has one; `at` is where the writing stands, before
+// and after, counted from where `starts` count.
+void put_arrays(const PutBytes& put, std::span<const ObjectArray> arrays,
+                std::span<const std::uint64_t> starts, bool nul,
+                const std::function<ReadBytes(std::size_t)>& bytes, std::uint64_t& at);
+
+// The value that `name` names in `names`, a table of the words an option takes.
+template <class Value, std::size_t count>
+std::optional<Value> value_named(std::string_view name,
+                                 const std::pair<std::string_view, Value> (&names)[count])
+{
+    for (const auto& [known, value] : names)
+        if (name == known)
+            return value;
+    return std::nullopt;
 }
