@@ -16,6 +16,7 @@
 #include "cli/options.h"
 #include "coff_object_writer.h"
 #include "copies/compression.h"
+#include "elf_object_writer.h"
 #include "table/media_types.h"
 
 namespace {
@@ -60,9 +61,17 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         fail("a name that generated C cannot have");
     if (options.name != nullptr && options.table != nullptr)
         fail("both a name and a table");
+    // An object for one machine, COFF's or that of an ELF object to write like, with no copy.
     if (options.object != nullptr &&
-        (options.bytes != nullptr || options.machine == nullptr || !machine_named(options.machine)))
+        (options.bytes != nullptr ||
+         (options.machine == nullptr) == (options.object_like == nullptr) ||
+         (options.machine != nullptr && !machine_named(options.machine))))
         fail("an object it cannot write");
+    if ((options.machine != nullptr || options.object_like != nullptr) && options.object == nullptr)
+        fail("a machine without an object");
+    if (options.visibility != nullptr &&
+        (options.object_like == nullptr || !visibility_named(options.visibility)))
+        fail("a visibility it cannot give");
     if (!options.depfile_targets.empty() &&
         options.depfile_targets.size() != options.depfiles.size())
         fail("depfiles and targets that do not pair");
