@@ -10,8 +10,8 @@ namespace {
 
 bool same(const InputLook& a, const InputLook& b)
 {
-    return a.seen == b.seen && a.device == b.device && a.node == b.node && a.size == b.size &&
-           a.modified == b.modified && a.changed == b.changed;
+    return a.seen == b.seen && a.regular == b.regular && a.device == b.device && a.node == b.node &&
+           a.size == b.size && a.modified == b.modified && a.changed == b.changed;
 }
 
 }  // namespace
@@ -33,6 +33,11 @@ InputLook look_at_input(std::string path, std::string name)
     look.changed = info.st_ctim.tv_sec * 1000000000LL + info.st_ctim.tv_nsec;
 #endif
     look.seen = true;
+#ifdef _WIN32
+    look.regular = (info.st_mode & _S_IFMT) == _S_IFREG;
+#else
+    look.regular = S_ISREG(info.st_mode);
+#endif
     look.device = static_cast<unsigned long long>(info.st_dev);
     look.node = static_cast<unsigned long long>(info.st_ino);
     look.size = static_cast<unsigned long long>(info.st_size);

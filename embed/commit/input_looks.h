@@ -12,6 +12,7 @@ struct InputLook {
     std::string path;  // as it is opened
     std::string name;  // as it is named to the user
     bool seen = false;
+    bool regular = false;  // a regular file, whose size is its bytes'
     unsigned long long device = 0, node = 0, size = 0;
     long long modified = 0, changed = 0;  // nanoseconds where the system tells them
 };

@@ -223,13 +223,12 @@ std::optional<std::string> size_files(std::span<const ListedFile> named,
     for (std::size_t i = 0; i < named.size(); ++i) {
         const ListedFile& entry = named[i];
         const Request as_file{entry.file.c_str(), nullptr};
-        const fs::path file = path_of(loaded.inputs[i]);
-        std::error_code unknown;
+        // One look tells what it is and its size.
         InputLook look = look_at_input(loaded.inputs[i], entry.file);
-        std::uintmax_t size = fs::is_regular_file(file, unknown) ? fs::file_size(file, unknown) : 0;
-        if (!unknown && size != 0)
+        std::uintmax_t size = look.regular ? look.size : 0;
+        if (size != 0)
             loaded.looks.push_back(std::move(look));
-        if (unknown || size == 0) {
+        if (size == 0) {
             if (const Refusal refusal =
                     refusal_of(load_file_bytes(loaded.inputs[i].c_str(), loaded.held[i]));
                 refusal != Refusal::none)
