@@ -227,8 +227,8 @@ std::optional<std::string> read_elf_target(std::span<const unsigned char> object
         count = field(object, big, headers + size_at, sizes.word);
     if (names == extended_index)
         names = field(object, big, headers + link_at, 4);
-    if (headers > object.size() || count > (object.size() - headers) / sizes.section ||
-        names >= count)
+    if (headers == 0 || headers > object.size() ||
+        count > (object.size() - headers) / sizes.section || names >= count)
         return "its section headers are not within it";
     const auto section_field = [&](std::uint64_t index, std::uint64_t at, std::uint64_t size) {
         return field(object, big, headers + index * sizes.section + at, size);
@@ -253,7 +253,12 @@ std::optional<std::string> read_elf_target(std::span<const unsigned char> object
             return "its .note.gnu.property is not within it";
         target.property_note.assign(object.begin() + static_cast<std::ptrdiff_t>(at),
                                     object.begin() + static_cast<std::ptrdiff_t>(at + size));
-        target.property_align = std::max<std::uint64_t>(section_field(i, align_at, sizes.word), 1);
+        // A note is aligned to 4 or 8 bytes; anything else is no note this writer copies.
+        const std::uint64_t align =
+            std::max<std::uint64_t>(section_field(i, align_at, sizes.word), 1);
+        if (align > 8 || (align & (align - 1)) != 0)
+            return "its .note.gnu.property is not aligned as a note is";
+        target.property_align = align;
     }
     return std::nullopt;
 }

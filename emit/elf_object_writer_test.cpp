@@ -88,6 +88,30 @@ TEST(ElfObject, RefusesWhatIsNoObject)
              return file;
          }(),
          "its section headers are not within it"},
+        {[] {
+             std::vector<unsigned char> file(64, 0);
+             file[0] = 0x7f, file[1] = 'E', file[2] = 'L', file[3] = 'F', file[4] = 2;
+             file[5] = 1, file[16] = 1, file[32] = 3;  // no section headers, a count read as 3
+             return file;
+         }(),
+         "its section headers are not within it"},
+        {[] {
+             // An object whose note claims an alignment of 2^40.
+             ElfTarget target{true, false, 0, 0, 62, 0, {1, 2, 3, 4}, 8};
+             std::vector<unsigned char> file;
+             write_elf_object(
+                 [&](std::span<const unsigned char> piece) {
+                     file.insert(file.end(), piece.begin(), piece.end());
+                 },
+                 {}, {target, 1, false, Visibility::normal},
+                 [](std::size_t) { return ReadBytes(); });
+             // The note's section is the second: its alignment field, 48 bytes into its header.
+             const std::size_t headers =
+                 file[40] | std::size_t{file[41]} << 8 | std::size_t{file[42]} << 16;
+             file[headers + 2 * 64 + 48 + 5] = 1;
+             return file;
+         }(),
+         "its .note.gnu.property is not aligned as a note is"},
     };
     for (const auto& c : cases) {
         ElfTarget target;
