@@ -510,10 +510,8 @@ endfunction()
 # own compiler and flags, whose object tells vortell-embed what an object of this toolchain
 # says of itself (class, machine, ABI, notes). Never optimised at link time: then it would be
 # the compiler's own form, not an object.
-function(_vortell_probe target language folder out)
+function(_vortell_probe target language extension folder out)
   set(probe vortell_${target}_probe)
-  string(TOLOWER "${language}" extension)
-  string(REPLACE "cxx" "cpp" extension "${extension}")
   file(CONFIGURE OUTPUT "${folder}/probe.${extension}" CONTENT
        "/* What an object of this toolchain says of itself, read by vortell-embed. */
 extern const int vortell_@target@_probe;
@@ -615,7 +613,7 @@ function(vortell_add_library target)
   elseif(elf)
     set(object "${folder}/${target}-bytes.o")
     list(APPEND outputs "${object}")
-    _vortell_probe(${target} ${language} "${folder}" probe)
+    _vortell_probe(${target} ${language} ${extension} "${folder}" probe)
     set(copy_option "--object=${object}" "--object-like=$<TARGET_OBJECTS:${probe}>"
         "--visibility=$<TARGET_PROPERTY:${target},${language}_VISIBILITY_PRESET>")
     set(objects_of OBJECTS_OF ${probe})

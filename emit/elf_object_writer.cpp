@@ -14,6 +14,8 @@ constexpr std::uint64_t alloc = 2;
 constexpr std::uint8_t global_object = (1 << 4) | 1;  // STB_GLOBAL, STT_OBJECT
 constexpr std::uint8_t hidden = 2, protected_visibility = 3;
 constexpr std::uint32_t lowest_reserved = 0xff00, extended_index = 0xffff;
+// The arrays' sections come first, after the null section.
+constexpr std::size_t first_array = 1;
 
 // Sizes of the records, by class.
 struct Sizes {
@@ -69,7 +71,7 @@ struct Section {
 struct Layout {
     std::vector<Section> sections;  // the null section first
     std::string section_names, symbol_names;
-    std::size_t first_array = 1, symbols = 0, names = 0;
+    std::size_t symbols = 0, names = 0;  // the indexes of the symbol table and the names
     std::uint64_t section_headers = 0, size = 0;
     bool extended = false;  // more sections than the header's fields hold
 };
@@ -307,10 +309,10 @@ void write_elf_object(const std::function<void(std::span<const unsigned char>)>&
 
     std::vector<std::uint64_t> starts;
     for (std::size_t i = 0; i < arrays.size(); ++i)
-        starts.push_back(layout.sections[layout.first_array + i].offset);
+        starts.push_back(layout.sections[first_array + i].offset);
     put_arrays(put, arrays, starts, form.nul, bytes, at);
     if (!form.target.property_note.empty()) {
-        pad_to(layout.sections[layout.first_array + arrays.size() + 1].offset);
+        pad_to(layout.sections[first_array + arrays.size() + 1].offset);
         put(form.target.property_note);
         at += form.target.property_note.size();
     }
@@ -325,7 +327,7 @@ void write_elf_object(const std::function<void(std::span<const unsigned char>)>&
                                                                              : 0;
     std::uint64_t name = 1;
     for (std::size_t i = 0; i < arrays.size(); ++i) {
-        const std::uint64_t section = layout.first_array + i;
+        const std::uint64_t section = first_array + i;
         add_symbol(symbols, wide, name, arrays[i].internal ? hidden : visible, section,
                    stored_size(arrays[i], form.nul));
         indexes.add(section, 4);

@@ -121,7 +121,7 @@ bool write_temporary(const fs::path& folder, const fs::path& file, const OutputF
         problems.push_back(problem("write", output.path, error.message()));
         return false;
     }
-    if (std::optional<std::string> unread = write(temporary.file)) {
+    if (std::optional<std::string> unread = write(temporary.file, file)) {
         problems.push_back(*unread);
         return false;
     }
@@ -152,7 +152,7 @@ bool write_new(PendingOutput& planned, Problems& problems)
            (!output.brings_in || planned.kind != Kind::replaced ||
             write_temporary(
                 folder, planned.file, output,
-                [](std::FILE* out) -> std::optional<std::string> {
+                [](std::FILE* out, const fs::path&) -> std::optional<std::string> {
                     put(out, interrupted_source);
                     return std::nullopt;
                 },

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <span>
@@ -17,8 +18,10 @@ enum class Content {
     dependencies,  // what the run read, for the build system, which never removes it as stale
 };
 
-// What writes an output, and says what went wrong reading what it writes.
-using WriteOutput = std::function<std::optional<std::string>(std::FILE*)>;
+// What writes an output into `out`, for `file`, where it goes with its links followed, and says
+// what went wrong reading what it writes.
+using WriteOutput =
+    std::function<std::optional<std::string>(std::FILE* out, const std::filesystem::path& file)>;
 
 struct OutputFile {
     const char* path;

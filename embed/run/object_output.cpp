@@ -3,11 +3,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <span>
 
 #include "commit/ownership.h"
 #include "hash/digest.h"
-#include "platform/where.h"
+#include "platform/regular_file.h"
+#include "platform/utf8_path.h"
 
 std::optional<std::string> read_object_format(const EmbedOptions& options, ObjectFormat& format)
 {
@@ -16,7 +18,12 @@ std::optional<std::string> read_object_format(const EmbedOptions& options, Objec
         return std::nullopt;
     }
     const std::string named = std::string("the object \"") + options.object_like + "\"";
-    std::FILE* in = std::fopen(options.object_like, "rb");
+    // A regular file alone: a FIFO put there never holds the run.
+    const std::filesystem::path file = path_of(options.object_like);
+    std::FILE* in = open_regular(file);
+    std::error_code look;
+    if (in == nullptr && std::filesystem::exists(file, look))
+        return "could not read " + named + ": it is not a regular file";
     if (in == nullptr)
         return "could not read " + named + ": " + std::strerror(errno);
     std::vector<unsigned char> object;
@@ -42,13 +49,8 @@ WriteOutput object_writer(const EmbedOptions& options, const ObjectFormat& forma
                       visibility_named(options.visibility != nullptr ? options.visibility : "")
                           .value_or(Visibility::normal)};
     const bool is_coff = format.coff.has_value();
-    return [&options, coff, elf, is_coff, arrays, bytes, &digest](std::FILE* out) {
-        // Where it goes, which its digest names: a look that fails fails the run, never a
-        // digest bound to no place.
-        Destination destination;
-        if (const std::error_code error = follow(options.object, destination))
-            return std::optional<std::string>(std::string("could not write ") + options.object +
-                                              ": " + error.message());
+    return [coff, elf, is_coff, arrays, bytes, &digest](std::FILE* out,
+                                                        const std::filesystem::path& file) {
         const std::vector<ObjectArray> held = arrays();
         if (is_coff && !object_size(held, coff))
             return std::optional<std::string>(
@@ -68,8 +70,8 @@ WriteOutput object_writer(const EmbedOptions& options, const ObjectFormat& forma
             write_coff_object(put, held, coff, read);
         else
             write_elf_object(put, held, elf, read);
-        // Bound to its path, so that a copy of it elsewhere is not taken for it.
-        add_place(written, destination.file);
+        // Bound to where it goes, so that a copy of it elsewhere is not taken for it.
+        add_place(written, file);
         digest = digest_text(written);
         return problem;
     };

@@ -81,7 +81,7 @@ WriteOutput writer_of(Form form, Role role, OneFile& run)
                 write_tool_output(out, run.excerpt.range(), run.excerpt.style);
             });
         case Form::portable:
-            return [&run, size, linkable](std::FILE* out) {
+            return [&run, size, linkable](std::FILE* out, const fs::path&) {
                 std::optional<std::string> problem;
                 write_c_source(out, size, bytes_of(run, problem), run.excerpt.style, linkable);
                 return problem;
@@ -98,7 +98,7 @@ WriteOutput writer_of(Form form, Role role, OneFile& run)
         break;
     case Role::copy:
         // The bytes as they are, and their digest for the source.
-        return [&run](std::FILE* out) {
+        return [&run](std::FILE* out, const fs::path&) {
             std::optional<std::string> problem;
             const ReadBytes read = bytes_of(run, problem);
             const auto piece = std::make_unique<Piece>();

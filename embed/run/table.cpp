@@ -146,9 +146,11 @@ std::optional<std::string> prepare_columns(TableRun& run, bool refused)
         run.types.emplace_back(media_type_of(entry.path, rules));
     if (options.depfiles.empty())
         return std::nullopt;
+    // The list and the object written like are read too: a new one runs the step again.
     std::vector<std::string> read = loaded.read;
-    if (options.list != nullptr)
-        read.push_back(options.list);
+    for (const char* named : {options.list, options.object_like})
+        if (named != nullptr)
+            read.push_back(named);
     std::vector<std::string> settled = read;
     std::optional<std::string> refusal;
     if (!refused)
@@ -220,7 +222,7 @@ WriteOutput source_writer(Form form, TableRun& run)
     const std::vector<TableEntry>& entries = run.loaded.entries;
     switch (form) {
     case Form::portable:
-        return [&run, &entries](std::FILE* out) {
+        return [&run, &entries](std::FILE* out, const fs::path&) {
             std::optional<std::string> unread;
             write_table_source(out, entries, run.form, [&](const TableEntry& entry) {
                 return entry_read(run, static_cast<std::size_t>(&entry - entries.data()), unread);
@@ -250,7 +252,7 @@ WriteOutput writer_of(Form form, PlannedOutput part, TableRun& run)
         return source_writer(form, run);
     case Role::copy:
         // The bytes of every entry, one after another, as their offsets say.
-        return [&run](std::FILE* out) {
+        return [&run](std::FILE* out, const fs::path&) {
             std::optional<std::string> unread;
             run.copy_digest = copy_entries(out, run, unread);
             return unread;

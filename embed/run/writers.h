@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,7 +14,8 @@
 template <class Write>
 WriteOutput always(Write write)
 {
-    return [write = std::move(write)](std::FILE* out) -> std::optional<std::string> {
+    return [write = std::move(write)](std::FILE* out,
+                                      const std::filesystem::path&) -> std::optional<std::string> {
         write(out);
         return std::nullopt;
     };

@@ -149,6 +149,24 @@ INSTANTIATE_TEST_SUITE_P(
                  .status = 1,
                  .err = "vortell-embed: could not read the object \"missing\": No such file or "
                         "directory\n"},
+        // What the object is written like is read as the run asks for it: never waited on, and
+        // named among what the run read, so that a new one runs the step again.
+        ToolCase{.name = "ObjectLikeIsAFifo",
+                 .command = "mkfifo p.o && timeout 10 vortell-embed -n x --object=x.o "
+                            "--object-like=p.o -o x.c fourteen; s=$?; ls x.* 2>/dev/null; exit $s",
+                 .out = "",
+                 .status = 1,
+                 .err = "vortell-embed: could not read the object \"p.o\": it is not a regular "
+                        "file\n",
+                 .posix_only = "makes a FIFO"},
+        ToolCase{.name = "ObjectLikeInTheDepfile",
+                 .command = probe + " && vortell-embed -t t --depfile=t.d --object=t.o "
+                                    "--object-like=probe.o -o t.c fourteen && "
+                                    "tr ' ' '\\n' <t.d | grep -c '^probe.o$'",
+                 .out = "1\n",
+                 .status = 0,
+                 .err = "",
+                 .posix_only = "compiles with cc"},
         ToolCase{
             .name = "ObjectLikeIsTheOutput",
             .command = "vortell-embed -n x --object=x.o --object-like=x.c -o x.c fourteen",
