@@ -49,11 +49,9 @@ void write_assembler_source(std::FILE* out, std::size_t size, std::string_view b
                               .with_size = true});
 }
 
-void write_object_source(std::FILE* out, std::size_t size, std::string_view object_digest,
-                         const LinkableForm& form)
+void write_object_source(std::FILE* out, std::size_t size, const LinkableForm& form)
 {
     put(out, written_by);
-    put(out, object_digest_statement(object_digest));
     put(out, c_opening);
     declare_array(out, form.name);
     put(out, "\n");

@@ -40,9 +40,9 @@ void write_assembler_source(std::FILE* out, std::size_t size, std::string_view b
                             std::string_view copy_digest, const LinkableForm& form);
 
 // Writes C source that gives <name>_size, `size`, for an array that an object defines (see
-// coff_object_writer.h), and the digest of that object.
-void write_object_source(std::FILE* out, std::size_t size, std::string_view object_digest,
-                         const LinkableForm& form);
+// coff_object_writer.h). It names nothing the bytes alone decide, so that new bytes of the same
+// size leave it as it was and nothing compiles again.
+void write_object_source(std::FILE* out, std::size_t size, const LinkableForm& form);
 
 // Writes the header that declares what the sources define under `name`, guarded by
 // VORTELL_ARRAY_<name>_H (see header_guard).

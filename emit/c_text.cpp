@@ -35,11 +35,6 @@ std::string copy_digest_statement(std::string_view digest)
            ". */\");\n";
 }
 
-std::string object_digest_statement(std::string_view digest)
-{
-    return "/* The object of the bytes has the digest " + std::string(digest) + ". */\n";
-}
-
 std::string header_guard(std::string_view kind, std::string_view name)
 {
     std::string guard(header_guard_pattern);

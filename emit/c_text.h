@@ -50,10 +50,6 @@ inline constexpr std::string_view interrupted_source =
 // the assembler's, which the preprocessor keeps, where it would take away one of C's.
 std::string copy_digest_statement(std::string_view digest);
 
-// The comment of a source that gives the digest of the object that holds its bytes, so that a
-// failed run can tell that object its own.
-std::string object_digest_statement(std::string_view digest);
-
 // Defines VORTELL_ALIGNED(n) for the language and compiler at hand, for an array's alignment.
 void define_alignment(std::FILE* out);
 

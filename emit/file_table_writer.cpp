@@ -737,11 +737,10 @@ void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> en
 }
 
 void write_table_object_source(std::FILE* out, std::span<const TableEntry> entries,
-                               std::string_view object_digest, const TableForm& form)
+                               const TableForm& form)
 {
     put(out, written_by);
     put_includes(out, form);
-    put(out, object_digest_statement(object_digest));
     declare_table(out, entries, form, false);
     declare_internal(out, entries, form);
     for (const TableEntry& entry : entries)

@@ -95,9 +95,9 @@ void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> en
                                   const TableForm& form);
 
 // The same, with the bytes in an object (see coff_object_writer.h) that defines each entry's
-// array, and gives `object_digest`, the digest of that object.
+// array.
 void write_table_object_source(std::FILE* out, std::span<const TableEntry> entries,
-                               std::string_view object_digest, const TableForm& form);
+                               const TableForm& form);
 
 // The name of the array of the entry at `index`: its own, or one internal to the table.
 std::string array_name(const TableEntry& entry, std::size_t index, std::string_view table);

@@ -116,8 +116,9 @@ bool seal(Temporary& temporary, const fs::path& file)
 bool write_temporary(const fs::path& folder, const fs::path& file, const OutputFile& output,
                      const WriteOutput& write, Temporary& temporary, Problems& problems)
 {
-    if (const std::error_code error =
-            open_temporary(folder, output.content == Content::copy, temporary)) {
+    if (const std::error_code error = open_temporary(
+            folder, output.content == Content::copy || output.content == Content::object,
+            temporary)) {
         problems.push_back(problem("write", output.path, error.message()));
         return false;
     }
@@ -317,8 +318,10 @@ bool put_all_in_place(std::vector<PendingOutput>& planned, Problems& problems)
             p.changed = !same_content(p.temporary, p.file);
         }
     }
+    // An object that the source only declares is linked anew without it.
     for (PendingOutput& p : planned)
-        if (p.output->brings_in && planned[*p.output->brings_in].changed)
+        if (p.output->brings_in && !p.output->copy_as_named.empty() &&
+            planned[*p.output->brings_in].changed)
             p.changed = true;
     const auto interim = [&](const PendingOutput& p) {
         return p.kind == Kind::replaced && p.changed && p.output->brings_in &&
@@ -380,6 +383,8 @@ bool proven_ours(std::span<const OutputFile> outputs, std::size_t i)
     case Content::initializer:
     case Content::c_text:  // either, as an earlier run of another form may have left it
         return holds_an_initializer(output.path) || holds_a_sealed_text(output.path);
+    case Content::object:
+        return holds_a_sealed_text(output.path);
     case Content::copy:
         for (const OutputFile& source : outputs)
             if (source.brings_in == i &&
@@ -411,7 +416,8 @@ Written write_outputs(std::span<const OutputFile> outputs, Problems& problems,
         complete = plan(outputs[i], planned[i], problems);
     for (const bool copies : {true, false})
         for (PendingOutput& p : planned)
-            if (complete && (p.output->content == Content::copy) == copies)
+            if (complete && (p.output->content == Content::copy ||
+                             p.output->content == Content::object) == copies)
                 complete = write_new(p, problems);
     if (complete && unchanged) {
         if (std::optional<std::string> changed = unchanged()) {

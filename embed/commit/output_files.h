@@ -15,6 +15,7 @@ enum class Content {
     initializer,   // exactly what vortell prints
     c_text,        // C source or a header, sealed on its last line
     copy,          // the bytes as they are, which a source brings in
+    object,        // an object of the bytes, sealed by its last bytes, which a source declares
     dependencies,  // what the run read, for the build system, which never removes it as stale
 };
 
@@ -27,9 +28,10 @@ struct OutputFile {
     const char* path;
     WriteOutput write = {};  // given once the run's input is loaded
     Content content = Content::c_text;
-    // A source that brings in a copy: the copy's index, and how the source names it. Whenever
-    // the copy changes, the source is put in place anew, so that every build compiles it again,
-    // and while the set is put in place, it holds a text that stops any compiler.
+    // A source that brings in a copy or declares an object: its index, and how the source names
+    // a copy. Whenever a copy changes, the source is put in place anew, so that every build
+    // compiles it again; while a set whose source and copy or object both change is put in
+    // place, the source holds a text that stops any compiler.
     std::optional<std::size_t> brings_in = std::nullopt;
     std::string copy_as_named = "";
     // A later step reads it back by its name (a copy, a header, a depfile), so only a regular
@@ -50,8 +52,8 @@ std::vector<FileState> states_of(std::span<const OutputFile> outputs);
 // What went wrong, a line each, without the program's name.
 using Problems = std::vector<std::string>;
 
-// Writes each output through its `write`, copies first, so that a source can tell the digest of
-// the copy it brings in, into a temporary file first, then puts it in place
+// Writes each output through its `write`, copies and objects first, so that a source can tell
+// what they read (the copy's digest, ETags), into a temporary file first, then puts it in place
 // once every output is complete, each whose content changed, in one hold: when one cannot be
 // placed, those placed before it are put back as they were. A file, or a path where there is
 // none yet, is replaced, and a symbolic link to one keeps its link and replaces what it names,

@@ -264,15 +264,9 @@ bool holds_the_copy_of(const char* copy, const char* source, std::string_view co
     if (in == nullptr)
         return false;
     const long long size = size_of(copy);
-    // An object, which its source does not name, by its digest with its path; a copy of the
-    // bytes, which the source names, by its digest alone, as the source gives it.
-    const std::filesystem::path place = copy_in_source.empty() ? file_at(copy) : "";
-    const std::optional<std::string> digest = size >= 0 ? digest_of(in, size, place) : std::nullopt;
+    // By its digest alone, as the source that names it gives it.
+    const std::optional<std::string> digest = size >= 0 ? digest_of(in, size, "") : std::nullopt;
     std::fclose(in);
-    if (digest && copy_in_source.empty())
-        return !place.empty() &&
-               text->find(line_without_its_end(object_digest_statement(*digest))) !=
-                   std::string::npos;
     return digest &&
            text->find(".incbin \\\"" + std::string(copy_in_source) + "\\\"") != std::string::npos &&
            text->find(line_without_its_end(copy_digest_statement(*digest))) != std::string::npos;

@@ -41,16 +41,14 @@ std::optional<std::string> read_object_format(const EmbedOptions& options, Objec
 }
 
 WriteOutput object_writer(const EmbedOptions& options, const ObjectFormat& format,
-                          std::function<std::vector<ObjectArray>()> arrays, ArrayRead bytes,
-                          std::string& digest)
+                          std::function<std::vector<ObjectArray>()> arrays, ArrayRead bytes)
 {
     const ObjectForm coff{format.coff.value_or(Machine::x64), options.align, options.nul};
     const ElfForm elf{format.elf, options.align, options.nul,
                       visibility_named(options.visibility != nullptr ? options.visibility : "")
                           .value_or(Visibility::normal)};
     const bool is_coff = format.coff.has_value();
-    return [coff, elf, is_coff, arrays, bytes, &digest](std::FILE* out,
-                                                        const std::filesystem::path& file) {
+    return [coff, elf, is_coff, arrays, bytes](std::FILE* out, const std::filesystem::path& file) {
         const std::vector<ObjectArray> held = arrays();
         if (is_coff && !object_size(held, coff))
             return std::optional<std::string>(
@@ -72,7 +70,8 @@ WriteOutput object_writer(const EmbedOptions& options, const ObjectFormat& forma
             write_elf_object(put, held, elf, read);
         // Bound to where it goes, so that a copy of it elsewhere is not taken for it.
         add_place(written, file);
-        digest = digest_text(written);
+        const std::string seal = seal_line(digest_text(written));
+        std::fwrite(seal.data(), 1, seal.size(), out);
         return problem;
     };
 }

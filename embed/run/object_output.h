@@ -27,8 +27,7 @@ std::optional<std::string> read_object_format(const EmbedOptions& options, Objec
 // What gives the bytes of the ith array, and says in `unread` why they could not all be read.
 using ArrayRead = std::function<ReadBytes(std::size_t, std::optional<std::string>&)>;
 
-// Writes the object of `arrays` in `format`, as `bytes` reads them, and gives its digest, bound
-// to the path it is written at, into `digest` for the source, which is written after it.
+// Writes the object of `arrays` in `format`, as `bytes` reads them, sealed by its last bytes
+// (see object_seal) with the path it is written at.
 WriteOutput object_writer(const EmbedOptions& options, const ObjectFormat& format,
-                          std::function<std::vector<ObjectArray>()> arrays, ArrayRead bytes,
-                          std::string& digest);
+                          std::function<std::vector<ObjectArray>()> arrays, ArrayRead bytes);

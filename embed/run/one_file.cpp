@@ -92,7 +92,7 @@ WriteOutput writer_of(Form form, Role role, OneFile& run)
             });
         case Form::object:
             return always([&run, size, linkable](std::FILE* out) {
-                write_object_source(out, size, run.copy_digest, linkable);
+                write_object_source(out, size, linkable);
             });
         }
         break;
@@ -116,8 +116,7 @@ WriteOutput writer_of(Form form, Role role, OneFile& run)
             [&options, size] { return std::vector<ObjectArray>{{options.name, size}}; },
             [&run](std::size_t, std::optional<std::string>& problem) {
                 return bytes_of(run, problem);
-            },
-            run.copy_digest);
+            });
     case Role::header:
         return always([&options](std::FILE* out) { write_c_header(out, options.name); });
     case Role::depfile:

@@ -25,14 +25,14 @@ Plan plan_outputs(const EmbedOptions& options, const std::string& bytes_path)
     if (plan.form == Form::initializer)
         return plan;
     // The copy, or the object, is written before the source that brings it in, which renews
-    // itself whenever the copy changes.
+    // itself whenever the copy changes; an object changes alone.
     if (plan.form == Form::incbin || plan.form == Form::object) {
         plan.outputs[0].brings_in = plan.outputs.size();
         if (plan.form == Form::incbin)
             plan.outputs[0].copy_as_named = quoted_twice(bytes_path);
         add({plan.form == Form::incbin ? Role::copy : Role::object},
             {.path = plan.form == Form::incbin ? options.bytes : options.object,
-             .content = Content::copy,
+             .content = plan.form == Form::incbin ? Content::copy : Content::object,
              .read_back = true});
     }
     if (options.header != nullptr)

@@ -43,7 +43,7 @@ struct TableRun {
     std::vector<CopyArray> copied{};  // the copies' arrays, after the files' own
     ObjectFormat object_format{};
     std::vector<std::string> etags{};  // each file's, given as its bytes are read
-    std::string copy_digest{};         // given by the copy's or the object's writer
+    std::string copy_digest{};         // given by the copy's writer
 };
 
 // The ETag of bytes whose SHA-256 is `sha`: in quotes.
@@ -235,7 +235,7 @@ WriteOutput source_writer(Form form, TableRun& run)
         });
     case Form::object:
         return always([&run, &entries](std::FILE* out) {
-            write_table_object_source(out, entries, run.copy_digest, run.form);
+            write_table_object_source(out, entries, run.form);
         });
     case Form::initializer:  // not a form of a table
         break;
@@ -272,8 +272,7 @@ WriteOutput writer_of(Form form, PlannedOutput part, TableRun& run)
             [&run, &entries](std::size_t i, std::optional<std::string>& unread) {
                 return i < entries.size() ? entry_read(run, i, unread)
                                           : read_from(run.copied[i - entries.size()].bytes);
-            },
-            run.copy_digest);
+            });
     case Role::header:
         return always(
             [&run, &entries](std::FILE* out) { write_table_header(out, entries, run.form); });

@@ -32,9 +32,10 @@ const std::string aligned_as_the_language_can =
     "#endif\n";
 
 // The object form, for compilers with MSVC's front end: the bytes in a COFF object, the sizes in
-// C (the objects themselves are linked and checked by the coff_objects test). A failed run
-// removes the object an earlier run wrote, which its source proves vortell-embed's, and
-// nothing else.
+// C (the objects themselves are linked and checked by the coff_objects test). New bytes of the
+// same size change the object alone, so that nothing compiles again; new sizes change both. A
+// failed run removes the object an earlier run wrote, which its own last bytes prove
+// vortell-embed's, and nothing else.
 INSTANTIATE_TEST_SUITE_P(
     EmbedObject, Tool,
     testing::Values(
@@ -55,6 +56,16 @@ INSTANTIATE_TEST_SUITE_P(
             .out = "2\n 64 aa\n",
             .status = 0,
             .shell_text = true},
+        ToolCase{.name = "NewBytesChangeTheObjectAlone",
+                 .command = "printf abc >in && vortell-embed -t t --object=t.obj --machine=x64 "
+                            "-o t.c in && ls -i t.c >before && printf xyz >in && "
+                            "vortell-embed -t t --object=t.obj --machine=x64 -o t.c in && "
+                            "ls -i t.c | cmp -s - before && grep -c xyz t.obj && printf wxyz >in "
+                            "&& vortell-embed -t t --object=t.obj --machine=x64 -o t.c in && "
+                            "ls -i t.c | cmp -s - before || grep -c -e wxyz -e ', 4}' t.c t.obj",
+                 .out = "1\nt.c:1\nt.obj:1\n",
+                 .status = 0,
+                 .shell_text = true},
         ToolCase{.name = "StaleObjectRemoved",
                  .command = "vortell-embed -t t --object=t.obj --machine=x86 -o t.c fourteen && "
                             "vortell-embed -t t --object=t.obj --machine=x86 "
