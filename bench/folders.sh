@@ -187,7 +187,9 @@ for count in $counts; do
     touch build/vortell/site/site.c
     /usr/bin/time -f '%e %M' -o "$work/compile" ninja -C build "$object" >/dev/null
     read -r compile memory <"$work/compile"
-    c++ -O2 -std=c++17 -Ibuild/vortell/site/include -o lookup lookup.cpp build/libsite.a
+    # The bytes' object, where vortell-embed wrote one, is linked beside the library.
+    c++ -O2 -std=c++17 -Ibuild/vortell/site/include -o lookup lookup.cpp build/libsite.a \
+        $(ls build/vortell/site/site-bytes.o 2>/dev/null)
     tables="$tables
 | $count | $(megabytes web) | $compile | $((memory / 1024)) | $(./lookup) |"
     rm -rf hand build-hand
