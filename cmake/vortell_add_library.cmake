@@ -122,11 +122,13 @@ them by path.
   ``<id>_bytes()`` give ``std::span<const unsigned char>``, and ``<target>_list(folder)`` a span.
 
   How the bytes reach the object: where the library's compiler is GCC or Clang and the system's
-  objects are ELF, in an ELF object that vortell-embed writes itself, each array in a section
-  of its own, as an object library of one small file (``vortell_<target>_probe``), compiled with
-  the build's flags, says an object must be (class, byte order, machine, ABI flags, the GNU
-  property note); elsewhere with GCC or Clang (macOS, MinGW, WebAssembly), through the
-  assembler's ``.incbin``, at the speed of a copy (the step copies them into one file beside the
+  objects are ELF or 64-bit Mach-O, in an object that vortell-embed writes itself, each array in
+  a section of its own (in Mach-O, a section the linker splits at each array), as an object
+  library of one small file (``vortell_<target>_probe``), compiled with the build's flags, says
+  an object must be (class, byte order, machine, ABI flags, the GNU property note; the CPU
+  subtype and the build version); that object is linked as it is by what links the library,
+  and installed beside the header. Elsewhere with GCC or Clang (MinGW, WebAssembly, a build for
+  several of Apple's machines at once), through the assembler's ``.incbin``, at the speed of a copy (the step copies them into one file beside the
   source and renews the source whenever the copy changes, which is only when the bytes do);
   where it has MSVC's front end (cl, clang-cl) and builds for x64, x86 or ARM64, in a COFF object
   that vortell-embed writes itself, which nothing compiles. Elsewhere (a compiler not known
@@ -300,10 +302,11 @@ function(_vortell_table_bases prefix bases_out said_out options_out)
 endfunction()
 
 # Sets `language_out` and `extension_out` to the source's language and its file's extension,
-# `fast_out` to whether the bytes go in through the assembler's .incbin, `elf_out` to whether
-# vortell-embed writes them as an ELF object for GCC and Clang instead, and `machine_out` to the
-# machine of the COFF object vortell-embed writes for MSVC's front end (empty: none).
-function(_vortell_bytes_form caller target prefix language_out extension_out fast_out elf_out
+# `fast_out` to whether the bytes go in through the assembler's .incbin, `like_out` to whether
+# vortell-embed writes them as an ELF or Mach-O object for GCC and Clang instead, and
+# `machine_out` to the machine of the COFF object vortell-embed writes for MSVC's front end
+# (empty: none).
+function(_vortell_bytes_form caller target prefix language_out extension_out fast_out like_out
          machine_out)
   # The source's language: C where this folder has it, else C++. The global list of languages
   # would not do: a vortell included with add_subdirectory enables C for its own folder only.
@@ -342,15 +345,20 @@ function(_vortell_bytes_form caller target prefix language_out extension_out fas
   endforeach()
   set(${language_out} "${language}" PARENT_SCOPE)
   set(${extension_out} "${extension}" PARENT_SCOPE)
-  # On an ELF system vortell-embed writes the object itself, as the toolchain's own compile of a
-  # probe says it must be, so that neither the compiler nor the assembler reads the bytes.
-  set(elf OFF)
-  if(fast AND CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
-    set(elf ON)
+  # On an ELF or a 64-bit Mach-O system vortell-embed writes the object itself, as the
+  # toolchain's own compile of a probe says it must be, so that neither the compiler nor the
+  # assembler reads the bytes. A build for several of Apple's machines at once, whose objects
+  # each hold one for each, still assembles them, once for each.
+  list(LENGTH CMAKE_OSX_ARCHITECTURES apple_machines)
+  set(like OFF)
+  if(fast AND (CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF" OR
+               (CMAKE_EXECUTABLE_FORMAT STREQUAL "MACHO" AND CMAKE_SIZEOF_VOID_P EQUAL 8 AND
+                apple_machines LESS 2)))
+    set(like ON)
     set(fast OFF)
   endif()
   set(${fast_out} "${fast}" PARENT_SCOPE)
-  set(${elf_out} "${elf}" PARENT_SCOPE)
+  set(${like_out} "${like}" PARENT_SCOPE)
   set(${machine_out} "${machine}" PARENT_SCOPE)
 endfunction()
 
@@ -585,7 +593,7 @@ function(vortell_add_library target)
     set(rename "choose another PREFIX or rename the file")
   endif()
   _vortell_table_bases(arg bases folders base_options)
-  _vortell_bytes_form(${caller} ${target} arg language extension fast elf machine)
+  _vortell_bytes_form(${caller} ${target} arg language extension fast like machine)
   _vortell_check_table_name(${caller} ${target})
 
   _vortell_table_files(${caller} ${target} arg "${rename}" files files_with_paths lines)
@@ -620,7 +628,7 @@ function(vortell_add_library target)
     set(object "${folder}/${target}-bytes.obj")
     list(APPEND outputs "${object}")
     set(copy_option "--object=${object}" "--machine=${machine}")
-  elseif(elf)
+  elseif(like)
     set(object "${folder}/${target}-bytes.o")
     list(APPEND outputs "${object}")
     _vortell_probe(${target} ${language} ${extension} "${folder}" probe)

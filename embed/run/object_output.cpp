@@ -35,7 +35,12 @@ std::optional<std::string> read_object_format(const EmbedOptions& options, Objec
     std::fclose(in);
     if (failed)
         return "could not read " + named + ": " + std::strerror(error);
-    if (const std::optional<std::string> fault = read_elf_target(object, format.elf))
+    std::optional<std::string> fault;
+    if (looks_like_macho(object))
+        fault = read_macho_target(object, format.macho.emplace());
+    else
+        fault = read_elf_target(object, format.elf);
+    if (fault)
         return named + " gives no machine to write an object for: " + *fault;
     return std::nullopt;
 }
@@ -44,19 +49,26 @@ WriteOutput object_writer(const EmbedOptions& options, const ObjectFormat& forma
                           std::function<std::vector<ObjectArray>()> arrays, ArrayRead bytes)
 {
     const ObjectForm coff{format.coff.value_or(Machine::x64), options.align, options.nul};
-    const ElfForm elf{format.elf, options.align, options.nul,
-                      visibility_named(options.visibility != nullptr ? options.visibility : "")
-                          .value_or(Visibility::normal)};
-    const bool is_coff = format.coff.has_value();
-    return [coff, elf, is_coff, arrays, bytes](std::FILE* out, const std::filesystem::path& file) {
+    const Visibility visibility =
+        visibility_named(options.visibility != nullptr ? options.visibility : "")
+            .value_or(Visibility::normal);
+    const ElfForm elf{format.elf, options.align, options.nul, visibility};
+    const MachOForm macho{format.macho.value_or(MachOTarget{}), options.align, options.nul,
+                          visibility};
+    const bool is_coff = format.coff.has_value(), is_macho = format.macho.has_value();
+    return [coff, elf, macho, is_coff, is_macho, arrays, bytes](std::FILE* out,
+                                                                const std::filesystem::path& file) {
         const std::vector<ObjectArray> held = arrays();
-        if (is_coff && !object_size(held, coff))
+        const bool fits = is_coff    ? object_size(held, coff).has_value()
+                          : is_macho ? macho_object_size(held, macho).has_value()
+                                     : elf_object_size(held, elf).has_value();
+        if (!fits)
             return std::optional<std::string>(
-                "the object would hold more than 4294967295 bytes, the most COFF can");
-        if (!is_coff && !elf_object_size(held, elf))
-            return std::optional<std::string>(
-                "the object would hold more than 4294967295 bytes, the most a 32-bit ELF "
-                "object can");
+                std::string("the object would hold more than 4294967295 bytes, the most ") +
+                (is_coff    ? "COFF"
+                 : is_macho ? "a Mach-O object"
+                            : "a 32-bit ELF object") +
+                " can");
         std::optional<std::string> problem;
         Digest written = new_digest();
         const auto put = [&](std::span<const unsigned char> piece) {
@@ -66,6 +78,8 @@ WriteOutput object_writer(const EmbedOptions& options, const ObjectFormat& forma
         const auto read = [&](std::size_t i) { return bytes(i, problem); };
         if (is_coff)
             write_coff_object(put, held, coff, read);
+        else if (is_macho)
+            write_macho_object(put, held, macho, read);
         else
             write_elf_object(put, held, elf, read);
         // Bound to where it goes, so that a copy of it elsewhere is not taken for it.

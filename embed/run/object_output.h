@@ -1,5 +1,5 @@
-// The writer of the object that holds the bytes, for either form: a COFF object for MSVC's
-// front end, or an ELF object for GCC and Clang.
+// The writer of the object that holds the bytes, in each format: a COFF object for MSVC's
+// front end, an ELF or a Mach-O object for GCC and Clang.
 #pragma once
 
 #include <cstddef>
@@ -12,16 +12,19 @@
 #include "coff_object_writer.h"
 #include "commit/output_files.h"
 #include "elf_object_writer.h"
+#include "macho_object_writer.h"
 
-// What the object is: COFF for the machine that --machine names, or ELF as the object that
-// --object-like names.
+// What the object is: COFF for the machine that --machine names, or ELF or Mach-O as the
+// object that --object-like names.
 struct ObjectFormat {
     std::optional<Machine> coff;
+    std::optional<MachOTarget> macho;
     ElfTarget elf;
 };
 
 // Reads the format that `options` asks for into `format`, before anything is written; or says
-// why it cannot: the object to write like cannot be read, or is not a relocatable ELF object.
+// why it cannot: the object to write like cannot be read, or is not a relocatable ELF or
+// 64-bit Mach-O object.
 std::optional<std::string> read_object_format(const EmbedOptions& options, ObjectFormat& format);
 
 // What gives the bytes of the ith array, and says in `unread` why they could not all be read.
