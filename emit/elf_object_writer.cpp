@@ -10,7 +10,10 @@ namespace {
 // The numbers of the format (the System V ABI's "Object Files" chapter).
 constexpr std::uint16_t relocatable = 1;
 constexpr std::uint32_t progbits = 1, symtab = 2, strtab = 3, note = 7, symtab_shndx = 18;
-constexpr std::uint64_t alloc = 2;
+constexpr std::uint64_t alloc = 2, x86_64_large = 0x10000000;
+constexpr std::uint16_t x86_64 = 62;
+// What the arrays may hold together and still lie within 2 GiB of the code that reads them.
+constexpr std::uint64_t most_near = std::uint64_t{1} << 30;
 constexpr std::uint8_t global_object = (1 << 4) | 1;  // STB_GLOBAL, STT_OBJECT
 constexpr std::uint8_t hidden = 2, protected_visibility = 3;
 constexpr std::uint32_t lowest_reserved = 0xff00, extended_index = 0xffff;
@@ -89,12 +92,18 @@ Layout laid_out(std::span<const ObjectArray> arrays, const ElfForm& form)
         return at;
     };
     layout.sections.push_back({});
+    std::uint64_t stored = 0;
+    for (const ObjectArray& array : arrays)
+        stored += stored_size(array, form.nul);
+    const bool large = stored > most_near && has_large_sections(form.target);
+    const std::string prefix = large ? ".lrodata." : ".rodata.";
+    const std::uint64_t flags = large ? alloc | x86_64_large : alloc;
     std::uint64_t at = sizes.header;
     for (const ObjectArray& array : arrays) {
         at = rounded_up(at, form.align);
         const std::uint64_t size = stored_size(array, form.nul);
         layout.sections.push_back(
-            {named(".rodata." + array.name), progbits, alloc, at, size, 0, 0, form.align, 0});
+            {named(prefix + array.name), progbits, flags, at, size, 0, 0, form.align, 0});
         at += size;
     }
     // No stack that runs code: without it, a linker may make the program's stack executable.
@@ -202,6 +211,11 @@ void add_symbol(Record& record, bool wide, std::uint64_t name, std::uint8_t othe
 }
 
 }  // namespace
+
+bool has_large_sections(const ElfTarget& target)
+{
+    return target.machine == x86_64 && target.wide;
+}
 
 std::optional<std::string> read_elf_target(std::span<const unsigned char> object, ElfTarget& target)
 {

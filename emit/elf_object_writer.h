@@ -28,6 +28,10 @@ struct ElfTarget {
     std::uint64_t property_align = 8;
 };
 
+// Whether the target has sections for data beyond the reach of its code's own addressing
+// (x86-64's SHF_X86_64_LARGE), where an object too large for the rest goes.
+bool has_large_sections(const ElfTarget& target);
+
 // The target of `object`, a relocatable ELF object; or why it is not one vortell-embed can
 // follow.
 std::optional<std::string> read_elf_target(std::span<const unsigned char> object,
@@ -52,7 +56,8 @@ std::optional<std::uint64_t> elf_object_size(std::span<const ObjectArray> arrays
 
 // Writes the object through `put`, in order, each array's bytes as `bytes(i)` gives those of
 // arrays[i], then its 0 as write_coff_object does. Each array is a global object symbol of its
-// section `.rodata.<name>`; an internal one is hidden. Call only where elf_object_size gives a
+// section `.rodata.<name>`, or, where they come to more than 1 GiB and the target has large
+// sections, `.lrodata.<name>`; an internal one is hidden. Call only where elf_object_size gives a
 // size.
 void write_elf_object(const std::function<void(std::span<const unsigned char>)>& put,
                       std::span<const ObjectArray> arrays, const ElfForm& form,

@@ -77,10 +77,11 @@ Refusal load_linkable_request(const Request& request, Excerpt& excerpt)
     return read_style(request, excerpt);
 }
 
-Refusal settle_large_request(const Request& request, std::uint64_t size, Excerpt& excerpt)
+Refusal settle_large_request(const Request& request, std::uint64_t size, const LinkLimit& limit,
+                             Excerpt& excerpt)
 {
-    if (size > max_bytes_length)
-        return Refusal::too_large_to_link;
+    if (size > limit.most)
+        return limit.refusal;
     if (request.start != nullptr || request.end != nullptr)
         return Refusal::range_of_a_large_file;
     excerpt.start = 0;
@@ -113,6 +114,9 @@ const char* refusal_format(Refusal refusal)
     case Refusal::too_large_to_link:
         return "The requested file \"%s\" is larger than 1073741824 bytes, the most a program is "
                "sure to link";
+    case Refusal::too_large_for_coff:
+        return "The requested file \"%s\" is larger than 4294967295 bytes, the most a COFF object "
+               "holds";
     }
     return "%s";
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <span>
@@ -29,6 +30,15 @@ enum class Refusal {
     range_of_a_large_file,  // the linkable form: positions are 16-bit, so it takes no range
     stream_too_large,       // the linkable form: a pipe or device that gives too much, or no end
     too_large_to_link,      // the linkable form: a file larger than a program is sure to hold
+    too_large_for_coff,     // the linkable form: a file larger than a COFF object holds
+};
+
+// The most bytes the linkable form takes, of one file or of a table's files together, as its
+// platform links them, the refusal of more, and how that refusal says the limit.
+struct LinkLimit {
+    std::uint64_t most = max_bytes_length;
+    Refusal refusal = Refusal::too_large_to_link;
+    const char* said = "the most a program is sure to link";
 };
 
 // What the writers write: positions start up to (not including) end of `bytes`, in `style`.
@@ -58,9 +68,10 @@ Refusal load_linkable_request(const Request& request, Excerpt& excerpt);
 
 // The same for a regular file of `size` bytes, more than positions hold, that is read in pieces
 // as the outputs are written, not loaded: the whole file, since such a file takes no START or
-// END, up to max_bytes_length bytes, and the value style of its type letter. The excerpt holds
-// no bytes.
-Refusal settle_large_request(const Request& request, std::uint64_t size, Excerpt& excerpt);
+// END, up to the most of `limit`, and the value style of its type letter. The excerpt holds no
+// bytes.
+Refusal settle_large_request(const Request& request, std::uint64_t size, const LinkLimit& limit,
+                             Excerpt& excerpt);
 
 // The one line that says why, without its line end: written where it goes, as the tool says it
 // even when no memory is left, or as a string.

@@ -19,6 +19,10 @@ echo 'const int probe = 0;' >probe.c
     --visibility=hidden --header=t.h -o t.c
 "$triple-gcc" -static -I. -DBASE='"tree"' -o check "$checks/walks_table.c" t.c t.o
 "$qemu" ./check | tail -n 1
+# More than any program of the target is sure to link is refused before it is read.
+truncate -s 1100M big
+"$embed" -n big --object=big.o --object-like=probe.o -o big.c big 2>&1 || :
+rm -f big
 cc -c probe.c -o host.o
 "$embed" -t t --base=tree --directory=tree --object=t.o --object-like=host.o --header=t.h -o t.c
 if "$triple-gcc" -static -I. -DBASE='"tree"' -o check "$checks/walks_table.c" t.c t.o \

@@ -1,6 +1,7 @@
 #include "run/object_output.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -43,6 +44,15 @@ std::optional<std::string> read_object_format(const EmbedOptions& options, Objec
     if (fault)
         return named + " gives no machine to write an object for: " + *fault;
     return std::nullopt;
+}
+
+LinkLimit link_limit(const ObjectFormat& format)
+{
+    if (format.coff)
+        return {UINT32_MAX, Refusal::too_large_for_coff, "the most a COFF object holds"};
+    if (!format.macho && has_large_sections(format.elf))
+        return {SIZE_MAX, Refusal::too_large_to_link, ""};
+    return {};
 }
 
 WriteOutput object_writer(const EmbedOptions& options, const ObjectFormat& format,

@@ -13,6 +13,7 @@
 #include "commit/output_files.h"
 #include "elf_object_writer.h"
 #include "macho_object_writer.h"
+#include "request.h"
 
 // What the object is: COFF for the machine that --machine names, or ELF or Mach-O as the
 // object that --object-like names.
@@ -26,6 +27,11 @@ struct ObjectFormat {
 // why it cannot: the object to write like cannot be read, or is not a relocatable ELF or
 // 64-bit Mach-O object.
 std::optional<std::string> read_object_format(const EmbedOptions& options, ObjectFormat& format);
+
+// The most bytes an object of `format` takes, as its platform links them: on x86-64 ELF, whose
+// large sections lie beyond the reach of the code's own addressing, any; in COFF, what its
+// offsets hold; elsewhere what a program is sure to link.
+LinkLimit link_limit(const ObjectFormat& format);
 
 // What gives the bytes of the ith array, and says in `unread` why they could not all be read.
 using ArrayRead = std::function<ReadBytes(std::size_t, std::optional<std::string>&)>;

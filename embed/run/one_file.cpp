@@ -37,8 +37,8 @@ struct OneFile {
 
 // Loads the file of the request, or, for the linkable form of a regular file too large for
 // positions, settles it to be read in pieces as the outputs are written, so that memory holds a
-// piece, not the file.
-Refusal load(const EmbedOptions& options, Form form, OneFile& run)
+// piece, not the file, up to the most that `limit` gives.
+Refusal load(const EmbedOptions& options, Form form, const LinkLimit& limit, OneFile& run)
 {
     const Request& request = options.request;
     if (form == Form::initializer)
@@ -53,7 +53,7 @@ Refusal load(const EmbedOptions& options, Form form, OneFile& run)
     else
         return Refusal::not_opened;
     run.in_pieces = true;
-    return settle_large_request(request, size, run.excerpt);
+    return settle_large_request(request, size, limit, run.excerpt);
 }
 
 // The bytes of the range, as they were loaded or read in pieces as they were settled; `problem`
@@ -143,12 +143,17 @@ int embed_one_file(const EmbedOptions& options, const std::string& bytes_path)
         input.seen && input.size != 0)
         looks.push_back(input);
     OneFile run{options, bytes_path, {}, false, {}, {}};
-    const Refusal refusal = load(options, plan.form, run);
+    // The object's format first, since it tells how large a file the program may link.
+    std::optional<std::string> unformatted;
+    if (plan.form == Form::object)
+        unformatted = read_object_format(options, run.object_format);
+    const LinkLimit limit =
+        plan.form == Form::object && !unformatted ? link_limit(run.object_format) : LinkLimit{};
+    const Refusal refusal = load(options, plan.form, limit, run);
     if (refusal != Refusal::none)
         return fail(plan.outputs, found, {refusal_message(refusal, options.request)});
-    if (plan.form == Form::object)
-        if (std::optional<std::string> unread = read_object_format(options, run.object_format))
-            return fail(plan.outputs, found, {*unread});
+    if (unformatted)
+        return fail(plan.outputs, found, {*unformatted});
     for (std::size_t i = 0; i < plan.outputs.size(); ++i)
         plan.outputs[i].write = writer_of(plan.form, plan.parts[i].role, run);
     return finish(plan.outputs, found, looks);

@@ -292,17 +292,27 @@ WriteOutput writer_of(Form form, PlannedOutput part, TableRun& run)
 int embed_table(const EmbedOptions& options, const std::string& bytes_path)
 {
     const std::vector<std::string> written = files_written(options);
-    const TableRequest request{options.table, options.bases,   options.list,
-                               options.files, options.folders, walk_rules(options, written)};
     Plan plan = plan_outputs(options, bytes_path);
     const std::vector<FileState> found = states_of(plan.outputs);
     TableRun run{.options = options,
                  .bytes_path = bytes_path,
                  .made = std::vector<WayCopies>(options.compress.size()),
                  .copy_etags = std::vector<std::vector<std::string>>(options.compress.size())};
+    // The object's format first, since it tells how many bytes the program may link.
+    std::optional<std::string> unformatted;
+    if (plan.form == Form::object)
+        unformatted = read_object_format(options, run.object_format);
+    const TableRequest request{
+        options.table,
+        options.bases,
+        options.list,
+        options.files,
+        options.folders,
+        walk_rules(options, written),
+        plan.form == Form::object && !unformatted ? link_limit(run.object_format) : LinkLimit{}};
     std::optional<std::string> refusal = load_table(request, run.loaded);
-    if (plan.form == Form::object && !refusal)
-        refusal = read_object_format(options, run.object_format);
+    if (!refusal)
+        refusal = std::move(unformatted);
     if (std::optional<std::string> unsettled = prepare_columns(run, refusal.has_value()); !refusal)
         refusal = std::move(unsettled);
     std::vector<NamedFile> inputs;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -115,11 +116,11 @@ bool plain_table_path(const std::string& path)
     }
 }
 
-// Why the files of the table, up to `file`, are too many bytes for one program.
-std::string too_much(const std::string& file)
+// Why the files of the table, up to `file`, are too many bytes for `limit`.
+std::string too_much(const std::string& file, const LinkLimit& limit)
 {
-    return "the files of the table hold more than " + std::to_string(max_bytes_length) +
-           " bytes together, the most a program is sure to link, from \"" + file + "\" on";
+    return "the files of the table hold more than " + std::to_string(limit.most) +
+           " bytes together, " + limit.said + ", from \"" + file + "\" on";
 }
 
 // Every file the request names: on the command line, in the list, then under each folder,
@@ -216,10 +217,11 @@ std::optional<std::string> path_files(const TableRequest& request, const fs::pat
 // none (a pipe, a device, many files under /proc) is read whole now, to learn it. Refused
 // before anything is written where the sizes come to too much.
 std::optional<std::string> size_files(std::span<const ListedFile> named,
-                                      std::span<const std::string> table_paths, LoadedTable& loaded)
+                                      std::span<const std::string> table_paths,
+                                      const LinkLimit& limit, LoadedTable& loaded)
 {
     loaded.held.resize(named.size());
-    std::size_t total = 0;
+    std::uint64_t total = 0;
     for (std::size_t i = 0; i < named.size(); ++i) {
         const ListedFile& entry = named[i];
         const Request as_file{entry.file.c_str(), nullptr};
@@ -237,11 +239,11 @@ std::optional<std::string> size_files(std::span<const ListedFile> named,
             if (size == 0)
                 loaded.held[i].bytes.reset();
         }
-        if (size > max_bytes_length)
-            return refusal_message(Refusal::too_large_to_link, as_file);
-        total += static_cast<std::size_t>(size);
-        if (total > max_bytes_length)
-            return too_much(entry.file);
+        if (size > limit.most)
+            return refusal_message(limit.refusal, as_file);
+        total += size;
+        if (total > limit.most)
+            return too_much(entry.file, limit);
         loaded.entries.push_back({.path = table_paths[i],
                                   .name = entry.name,
                                   .size = static_cast<std::size_t>(size),
@@ -279,7 +281,7 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
     if (!refusal)
         refusal = path_files(request, here, named, loaded, table_paths);
     if (!refusal)
-        refusal = size_files(named, table_paths, loaded);
+        refusal = size_files(named, table_paths, request.limit, loaded);
     if (!refusal)
         order_entries(loaded);
     return refusal;

@@ -12,6 +12,7 @@
 #include "commit/input_looks.h"
 #include "file_image.h"
 #include "file_table_writer.h"
+#include "request.h"
 #include "table/folder_walk.h"
 
 struct TableRequest {
@@ -22,6 +23,7 @@ struct TableRequest {
     std::span<const char* const> files;
     std::span<const char* const> folders;  // whose files, at any depth, the table holds too
     WalkRules walk;
+    LinkLimit limit = {};  // of each file and of all together
 };
 
 // The files settled, and their entries, sorted by path.

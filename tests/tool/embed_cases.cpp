@@ -164,6 +164,27 @@ INSTANTIATE_TEST_SUITE_P(
                  .err = "vortell-embed: the files of the table hold more than 1073741824 bytes "
                         "together, the most a program is sure to link, from \"h2\" on\n",
                  .posix_only = "makes sparse files"},
+        // A COFF object takes what its offsets hold (an ELF object for x86-64 takes more: the
+        // beyond_a_gib test; one for another machine, what any program is sure to link: the
+        // elf_objects tests).
+        ToolCase{
+            .name = "FileTooLargeForCoff",
+            .command = "truncate -s 5G huge && vortell-embed -n x --object=x.obj --machine=arm64 "
+                       "-o x.c huge; s=$?; rm -f huge; ls x.* 2>/dev/null; exit $s",
+            .out = "",
+            .status = 1,
+            .err = "vortell-embed: The requested file \"huge\" is larger than 4294967295 bytes, "
+                   "the most a COFF object holds\n",
+            .posix_only = "makes a sparse file"},
+        ToolCase{.name = "TableTooLargeForCoff",
+                 .command = "truncate -s 3G h1 && truncate -s 2G h2 && "
+                            "vortell-embed -t t --object=t.obj --machine=x64 -o t.c h1 h2; s=$?; "
+                            "rm -f h1 h2; ls t.* 2>/dev/null; exit $s",
+                 .out = "",
+                 .status = 1,
+                 .err = "vortell-embed: the files of the table hold more than 4294967295 bytes "
+                        "together, the most a COFF object holds, from \"h2\" on\n",
+                 .posix_only = "makes sparse files"},
         // Memory that runs out while the input is read is a read that failed: a stream, which
         // tells no size, is held whole.
         ToolCase{
