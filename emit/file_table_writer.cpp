@@ -1,6 +1,8 @@
 #include "file_table_writer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "c_rules.h"
 #include "c_text.h"
@@ -285,33 +287,20 @@ constexpr std::string_view null_definition = R"c(
 
 constexpr std::string_view table_lookup = R"c(const size_t @t@_file_count = @count@;
 
-/* How the length bytes at path stand against other, byte by byte as strcmp orders them. */
-static int vortell_@t@_order(const char *path, size_t length, const char *other)
-{
-    size_t i;
-    for (i = 0; i < length && other[i] != '\0'; ++i)
-        if (path[i] != other[i])
-            return VORTELL_CAST(unsigned char, path[i]) < VORTELL_CAST(unsigned char, other[i])
-                       ? -1
-                       : 1;
-    return i < length ? 1 : other[i] != '\0' ? -1 : 0;
-}
-
-/* The file at the length bytes at path in the table, or NULL. */
+/* The file at the length bytes at path in the table, or NULL: where the FNV-1a hash of those
+   bytes points among the places of the index, or at a place after it. */
 static const struct vortell_file *vortell_@t@_at_n(const char *path, size_t length)
 {
-    size_t low = 0, high = @t@_file_count;
+    unsigned long hash = 2166136261UL;
+    size_t i, place;
     if (path == VORTELL_NULL)
         return VORTELL_NULL;
-    while (low < high) {
-        const size_t middle = low + (high - low) / 2;
-        const int order = vortell_@t@_order(path, length, @t@_files[middle].path);
-        if (order == 0)
-            return &@t@_files[middle];
-        if (order < 0)
-            high = middle;
-        else
-            low = middle + 1;
+    for (i = 0; i < length; ++i)
+        hash = ((hash ^ VORTELL_CAST(unsigned char, path[i])) * 16777619UL) & 0xffffffffUL;
+    for (place = hash & @mask@; vortell_@t@_index[place] != 0; place = (place + 1) & @mask@) {
+        const size_t file = vortell_@t@_index[place] - 1u;
+        if (vortell_@t@_lengths[file] == length && memcmp(@t@_files[file].path, path, length) == 0)
+            return &@t@_files[file];
     }
     return VORTELL_NULL;
 }
@@ -453,12 +442,12 @@ constexpr std::string_view table_views = R"c(
 /* The bytes of the file at path, empty where the table has none. */
 inline std::string_view @t@_text(std::string_view path) noexcept
 {
-    return vortell::text(vortell::find(@t@_files, @t@_file_count, path));
+    return vortell::text(@t@_find_n(path.data(), path.size()));
 }
 #if VORTELL_CPLUSPLUS >= 202002L
 inline std::span<const unsigned char> @t@_bytes(std::string_view path) noexcept
 {
-    return vortell::bytes(vortell::find(@t@_files, @t@_file_count, path));
+    return vortell::bytes(@t@_find_n(path.data(), path.size()));
 }
 /* The files under folder, as @t@_list(folder, &count) gives them. */
 inline std::span<const vortell_file> @t@_list(std::string_view folder) noexcept
@@ -568,6 +557,45 @@ void declare_internal(std::FILE* out, std::span<const TableEntry> entries, const
         write_template(out, "extern const unsigned char @n@[];\n", {{"n", array.name}});
 }
 
+// The FNV-1a hash of `path`, in 32 bits, as the table's lookup takes it.
+std::uint32_t path_hash(std::string_view path)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const char c : path)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+}
+
+// Writes the table's index, and the length of each path, which its lookup reads: at least twice
+// as many places as files, a power of two, each file's index and 1 at the place its path's hash
+// points to, or at the first free place after it. Returns the count of places.
+std::size_t write_index(std::FILE* out, std::span<const TableEntry> entries, std::string_view table)
+{
+    std::size_t places = 1;
+    while (places < 2 * entries.size())
+        places *= 2;
+    std::vector<std::size_t> index(places, 0);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        std::size_t place = path_hash(entries[i].path) & (places - 1);
+        while (index[place] != 0)
+            place = (place + 1) & (places - 1);
+        index[place] = i + 1;
+    }
+    // The smallest type that holds each index, so that more of them stay near at hand.
+    const char* type = entries.size() < 255     ? "unsigned char"
+                       : entries.size() < 65535 ? "unsigned short"
+                                                : "unsigned long";
+    std::fprintf(out, "\nstatic const %s vortell_%.*s_index[%zu] = {", type,
+                 static_cast<int>(table.size()), table.data(), places);
+    for (std::size_t i = 0; i < places; ++i)
+        std::fprintf(out, "%s%zu,", i % 16 == 0 ? "\n    " : " ", index[i]);
+    write_template(out, "\n};\nstatic const size_t vortell_@t@_lengths[] = {", {{"t", table}});
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        std::fprintf(out, "%s%zu,", i % 16 == 0 ? "\n    " : " ", entries[i].path.size());
+    put(out, entries.empty() ? "\n    0\n};\n" : "\n};\n");
+    return places;
+}
+
 // The table itself and its lookup; the arrays are defined before it.
 void define_table(std::FILE* out, std::span<const TableEntry> entries, const TableForm& form)
 {
@@ -581,7 +609,11 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
     if (entries.empty())
         put(out, "    {\"\", VORTELL_NULL, 0},\n");
     put(out, "};\n");
-    write_template(out, table_lookup, {{"t", table}, {"count", std::to_string(entries.size())}});
+    const std::size_t places = write_index(out, entries, table);
+    write_template(out, table_lookup,
+                   {{"t", table},
+                    {"count", std::to_string(entries.size())},
+                    {"mask", std::to_string(places - 1) + "u"}});
     // Where the files are read from disk, find reads them, and the lookups beside the table find
     // a file's place by its path.
     const bool read = form.from_disk != nullptr;

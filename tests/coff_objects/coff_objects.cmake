@@ -124,6 +124,7 @@ foreach(case IN LISTS CASES)
   file(WRITE "${work}/string.h" "#include <stddef.h>
 int strcmp(const char *a, const char *b);
 int strncmp(const char *a, const char *b, size_t n);
+int memcmp(const void *a, const void *b, size_t n);
 size_t strlen(const char *s);
 ")
   file(WRITE "${work}/probe.c" [=[
@@ -133,6 +134,14 @@ int strncmp(const char *a, const char *b, size_t n)
     for (; n != 0; --n, ++a, ++b)
         if (*a != *b || *a == '\0')
             return (unsigned char)*a - (unsigned char)*b;
+    return 0;
+}
+int memcmp(const void *a, const void *b, size_t n)
+{
+    const unsigned char *x = (const unsigned char *)a, *y = (const unsigned char *)b;
+    for (; n != 0; --n, ++x, ++y)
+        if (*x != *y)
+            return *x - *y;
     return 0;
 }
 int strcmp(const char *a, const char *b)
