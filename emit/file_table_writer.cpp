@@ -1,6 +1,7 @@
 #include "file_table_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -287,17 +288,58 @@ constexpr std::string_view null_definition = R"c(
 
 constexpr std::string_view table_lookup = R"c(const size_t @t@_file_count = @count@;
 
-/* The file at the length bytes at path in the table, or NULL: where the FNV-1a hash of those
-   bytes points among the places of the index, or at a place after it. */
+#define VORTELL_BYTE(path, i, shift) \
+    (VORTELL_CAST(unsigned long, VORTELL_CAST(unsigned char, (path)[i])) << (shift))
+/* The four bytes at path, the first lowest: in a function of its own, a compiler reads them at
+   once. */
+static unsigned long vortell_@t@_word(const char *path)
+{
+    return VORTELL_BYTE(path, 0, 0) | VORTELL_BYTE(path, 1, 8) | VORTELL_BYTE(path, 2, 16) |
+           VORTELL_BYTE(path, 3, 24);
+}
+#define VORTELL_WORD(path, i) vortell_@t@_word((path) + (i))
+#define VORTELL_STEP(lane, word, factor) \
+    ((((((lane) << 5) | ((lane) >> 27)) ^ (word)) * (factor)) & 0xffffffffUL)
+
+/* A hash of the length bytes at path in 32 bits: eight bytes a step in two lanes, the last
+   eight as a step of their own, mixed at the end so that every byte moves the low bits that
+   choose a place. */
+static unsigned long vortell_@t@_hash(const char *path, size_t length)
+{
+    unsigned long low = VORTELL_CAST(unsigned long, length) & 0xffffffffUL, high = 0, hash;
+    size_t i;
+    for (i = 0; i + 8 < length; i += 8) {
+        low = VORTELL_STEP(low, VORTELL_WORD(path, i), 0x9e3779b1UL);
+        high = VORTELL_STEP(high, VORTELL_WORD(path, i + 4), 0x85ebca77UL);
+    }
+    if (length >= 8) {
+        low = VORTELL_STEP(low, VORTELL_WORD(path, length - 8), 0x9e3779b1UL);
+        high = VORTELL_STEP(high, VORTELL_WORD(path, length - 4), 0x85ebca77UL);
+    } else {
+        for (i = 0; i < length; ++i)
+            if (i < 4)
+                low ^= VORTELL_BYTE(path, i, 8 * i);
+            else
+                high ^= VORTELL_BYTE(path, i, 8 * (i - 4));
+        low = VORTELL_STEP(low, 0, 0x9e3779b1UL);
+        high = VORTELL_STEP(high, 0, 0x85ebca77UL);
+    }
+    hash = low ^ (((high << 16) | (high >> 16)) & 0xffffffffUL);
+    hash ^= hash >> 16;
+    hash = (hash * 0x85ebca6bUL) & 0xffffffffUL;
+    hash ^= hash >> 13;
+    hash = (hash * 0xc2b2ae35UL) & 0xffffffffUL;
+    return hash ^ (hash >> 16);
+}
+
+/* The file at the length bytes at path in the table, or NULL: where their hash points among
+   the places of the index, or at a place after it. */
 static const struct vortell_file *vortell_@t@_at_n(const char *path, size_t length)
 {
-    unsigned long hash = 2166136261UL;
-    size_t i, place;
+    size_t place;
     if (path == VORTELL_NULL)
         return VORTELL_NULL;
-    for (i = 0; i < length; ++i)
-        hash = ((hash ^ VORTELL_CAST(unsigned char, path[i])) * 16777619UL) & 0xffffffffUL;
-    for (place = hash & @mask@; vortell_@t@_index[place] != 0; place = (place + 1) & @mask@) {
+    for (place = vortell_@t@_hash(path, length) & @mask@; vortell_@t@_index[place] != 0; place = (place + 1) & @mask@) {
         const size_t file = vortell_@t@_index[place] - 1u;
         if (vortell_@t@_lengths[file] == length && memcmp(@t@_files[file].path, path, length) == 0)
             return &@t@_files[file];
@@ -557,13 +599,41 @@ void declare_internal(std::FILE* out, std::span<const TableEntry> entries, const
         write_template(out, "extern const unsigned char @n@[];\n", {{"n", array.name}});
 }
 
-// The FNV-1a hash of `path`, in 32 bits, as the table's lookup takes it.
+// The hash of `path` in 32 bits, as the table's lookup takes it (vortell_<table>_hash).
 std::uint32_t path_hash(std::string_view path)
 {
-    std::uint32_t hash = 2166136261u;
-    for (const char c : path)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    return hash;
+    const auto byte = [&](std::size_t i) {
+        return std::uint32_t{static_cast<unsigned char>(path[i])};
+    };
+    const auto word = [&](std::size_t i) {
+        return byte(i) | byte(i + 1) << 8 | byte(i + 2) << 16 | byte(i + 3) << 24;
+    };
+    const auto step = [](std::uint32_t lane, std::uint32_t bytes, std::uint32_t factor) {
+        return (std::rotl(lane, 5) ^ bytes) * factor;
+    };
+    const std::size_t length = path.size();
+    auto low = static_cast<std::uint32_t>(length);
+    std::uint32_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 < length; i += 8) {
+        low = step(low, word(i), 0x9e3779b1u);
+        high = step(high, word(i + 4), 0x85ebca77u);
+    }
+    if (length >= 8) {
+        low = step(low, word(length - 8), 0x9e3779b1u);
+        high = step(high, word(length - 4), 0x85ebca77u);
+    } else {
+        for (i = 0; i < length; ++i)
+            (i < 4 ? low : high) ^= byte(i) << (8 * (i % 4));
+        low = step(low, 0, 0x9e3779b1u);
+        high = step(high, 0, 0x85ebca77u);
+    }
+    std::uint32_t hash = low ^ std::rotl(high, 16);
+    hash ^= hash >> 16;
+    hash *= 0x85ebca6bu;
+    hash ^= hash >> 13;
+    hash *= 0xc2b2ae35u;
+    return hash ^ (hash >> 16);
 }
 
 // Writes the table's index, and the length of each path, which its lookup reads: at least twice

@@ -196,6 +196,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "good\n",
             .status = 0,
             .posix_only = "compiles with the machine's cc"},
+        // Paths of every length a step of the lookup's hash takes apart, with bytes past ASCII.
+        ToolCase{.name = "FoundAtEveryLength",
+                 .command = "mkdir tree && for n in $(seq 1 19); do p=$(printf %0${n}d 7); "
+                            "printf $n >tree/$p; printf $n >tree/$p\xc3\xa9; done && "
+                            "vortell-embed -t t --base=tree --directory=tree --header=t.h -o t.c "
+                            "&& " +
+                            table_check("t.c", "tree") + " | sed -n '$p;1p'",
+                 .out = "0000000000000000007 2\ngood\n",
+                 .status = 0,
+                 .posix_only = "compiles with the machine's cc"},
         ToolCase{
             .name = "AssemblerFromAList",
             .command =
