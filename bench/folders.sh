@@ -152,8 +152,8 @@ END
 
 times="| files | build | configure | full build | nothing changed | one byte changed | one file added | build folder, MB |
 |---|---|---|---|---|---|---|---|"
-tables="| files | data, MB | compile of the table, s | its memory, MB | lookup by path, ns | std::unordered_map, ns | the map built, ms |
-|---|---|---|---|---|---|---|"
+tables="| files | data, MB | compile of the table, s | its memory, MB | the step, s | \`cat\` of the files, s | lookup by path, ns | std::unordered_map, ns | the map built, ms |
+|---|---|---|---|---|---|---|---|---|"
 for count in $counts; do
     rm -rf "$work/project"
     mkdir -p "$work/project"
@@ -187,11 +187,21 @@ for count in $counts; do
     touch build/vortell/site/site.c
     /usr/bin/time -f '%e %M' -o "$work/compile" ninja -C build "$object" >/dev/null
     read -r compile memory <"$work/compile"
+    # The step alone, as the build runs it, its files read from the cache, against cat of them.
+    probe=$(find build -name 'probe.c.o' | head -n 1)
+    mkdir -p step
+    step="'$prefix/bin/vortell-embed' -t site --base='$PWD/web' --directory='$PWD/web' \
+        --object=step/site.o --object-like='$probe' --header=step/site.h -o step/site.c"
+    sh -c "$step"
+    step_time=$(seconds sh -c "$step")
+    find web -type f -exec cat {} + >cat.out
+    cat_time=$(seconds sh -c 'find web -type f -exec cat {} + >cat.out')
+    rm -rf step cat.out
     # The bytes' object, where vortell-embed wrote one, is linked beside the library.
     c++ -O2 -std=c++17 -Ibuild/vortell/site/include -o lookup lookup.cpp build/libsite.a \
         $(ls build/vortell/site/site-bytes.o 2>/dev/null)
     tables="$tables
-| $count | $(megabytes web) | $compile | $((memory / 1024)) | $(./lookup) |"
+| $count | $(megabytes web) | $compile | $((memory / 1024)) | $step_time | $cat_time | $(./lookup) |"
     rm -rf hand build-hand
     write_by_hand
     configure=$(seconds cmake -S hand -B build-hand -G Ninja)
