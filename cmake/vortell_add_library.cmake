@@ -538,14 +538,13 @@ endfunction()
 # bytes went in through .incbin where `fast`. The `object` of the bytes (empty: none) is linked
 # as it is by what links the library, never copied into the archive, and installed with it.
 function(_vortell_table_library target language fast folder source header object)
-  add_library(${target} STATIC "${source}" "${header}" ${object})
+  add_library(${target} STATIC "${source}" "${header}")
   # Installed, the header is the library's public header, in the include folder it names.
   target_include_directories(${target} PUBLIC "$<BUILD_INTERFACE:${folder}/include>"
                              "$<INSTALL_INTERFACE:include>")
   set_target_properties(${target} PROPERTIES PUBLIC_HEADER "${header}")
   if(object)
-    # A source of the library, so that its step is the library's, but not a part of the archive.
-    set_source_files_properties("${object}" PROPERTIES HEADER_FILE_ONLY ON)
+    # An output of the step that writes the library's source, so no source of its own.
     # Installed beside the header by the same install(TARGETS), which knows no other place.
     cmake_path(GET object FILENAME object_name)
     target_link_libraries(${target} INTERFACE "$<BUILD_INTERFACE:${object}>"
