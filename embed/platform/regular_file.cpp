@@ -25,9 +25,9 @@ std::FILE* open_regular(const std::filesystem::path& path)
     if (descriptor < 0)
         return nullptr;
     std::FILE* in = nullptr;
-    const int flags = ::fcntl(descriptor, F_GETFL);
-    if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && flags >= 0 &&
-        ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0)
+    // Of the flags it was opened with, F_SETFL sets O_NONBLOCK alone: 0 takes it away.
+    if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) &&
+        ::fcntl(descriptor, F_SETFL, 0) == 0)
         in = ::fdopen(descriptor, "rb");
     if (in == nullptr)
         ::close(descriptor);

@@ -77,7 +77,12 @@ std::optional<std::string> walk(WalkState& state, const fs::path& folder, const 
         const bool link = entries->is_symlink(look);
         if (link && !state.rules.links)
             continue;
-        const fs::file_status status = fs::status(path, look);
+        // What the folder's own list says of an entry that is no link, without a look at it.
+        const fs::file_status status =
+            link                             ? fs::status(path, look)
+            : entries->is_directory(look)    ? fs::file_status(fs::file_type::directory)
+            : entries->is_regular_file(look) ? fs::file_status(fs::file_type::regular)
+                                             : entries->status(look);
         if (link && !fs::exists(status))
             return in_quotes(path) + " is a link to nothing there";
         if (look)

@@ -27,6 +27,10 @@ ReadBytes read_settled(const std::string& path, const std::string& named, std::s
             // It told its size, so it is a regular file still, or it changed: a FIFO put in its
             // place is never waited on.
             r.file.reset(open_regular(path_of(path)));
+            // Read straight into the caller's pieces: no buffer, so no look at the file to size
+            // one.
+            if (r.file)
+                std::setvbuf(r.file.get(), nullptr, _IONBF, 0);
             std::error_code error;
             if (!r.file && !problem)
                 problem = std::filesystem::exists(path_of(path), error) &&
