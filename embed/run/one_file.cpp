@@ -91,9 +91,8 @@ WriteOutput writer_of(Form form, Role role, OneFile& run)
                 write_assembler_source(out, size, run.bytes_path, run.copy_digest, linkable);
             });
         case Form::object:
-            return always([size, linkable](std::FILE* out) {
-                write_object_source(out, size, linkable);
-            });
+            return always(
+                [size, linkable](std::FILE* out) { write_object_source(out, size, linkable); });
         }
         break;
     case Role::copy:
