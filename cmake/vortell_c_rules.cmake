@@ -96,6 +96,8 @@ set(_vortell_fault_kept_for_generated_code
 # The ways a table's files may be compressed in, as Content-Encoding names them; each gives the
 # table <table>_<way> and <table>_<way>_files.
 set(_vortell_compressions gzip br zstd)
+# Each way's levels, lowest and highest, in the order of the ways: COMPRESS br:9.
+set(_vortell_compression_levels 1 9 0 11 1 19)
 set(_vortell_table_suffixes _files _file_count _find _find_n _list _text _bytes _etags _etag
     _types _type)
 foreach(_vortell_way IN LISTS _vortell_compressions)
@@ -119,7 +121,7 @@ set(_vortell_path_rule
 set(_vortell_rules largest_align reserved_names system_headers identifier
     fault_not_an_identifier fault_reserved_name fault_reserved_to_the_implementation
     fault_ends_with_underscore generated_prefixes fault_kept_for_generated_code table_suffixes
-    file_suffixes header_guard path_rule compressions)
+    file_suffixes header_guard path_rule compressions compression_levels)
 set_property(GLOBAL PROPERTY _vortell_rules "${_vortell_rules}")
 foreach(_vortell_rule IN LISTS _vortell_rules)
   set_property(GLOBAL PROPERTY _vortell_${_vortell_rule} "${_vortell_${_vortell_rule}}")
@@ -208,6 +210,35 @@ endfunction()
 function(_vortell_margin_fault margin out)
   _vortell_unmatched("${margin}" "^0*[0-9]?[0-9]$" fault)
   set(${out} ${fault} PARENT_SCOPE)
+endfunction()
+
+# Sets `way_out` to the way that `asked` of COMPRESS names, WAY or WAY:LEVEL, and `fault_out` to
+# why it cannot be asked for: "" where it can, else the end of a message that follows it.
+function(_vortell_way_fault asked way_out fault_out)
+  string(REGEX REPLACE ":.*$" "" way "${asked}")
+  set(${way_out} "${way}" PARENT_SCOPE)
+  list(FIND _vortell_compressions "${way}" index)
+  if(index EQUAL -1)
+    list(JOIN _vortell_compressions ", " known)
+    set(${fault_out} "takes ${known}, each with a level after a : or not, not \"${asked}\""
+        PARENT_SCOPE)
+    return()
+  endif()
+  set(fault "")
+  if(asked MATCHES ":(.*)$")
+    set(level "${CMAKE_MATCH_1}")
+    math(EXPR at "${index} * 2")
+    list(GET _vortell_compression_levels ${at} lowest)
+    math(EXPR at "${at} + 1")
+    list(GET _vortell_compression_levels ${at} highest)
+    string(REGEX REPLACE "^0+([0-9])" "\\1" digits "${level}")
+    string(LENGTH "${digits}" length)
+    if(NOT level MATCHES "^[0-9]+$" OR length GREATER 2 OR digits LESS lowest OR
+       digits GREATER highest)
+      set(fault "${way} takes a level from ${lowest} to ${highest}, not ${level}")
+    endif()
+  endif()
+  set(${fault_out} "${fault}" PARENT_SCOPE)
 endfunction()
 
 # Sets `out` to whether MEDIA_TYPE cannot be `rule`: <suffix>=<type>, neither empty.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cstdint>
 #include <vector>
 
@@ -881,6 +882,24 @@ void write_table_header(std::FILE* out, std::span<const TableEntry> entries, con
     const std::string guard = header_guard("TABLE", table);
     put(out, written_by);
     write_template(out, "#ifndef @guard@\n#define @guard@\n\n", {{"guard", guard}});
+    // What this table has beside its files, for code written for more forms of it than one:
+    // each column (ETAGS, TYPES) and each way of its copies (GZIP, BR, ZSTD), in the table's own
+    // case, as its guard is.
+    std::vector<std::string> features;
+    for (const TableColumn& column : form.columns)
+        features.push_back(std::string(column.plural));
+    for (const TableCopies& copies : form.copies)
+        features.push_back(std::string(copies.way));
+    if (!features.empty())
+        put(out, "/* What the table has beside its files. */\n");
+    for (std::string& feature : features) {
+        for (char& c : feature)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        write_template(out, "#define VORTELL_@t@_HAS_@feature@ 1\n",
+                       {{"t", table}, {"feature", feature}});
+    }
+    if (!features.empty())
+        put(out, "\n");
     declare_table(out, entries, form, true);
     put(out, c_closing);
     put(out, views);

@@ -100,17 +100,18 @@ Parsed check_walk_options(const EmbedOptions& options)
     return Parsed::run;
 }
 
-// The compressed copies: each way once, and a margin of whole percents below 100, of ways this
-// program was built with.
+// The compressed copies: each way once, at a level it has, and a margin of whole percents below
+// 100, of ways this program was built with.
 Parsed check_compression_options(EmbedOptions& options)
 {
-    for (std::size_t i = 0; i < options.compress.size(); ++i) {
-        const char* name = options.compress[i];
-        if (compression_named(name) == nullptr)
-            return bad("--compress takes " + ways_said() + ", not ", name);
-        for (std::size_t j = 0; j < i; ++j)
-            if (std::strcmp(options.compress[j], name) == 0)
-                return bad("--compress names ", std::string(name) + " twice");
+    for (const char* asked : options.compress) {
+        WayAsked way{};
+        if (const std::optional<std::string> fault = read_way(asked, way))
+            return bad(*fault);
+        for (const WayAsked& earlier : options.ways)
+            if (earlier.way == way.way)
+                return bad("--compress names ", std::string(way.way->name) + " twice");
+        options.ways.push_back(way);
     }
     if (options.copies_cache != nullptr && options.compress.empty())
         return bad("--copies-cache goes with --compress");
@@ -123,9 +124,10 @@ Parsed check_compression_options(EmbedOptions& options)
                        options.compress_margin);
         options.margin = static_cast<unsigned>(*margin);
     }
-    for (const char* name : options.compress)
-        if (const Compression* way = compression_named(name); way->compress == nullptr)
-            return bad("--compress=" + std::string(name) + " needs " + std::string(way->library) +
+    for (const WayAsked& asked : options.ways)
+        if (asked.way->compress == nullptr)
+            return bad("--compress=" + std::string(asked.way->name) + " needs " +
+                       std::string(asked.way->library) +
                        ", which this vortell-embed was built without");
     return Parsed::run;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "copies/compression.h"
 #include "initializer_writer.h"
 #include "request.h"
 
@@ -32,7 +33,8 @@ struct EmbedOptions {
     bool etags = false;              // with a table: each file's SHA-256, quoted, as an ETag
     bool media_types = false;        // with a table: each file's media type, for Content-Type
     std::vector<const char*> media_type_rules;  // SUFFIX=TYPE, which extend or override them
-    std::vector<const char*> compress;          // with a table: gzip, br, zstd: copies in each
+    std::vector<const char*> compress;          // with a table: gzip, br, zstd: copies in each,
+    std::vector<WayAsked> ways;                 // read from it, each at its level
     const char* compress_margin = nullptr;      // the percent a copy is smaller by, at least,
     unsigned margin = 10;                       // read from it
     const char* copies_cache = nullptr;         // a folder that keeps the copies between runs

@@ -5,7 +5,7 @@
 
 #include "copies/compression.h"
 
-bool brotli_copy(const ReadBytes& read, std::size_t size, std::size_t most,
+bool brotli_copy(const ReadBytes& read, std::size_t size, int level, std::size_t most,
                  std::vector<unsigned char>& copy)
 {
     copy.clear();
@@ -13,7 +13,7 @@ bool brotli_copy(const ReadBytes& read, std::size_t size, std::size_t most,
         BrotliEncoderCreateInstance(nullptr, nullptr, nullptr), BrotliEncoderDestroyInstance);
     if (!state)
         throw std::bad_alloc();
-    BrotliEncoderSetParameter(state.get(), BROTLI_PARAM_QUALITY, BROTLI_MAX_QUALITY);
+    BrotliEncoderSetParameter(state.get(), BROTLI_PARAM_QUALITY, static_cast<uint32_t>(level));
     BrotliEncoderSetParameter(state.get(), BROTLI_PARAM_LGWIN, BROTLI_DEFAULT_WINDOW);
     BrotliEncoderSetParameter(state.get(), BROTLI_PARAM_SIZE_HINT,
                               static_cast<uint32_t>(std::min<std::size_t>(size, 1U << 30)));

@@ -1,27 +1,31 @@
 #include "copies/compression.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 
 #include "c_rules.h"
 
 namespace {
 
+// Where none is asked for: gzip and zstd at their strongest for common decoders (zstd's 19 needs
+// no more memory to decode than its lower levels), br at 9, which gives most of 11's gain in a
+// small part of its time, so that a large font does not hold up the build.
 constexpr Compression ways[] = {
 #ifdef VORTELL_WITH_ZLIB
-    {"gzip", "zlib", gzip_copy},
+    {"gzip", "zlib", gzip_copy, 1, 9, 9},
 #else
-    {"gzip", "zlib", nullptr},
+    {"gzip", "zlib", nullptr, 1, 9, 9},
 #endif
 #ifdef VORTELL_WITH_BROTLI
-    {"br", "Brotli", brotli_copy},
+    {"br", "Brotli", brotli_copy, 0, 11, 9},
 #else
-    {"br", "Brotli", nullptr},
+    {"br", "Brotli", nullptr, 0, 11, 9},
 #endif
 #ifdef VORTELL_WITH_ZSTD
-    {"zstd", "zstd", zstd_copy},
+    {"zstd", "zstd", zstd_copy, 1, 19, 19},
 #else
-    {"zstd", "zstd", nullptr},
+    {"zstd", "zstd", nullptr, 1, 19, 19},
 #endif
 };
 
@@ -59,6 +63,28 @@ const Compression* compression_named(std::string_view name)
     const auto way = std::find_if(std::begin(ways), std::end(ways),
                                   [&](const Compression& c) { return c.name == name; });
     return way == std::end(ways) ? nullptr : way;
+}
+
+std::optional<std::string> read_way(std::string_view asked, WayAsked& way)
+{
+    const std::size_t colon = asked.find(':');
+    way.way = compression_named(asked.substr(0, colon));
+    if (way.way == nullptr)
+        return "--compress takes " + ways_said() + ", each with a level after a : or not, not " +
+               std::string(asked);
+    way.level = way.way->standard;
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view digits = asked.substr(colon + 1);
+    int level = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), level);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+        digits.front() == '+' || level < way.way->lowest || level > way.way->highest)
+        return "--compress=" + std::string(way.way->name) + " takes a level from " +
+               std::to_string(way.way->lowest) + " to " + std::to_string(way.way->highest) +
+               ", not " + std::string(digits);
+    way.level = level;
+    return std::nullopt;
 }
 
 std::size_t most_for(std::size_t size, unsigned margin)

@@ -1,9 +1,10 @@
 // Compressed copies of a table's files, for a server's Content-Encoding: gzip (zlib), br
-// (Brotli) and zstd, each where vortell-embed was built with its library, at the strongest level
-// that each gives for files served many times.
+// (Brotli) and zstd, each where vortell-embed was built with its library, at the level asked
+// for, or at one that compresses well at a speed a build can wait for.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,16 +12,27 @@
 
 #include "read_bytes.h"
 
-// Compresses the `size` bytes that `read` gives into `copy`; false, with `copy` empty, where it
-// would hold more than `most` bytes, found as soon as it does.
-using Compress = bool (*)(const ReadBytes& read, std::size_t size, std::size_t most,
+// Compresses the `size` bytes that `read` gives into `copy` at `level`; false, with `copy`
+// empty, where it would hold more than `most` bytes, found as soon as it does.
+using Compress = bool (*)(const ReadBytes& read, std::size_t size, int level, std::size_t most,
                           std::vector<unsigned char>& copy);
 
 struct Compression {
     std::string_view name;     // the Content-Encoding of its copies
     std::string_view library;  // what compresses, which vortell-embed may be built without
     Compress compress;         // null where it was
+    int lowest, highest;       // its levels
+    int standard;              // the level where none is asked for
 };
+
+// A way as --compress asks for it, at its level.
+struct WayAsked {
+    const Compression* way;
+    int level;
+};
+
+// The way that `asked` names, WAY or WAY:LEVEL, or why it names none: "--compress takes ...".
+std::optional<std::string> read_way(std::string_view asked, WayAsked& way);
 
 // Every way there is, each once: gzip, br, zstd.
 std::span<const Compression> compressions();
@@ -35,9 +47,9 @@ const Compression* compression_named(std::string_view name);
 // least one byte.
 std::size_t most_for(std::size_t size, unsigned margin);
 
-bool gzip_copy(const ReadBytes& read, std::size_t size, std::size_t most,
+bool gzip_copy(const ReadBytes& read, std::size_t size, int level, std::size_t most,
                std::vector<unsigned char>& copy);
-bool brotli_copy(const ReadBytes& read, std::size_t size, std::size_t most,
+bool brotli_copy(const ReadBytes& read, std::size_t size, int level, std::size_t most,
                  std::vector<unsigned char>& copy);
-bool zstd_copy(const ReadBytes& read, std::size_t size, std::size_t most,
+bool zstd_copy(const ReadBytes& read, std::size_t size, int level, std::size_t most,
                std::vector<unsigned char>& copy);

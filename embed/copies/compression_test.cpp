@@ -66,15 +66,61 @@ TEST(Compression, EachWayBuilt)
     for (const Compression& way : compressions()) {
         if (way.compress == nullptr)
             continue;
-        std::vector<unsigned char> copy, again;
-        ASSERT_TRUE(way.compress(read_from(bytes), bytes.size(), bytes.size() - 1, copy))
+        std::vector<unsigned char> copy, again, weakest;
+        ASSERT_TRUE(
+            way.compress(read_from(bytes), bytes.size(), way.standard, bytes.size() - 1, copy))
             << way.name;
         EXPECT_LT(copy.size(), bytes.size() / 10) << way.name;
-        EXPECT_TRUE(way.compress(in_small_reads(bytes), bytes.size(), bytes.size() - 1, again));
+        EXPECT_TRUE(way.compress(in_small_reads(bytes), bytes.size(), way.standard,
+                                 bytes.size() - 1, again));
         EXPECT_EQ(again, copy) << way.name << ": the reads changed the copy";
-        EXPECT_FALSE(way.compress(read_from(bytes), bytes.size(), copy.size() - 1, again))
+        EXPECT_FALSE(
+            way.compress(read_from(bytes), bytes.size(), way.standard, copy.size() - 1, again))
             << way.name;
         EXPECT_TRUE(again.empty()) << way.name;
+        // The level is the one asked for: the weakest makes another copy.
+        ASSERT_TRUE(
+            way.compress(read_from(bytes), bytes.size(), way.lowest, bytes.size() - 1, weakest));
+        EXPECT_NE(weakest, copy) << way.name << ": the level changed nothing";
+    }
+}
+
+TEST(Compression, WaysAndLevelsRead)
+{
+    const struct {
+        const char* asked;
+        const char* way;
+        int level;
+        const char* fault;
+    } cases[] = {
+        {"br", "br", 9, nullptr},
+        {"gzip", "gzip", 9, nullptr},
+        {"zstd", "zstd", 19, nullptr},
+        {"br:0", "br", 0, nullptr},
+        {"br:11", "br", 11, nullptr},
+        {"gzip:1", "gzip", 1, nullptr},
+        {"br:12", nullptr, 0, "--compress=br takes a level from 0 to 11, not 12"},
+        {"gzip:0", nullptr, 0, "--compress=gzip takes a level from 1 to 9, not 0"},
+        {"zstd:", nullptr, 0, "--compress=zstd takes a level from 1 to 19, not "},
+        {"zstd:+5", nullptr, 0, "--compress=zstd takes a level from 1 to 19, not +5"},
+        {"zstd:-1", nullptr, 0, "--compress=zstd takes a level from 1 to 19, not -1"},
+        {"zstd:5x", nullptr, 0, "--compress=zstd takes a level from 1 to 19, not 5x"},
+        {"zstd:99999999999", nullptr, 0,
+         "--compress=zstd takes a level from 1 to 19, not 99999999999"},
+        {"deflate:5", nullptr, 0,
+         "--compress takes gzip, br or zstd, each with a level after a : or not, not deflate:5"},
+        {"", nullptr, 0,
+         "--compress takes gzip, br or zstd, each with a level after a : or not, not "},
+    };
+    for (const auto& c : cases) {
+        WayAsked way{};
+        const std::optional<std::string> fault = read_way(c.asked, way);
+        EXPECT_EQ(fault, c.fault ? std::optional<std::string>(c.fault) : std::nullopt) << c.asked;
+        if (c.way != nullptr) {
+            ASSERT_NE(way.way, nullptr) << c.asked;
+            EXPECT_EQ(way.way->name, c.way) << c.asked;
+            EXPECT_EQ(way.level, c.level) << c.asked;
+        }
     }
 }
 

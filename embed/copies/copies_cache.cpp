@@ -24,23 +24,29 @@ std::string sha256_of(std::span<const unsigned char> bytes, std::string_view nam
 }
 constexpr std::size_t sha_length = 64;
 
-// A name that cached_name gives: 64 hexadecimal digits, -, a margin, . and a way.
+// A name that cached_name gives: 64 hexadecimal digits, -, a margin, -, a level, . and a way;
+// or, from a run before levels, no level and its -.
 bool is_cached_name(std::string_view name)
 {
     const std::size_t dash = name.find('-'), dot = name.find('.');
-    return dash == 64 && dot != std::string_view::npos && dot > dash + 1 &&
+    const std::string_view numbers =
+        dot != std::string_view::npos && dot > dash ? name.substr(dash + 1, dot - dash - 1) : "";
+    const std::size_t second = numbers.find('-');
+    return dash == 64 && !numbers.empty() && numbers.front() != '-' && numbers.back() != '-' &&
+           numbers.find('-', second + 1) == std::string_view::npos &&
+           (second == std::string_view::npos || second != 0) &&
            name.substr(0, 64).find_first_not_of("0123456789abcdef") == std::string_view::npos &&
-           name.substr(dash + 1, dot - dash - 1).find_first_not_of("0123456789") ==
-               std::string_view::npos &&
+           numbers.find_first_not_of("0123456789-") == std::string_view::npos &&
            name.substr(dot + 1).find_first_not_of("abcdefghijklmnopqrstuvwxyz") ==
                std::string_view::npos;
 }
 
 }  // namespace
 
-std::string cached_name(std::string_view file_sha, std::string_view way, unsigned margin)
+std::string cached_name(std::string_view file_sha, const WayAsked& way, unsigned margin)
 {
-    return std::string(file_sha) + "-" + std::to_string(margin) + "." + std::string(way);
+    return std::string(file_sha) + "-" + std::to_string(margin) + "-" + std::to_string(way.level) +
+           "." + std::string(way.way->name);
 }
 
 bool read_cached(const fs::path& folder, const std::string& name, std::vector<unsigned char>& copy)

@@ -1,7 +1,7 @@
 // A folder that keeps a table's compressed copies between runs, each under the SHA-256 of its
-// file's bytes, its way and its margin, so that a run compresses only the files that changed.
-// Each copy is kept with the SHA-256 of its bytes and its name after it, as text, so that one
-// damaged, or moved under another name, is made again. The folder is vortell-embed's own (see
+// file's bytes, its way, its level and its margin, so that a run compresses only the files that
+// changed. Each copy is kept with the SHA-256 of its bytes and its name after it, as text, so that
+// one damaged, or moved under another name, is made again. The folder is vortell-embed's own (see
 // own_folder.h); a cache that cannot be read or written there costs time, never a wrong copy.
 #pragma once
 
@@ -12,8 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "copies/compression.h"
+
 // The name of the copy, in `way` and for `margin`, of a file whose SHA-256 is `file_sha`.
-std::string cached_name(std::string_view file_sha, std::string_view way, unsigned margin);
+std::string cached_name(std::string_view file_sha, const WayAsked& way, unsigned margin);
 
 // Reads the copy under `name` into `copy` (empty: the file gains nothing); false where the cache
 // holds none whole.

@@ -5,15 +5,14 @@
 
 #include "copies/compression.h"
 
-bool gzip_copy(const ReadBytes& read, std::size_t, std::size_t most,
+bool gzip_copy(const ReadBytes& read, std::size_t, int level, std::size_t most,
                std::vector<unsigned char>& copy)
 {
     copy.clear();
     z_stream stream{};
     // 15 + 16: deflate's widest window, in gzip's header and trailer, which give no name or time,
     // so that the same bytes give the same copy.
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) !=
-        Z_OK)
+    if (deflateInit2(&stream, level, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::bad_alloc();
     const std::unique_ptr<z_stream, int (*)(z_stream*)> ends(&stream, deflateEnd);
     const auto piece = std::make_unique<Piece>();

@@ -14,7 +14,7 @@
 #include "table/table_bytes.h"
 
 std::optional<std::string> compress_entries(const LoadedTable& loaded,
-                                            std::span<const char* const> ways, unsigned margin,
+                                            std::span<const WayAsked> ways, unsigned margin,
                                             const char* cache, std::vector<WayCopies>& made)
 {
     struct Job {
@@ -63,8 +63,8 @@ std::optional<std::string> compress_entries(const LoadedTable& loaded,
                 // The digest of the bytes compressed, all read, however soon the copy is
                 // given up.
                 const ReadBytes read = digest_into(digest);
-                compression_named(ways[job.way])
-                    ->compress(read, entry.size, most_for(entry.size, margin), copy);
+                ways[job.way].way->compress(read, entry.size, ways[job.way].level,
+                                            most_for(entry.size, margin), copy);
                 read_to_the_end(read);
                 // Bytes that changed since they were looked up are not kept under that name.
                 if (cache != nullptr && !job.unread && digest == kept)

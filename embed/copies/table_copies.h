@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "copies/compression.h"
 #include "table/table_request.h"
 
 // Each file's copy in one way, and the SHA-256 of the bytes it was made of, by which the run
@@ -16,11 +17,11 @@ struct WayCopies {
     std::vector<std::string> digests;                // empty for a file of no bytes
 };
 
-// The copies of the entries of `loaded` in each way named in `ways`, into made[way], each only
-// where it is `margin` percent smaller than its file; or why a file could not be read.
+// The copies of the entries of `loaded` in each of `ways`, at its level, into made[way], each
+// only where it is `margin` percent smaller than its file; or why a file could not be read.
 // With a `cache` folder (null: none), a file whose copy it keeps is not compressed again, each
 // copy made is kept there, and what it keeps of files no longer in the table is removed (see
 // copies_cache.h).
 std::optional<std::string> compress_entries(const LoadedTable& loaded,
-                                            std::span<const char* const> ways, unsigned margin,
+                                            std::span<const WayAsked> ways, unsigned margin,
                                             const char* cache, std::vector<WayCopies>& made);

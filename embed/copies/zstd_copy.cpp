@@ -6,7 +6,7 @@
 
 #include "copies/compression.h"
 
-bool zstd_copy(const ReadBytes& read, std::size_t size, std::size_t most,
+bool zstd_copy(const ReadBytes& read, std::size_t size, int level, std::size_t most,
                std::vector<unsigned char>& copy)
 {
     copy.clear();
@@ -14,8 +14,7 @@ bool zstd_copy(const ReadBytes& read, std::size_t size, std::size_t most,
                                                                           ZSTD_freeCCtx);
     if (!context)
         throw std::bad_alloc();
-    // 19: the strongest level that needs no more memory to decompress than the common ones.
-    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, 19);
+    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, level);
     ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 1);
     ZSTD_CCtx_setPledgedSrcSize(context.get(), size);
     const auto piece = std::make_unique<Piece>();

@@ -111,8 +111,8 @@ TableForm form_of(TableRun& run)
 {
     const EmbedOptions& options = run.options;
     TableForm form{options.table, options.align, options.nul, options.style, {}, {}};
-    for (std::size_t way = 0; way < options.compress.size(); ++way)
-        form.copies.push_back({.way = options.compress[way],
+    for (std::size_t way = 0; way < options.ways.size(); ++way)
+        form.copies.push_back({.way = options.ways[way].way->name,
                                .margin = options.margin,
                                .bytes = &run.made[way].copies,
                                .etags = options.etags ? &run.copy_etags[way] : nullptr});
@@ -169,8 +169,8 @@ std::optional<std::string> make_copies(TableRun& run, bool refused)
         way.copies.assign(run.loaded.entries.size(), {});
     std::optional<std::string> refusal;
     if (!refused && !options.from_disk)
-        refusal = compress_entries(run.loaded, options.compress, options.margin,
-                                   options.copies_cache, run.made);
+        refusal = compress_entries(run.loaded, options.ways, options.margin, options.copies_cache,
+                                   run.made);
     for (std::size_t way = 0; way < run.made.size(); ++way)
         for (const std::vector<unsigned char>& copy : run.made[way].copies)
             run.copy_etags[way].push_back(copy.empty() ? "" : etag_of(sha256_text(copy)));
@@ -296,8 +296,8 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
     const std::vector<FileState> found = states_of(plan.outputs);
     TableRun run{.options = options,
                  .bytes_path = bytes_path,
-                 .made = std::vector<WayCopies>(options.compress.size()),
-                 .copy_etags = std::vector<std::vector<std::string>>(options.compress.size())};
+                 .made = std::vector<WayCopies>(options.ways.size()),
+                 .copy_etags = std::vector<std::vector<std::string>>(options.ways.size())};
     // The object's format first, since it tells how many bytes the program may link.
     std::optional<std::string> unformatted;
     if (plan.form == Form::object)

@@ -83,12 +83,17 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
             fail("a media type rule it cannot follow");
     if ((options.etags || options.media_types || options.from_disk) && options.table == nullptr)
         fail("a table's texts without a table");
-    for (std::size_t i = 0; i < options.compress.size(); ++i) {
-        const Compression* way = compression_named(options.compress[i]);
-        if (options.table == nullptr || way == nullptr || way->compress == nullptr)
+    if (options.ways.size() != options.compress.size())
+        fail("a way of compressing not read");
+    for (std::size_t i = 0; i < options.ways.size(); ++i) {
+        const WayAsked& asked = options.ways[i];
+        const std::string_view named = options.compress[i];
+        if (options.table == nullptr || asked.way == nullptr || asked.way->compress == nullptr ||
+            named.substr(0, named.find(':')) != asked.way->name ||
+            asked.level < asked.way->lowest || asked.level > asked.way->highest)
             fail("a way of compressing it cannot take");
         for (std::size_t j = 0; j < i; ++j)
-            if (std::strcmp(options.compress[i], options.compress[j]) == 0)
+            if (options.ways[j].way == asked.way)
                 fail("a way of compressing twice");
     }
     if (options.margin > 99 ||

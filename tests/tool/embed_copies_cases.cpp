@@ -210,13 +210,49 @@ std::vector<ToolCase> copy_cases()
 
 INSTANTIATE_TEST_SUITE_P(EmbedCopies, Tool, testing::ValuesIn(copy_cases()), case_name);
 
+// Each way at the level asked for, and the cache keeps a copy for its level alone; the header
+// says which columns and ways the table has, so that code written for more than one form of it
+// compiles against each.
+INSTANTIATE_TEST_SUITE_P(
+    EmbedCopyLevels, Tool,
+    testing::Values(
+        ToolCase{.name = "HeaderSaysWhatTheTableHas",
+                 .command = "vortell-embed -t t --etags --compress=gzip:6 --header=t.h -o t.c "
+                            "fourteen && grep '^#define VORTELL_t_HAS' t.h && printf '#include "
+                            "\"t.h\"\\n#ifdef VORTELL_t_HAS_BR\\nint b(void) { return "
+                            "t_br(t_files) != 0; }\\n#endif\\n' >m.c && cc -Wall -Werror -I. "
+                            "-c m.c && echo compiled",
+                 .out = "#define VORTELL_t_HAS_ETAGS 1\n#define VORTELL_t_HAS_GZIP 1\ncompiled\n",
+                 .status = 0,
+                 .err = "",
+                 .posix_only = "compiles with the machine's cc"},
+        ToolCase{
+            .name = "EachLevelItsOwnCopy",
+            .command =
+                "seq 1 3000 >text && for l in 1 9 1; do vortell-embed -t t --compress=gzip:$l "
+                "--copies-cache=c -o t$l.c text || exit 1; [ -e t$l.first ] || cp t$l.c t$l.first; "
+                "done; cmp -s t1.c t1.first && ! cmp -s t1.c t9.c && ls c | grep -c "
+                "'[.]gzip$'",
+            .out = "1\n",
+            .status = 0}),
+    case_name);
+
 INSTANTIATE_TEST_SUITE_P(
     EmbedCopiesRefused, Tool,
     testing::Values(
-        ToolCase{"UnknownWay", "vortell-embed -t t --compress=deflate -o t.c fourteen", "", 1,
-                 bad_usage("--compress takes gzip, br or zstd, not deflate")},
+        ToolCase{
+            "UnknownWay", "vortell-embed -t t --compress=deflate -o t.c fourteen", "", 1,
+            bad_usage("--compress takes gzip, br or zstd, each with a level after a : or not, not "
+                      "deflate")},
         ToolCase{"WayTwice", "vortell-embed -t t --compress=zstd --compress=zstd -o t.c fourteen",
                  "", 1, bad_usage("--compress names zstd twice")},
+        ToolCase{"WayTwiceAtTwoLevels",
+                 "vortell-embed -t t --compress=br:5 --compress=br -o t.c fourteen", "", 1,
+                 bad_usage("--compress names br twice")},
+        ToolCase{"LevelAboveTheWays", "vortell-embed -t t --compress=br:12 -o t.c fourteen", "", 1,
+                 bad_usage("--compress=br takes a level from 0 to 11, not 12")},
+        ToolCase{"LevelNotANumber", "vortell-embed -t t --compress=gzip:best -o t.c fourteen", "",
+                 1, bad_usage("--compress=gzip takes a level from 1 to 9, not best")},
         ToolCase{"MarginAlone", "vortell-embed -t t --compress-margin=5 -o t.c fourteen", "", 1,
                  bad_usage("--compress-margin goes with --compress")},
         ToolCase{"CacheAlone", "vortell-embed -t t --copies-cache=cache -o t.c fourteen", "", 1,
