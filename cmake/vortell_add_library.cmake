@@ -14,7 +14,7 @@ them by path.
                         [EXCLUDE <pattern>...] [DEPENDS <file or target>...]
                         [PREFIX <text>] [TYPE <D|H>] [ALIGN <bytes>] [NUL] [ETAGS]
                         [MEDIA_TYPES [MEDIA_TYPE <suffix or path>=<type>...]]
-                        [COMPRESS <gzip|br|zstd>... [COMPRESS_MARGIN <percent>]] [PORTABLE])
+                        [COMPRESS <gzip|br|zstd>[:<level>]... [COMPRESS_MARGIN <percent>]] [PORTABLE])
 
   One header, ``<target>.h``, declares what the library defines; it is reached by linking
   ``<target>``. Each array is defined once, however many files of the program use it, and the
@@ -92,13 +92,17 @@ them by path.
     With MEDIA_TYPES, ``.ext=<type>`` gives or changes the type of an extension, in any case, and
     ``<path>=<type>`` the type of one file of the table.
 
-  ``COMPRESS <gzip|br|zstd>...``
+  ``COMPRESS <gzip|br|zstd>[:<level>]...``
     Each file's copy compressed so, for Content-Encoding, where it is COMPRESS_MARGIN percent
     smaller than the file (text is; PNG, WOFF2 and other compressed formats are not), made at
     build time by vortell-embed with zlib, Brotli or zstd, which it may be built without, and
     then says so: ``const struct vortell_file *<target>_gzip(const struct vortell_file *file)``,
     NULL where a file has none, and ``<target>_gzip_files[]`` in the table's order. The build
     keeps the copies in its folder, so that it compresses again only the files that changed.
+    Each way takes a level after a colon: gzip 1 to 9 (9 where none is given), br 0 to 11 (9:
+    most of 11's gain in a small part of its time), zstd 1 to 19 (19); ``COMPRESS br:11 gzip``.
+    The header defines ``VORTELL_<target>_HAS_GZIP`` (``_BR``, ``_ZSTD``) for each way the table
+    has, and ``VORTELL_<target>_HAS_ETAGS`` and ``_HAS_TYPES`` for ETAGS and MEDIA_TYPES.
 
   ``COMPRESS_MARGIN <percent>``
     With COMPRESS, how much smaller than its file a copy must be to be kept: 0 to 99, 10 by
