@@ -1,6 +1,7 @@
 // vortell-embed's compressed copies of a table's files: each decompressed back to its file's
 // bytes by the ways' own programs, kept only where it gains the margin, in every form; and what
 // a build without a way's library says.
+#include <cctype>
 #include <deque>
 #include <string_view>
 #include <vector>
@@ -212,30 +213,48 @@ INSTANTIATE_TEST_SUITE_P(EmbedCopies, Tool, testing::ValuesIn(copy_cases()), cas
 
 // Each way at the level asked for, and the cache keeps a copy for its level alone; the header
 // says which columns and ways the table has, so that code written for more than one form of it
-// compiles against each.
-INSTANTIATE_TEST_SUITE_P(
-    EmbedCopyLevels, Tool,
-    testing::Values(
-        ToolCase{.name = "HeaderSaysWhatTheTableHas",
-                 .command = "vortell-embed -t t --etags --compress=gzip:6 --header=t.h -o t.c "
-                            "fourteen && grep '^#define VORTELL_t_HAS' t.h && printf '#include "
-                            "\"t.h\"\\n#ifdef VORTELL_t_HAS_BR\\nint b(void) { return "
-                            "t_br(t_files) != 0; }\\n#endif\\n' >m.c && cc -Wall -Werror -I. "
-                            "-c m.c && echo compiled",
-                 .out = "#define VORTELL_t_HAS_ETAGS 1\n#define VORTELL_t_HAS_GZIP 1\ncompiled\n",
+// compiles against each. Of the first way built.
+std::vector<ToolCase> level_cases()
+{
+    for (const Way& way : ways) {
+        if (!built(way))
+            continue;
+        const std::string name(way.name);
+        std::string upper = name;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        // A way the table lacks, whose code its macro leaves out.
+        const std::string other = name == "br" ? "zstd" : "br";
+        const std::string other_upper = name == "br" ? "ZSTD" : "BR";
+        const std::string levels = name == "br" ? "0 11 0" : name == "gzip" ? "1 9 1" : "1 19 1";
+        return {{.name = "HeaderSaysWhatTheTableHas",
+                 .command = "vortell-embed -t t --etags --compress=" + name +
+                            " --header=t.h -o t.c fourteen && grep '^#define VORTELL_t_HAS' t.h && "
+                            "printf '#include \"t.h\"\\n#ifdef VORTELL_t_HAS_" +
+                            other_upper + "\\nint b(void) { return t_" + other +
+                            "(t_files) != 0; }\\n#endif\\n' >m.c && cc -Wall -Werror -I. -c m.c && "
+                            "echo compiled",
+                 .out = "#define VORTELL_t_HAS_ETAGS 1\n#define VORTELL_t_HAS_" + upper +
+                        " 1\ncompiled\n",
                  .status = 0,
                  .err = "",
                  .posix_only = "compiles with the machine's cc"},
-        ToolCase{
-            .name = "EachLevelItsOwnCopy",
-            .command =
-                "seq 1 3000 >text && for l in 1 9 1; do vortell-embed -t t --compress=gzip:$l "
-                "--copies-cache=c -o t$l.c text || exit 1; [ -e t$l.first ] || cp t$l.c t$l.first; "
-                "done; cmp -s t1.c t1.first && ! cmp -s t1.c t9.c && ls c | grep -c "
-                "'[.]gzip$'",
-            .out = "1\n",
-            .status = 0}),
-    case_name);
+                {.name = "EachLevelItsOwnCopy",
+                 .command = "seq 1 3000 >text && for l in " + levels +
+                            "; do vortell-embed -t t --compress=" + name +
+                            ":$l --copies-cache=c -o t$l.c text || exit 1; [ -e t$l.first ] || cp "
+                            "t$l.c t$l.first; done; set -- " +
+                            levels +
+                            "; cmp -s t$1.c t$1.first && ! cmp -s t$1.c t$2.c && ls c | grep -c "
+                            "'[.]" +
+                            name + "$'",
+                 .out = "1\n",
+                 .status = 0}};
+    }
+    return {};
+}
+
+INSTANTIATE_TEST_SUITE_P(EmbedCopyLevels, Tool, testing::ValuesIn(level_cases()), case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     EmbedCopiesRefused, Tool,
