@@ -598,6 +598,35 @@ void declare_internal(std::FILE* out, std::span<const TableEntry> entries, const
                            {{"n", array_name(entries[i], i, form.table)}});
     for (const CopyArray& array : copy_arrays(form))
         write_template(out, "extern const unsigned char @n@[];\n", {{"n", array.name}});
+    if (form.etags_in_object)
+        write_template(out, "extern const char @n@[];\n", {{"n", etag_text_name(form.table)}});
+}
+
+// The ETags of `form` in the order etag_text gives them: each file's, then each way's copies'
+// (empty where a file has no copy).
+std::vector<const std::vector<std::string>*> etag_lists(const TableForm& form)
+{
+    std::vector<const std::vector<std::string>*> lists;
+    for (const TableColumn& column : form.columns)
+        if (column.of_the_bytes)
+            lists.push_back(column.texts);
+    for (const TableCopies& copies : form.copies)
+        if (copies.etags != nullptr)
+            lists.push_back(copies.etags);
+    return lists;
+}
+
+// The C of an ETag: a string, or where the ETags are in the object, a pointer into them at
+// `offset`, which it moves past the ETag; NULL for an empty one.
+std::string etag_expression(const TableForm& form, const std::string& etag, std::size_t& offset)
+{
+    if (etag.empty())
+        return "VORTELL_NULL";
+    if (!form.etags_in_object)
+        return c_string(etag);
+    const std::string expression = etag_text_name(form.table) + " + " + std::to_string(offset);
+    offset += etag.size() + 1;
+    return expression;
 }
 
 // The hash of `path` in 32 bits, as the table's lookup takes it (vortell_<table>_hash).
@@ -724,6 +753,12 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
         write_template(out, disk_reading_of, {{"t", table}});
     if (!form.columns.empty() || !form.copies.empty())
         write_template(out, place_lookup, {{"t", table}, {"kinds", kinds}, {"others", others}});
+    // Where the copies' ETags start among those in the object: after the files' own.
+    std::size_t offset = 0;
+    for (const TableColumn& column : form.columns)
+        if (column.of_the_bytes && form.etags_in_object)
+            for (const std::string& etag : *column.texts)
+                offset += etag.size() + 1;
     for (const TableCopies& copies : form.copies) {
         write_template(out, "\nconst struct vortell_file @t@_@way@_files[] = {\n",
                        {{"t", table}, {"way", copies.way}});
@@ -740,10 +775,8 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
             write_template(out, "static const char *const vortell_@t@_@way@_etags[] = {\n",
                            {{"t", table}, {"way", copies.way}});
             for (std::size_t i = 0; i < entries.size(); ++i)
-                write_template(
-                    out, "    @text@,\n",
-                    {{"text", (*copies.etags)[i].empty() ? std::string("VORTELL_NULL")
-                                                         : c_string((*copies.etags)[i])}});
+                write_template(out, "    @text@,\n",
+                               {{"text", etag_expression(form, (*copies.etags)[i], offset)}});
             if (entries.empty())
                 put(out, "    VORTELL_NULL,\n");
             put(out, "};\n");
@@ -753,8 +786,11 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
     for (const TableColumn& column : form.columns) {
         write_template(out, "\nconst char *const @t@_@plural@[] = {\n",
                        {{"t", table}, {"plural", column.plural}});
+        std::size_t at_the_files = 0;
         for (const std::string& text : *column.texts)
-            write_template(out, "    @text@,\n", {{"text", c_string(text)}});
+            write_template(out, "    @text@,\n",
+                           {{"text", column.of_the_bytes ? etag_expression(form, text, at_the_files)
+                                                         : c_string(text)}});
         if (column.texts->empty())
             put(out, "    VORTELL_NULL,\n");
         put(out, "};\n");
@@ -908,6 +944,21 @@ void write_table_header(std::FILE* out, std::span<const TableEntry> entries, con
         if (!entry.name.empty())
             write_template(out, file_views, {{"n", entry.name}});
     put(out, "#endif\n\n#endif\n");
+}
+
+std::string etag_text_name(std::string_view table)
+{
+    return "vortell_" + std::string(table) + "_etag_text";
+}
+
+std::string etag_text(const TableForm& form)
+{
+    std::string text;
+    for (const std::vector<std::string>* etags : etag_lists(form))
+        for (const std::string& etag : *etags)
+            if (!etag.empty())
+                text.append(etag).push_back('\0');
+    return text;
 }
 
 std::vector<std::string> table_names(std::string_view table)

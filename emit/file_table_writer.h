@@ -63,7 +63,18 @@ struct TableForm {
     // the table's find reads each time it finds it (see disk_reading in file_table_writer.cpp),
     // or empty for one whose bytes the build keeps; null: none.
     const std::vector<std::string>* from_disk = nullptr;
+    // The ETags are in the object, as the array etag_text_name gives, where the source points
+    // into it: their length is the same for any bytes, so new bytes of the same size leave the
+    // source as it was.
+    bool etags_in_object = false;
 };
+
+// The name of the array of a table's ETags in its object.
+std::string etag_text_name(std::string_view table);
+
+// That array's bytes: each file's ETag, then each way's copies', in the table's order, each
+// with a 0 after it. Complete once the entries' bytes are read.
+std::string etag_text(const TableForm& form);
 
 // The array of a compressed copy: after the entries' own bytes in the copy of the bytes and in
 // the object, from `offset` of those that follow them.

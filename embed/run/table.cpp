@@ -44,6 +44,7 @@ struct TableRun {
     ObjectFormat object_format{};
     std::vector<std::string> etags{};  // each file's, given as its bytes are read
     std::string copy_digest{};         // given by the copy's writer
+    std::string etag_text{};           // the ETags in the object, once its files are written
 };
 
 // The ETag of bytes whose SHA-256 is `sha`: in quotes.
@@ -121,6 +122,7 @@ TableForm form_of(TableRun& run)
             {"etag", "etags", "ETag, the SHA-256 of its bytes in quotes", &run.etags, true});
     if (options.from_disk)
         form.from_disk = &run.sources;
+    form.etags_in_object = options.etags && options.object != nullptr && !options.from_disk;
     if (options.media_types)
         form.columns.push_back({"type", "types", "media type, for Content-Type", &run.types});
     return form;
@@ -267,11 +269,21 @@ WriteOutput writer_of(Form form, PlannedOutput part, TableRun& run)
                                       entries[i].name.empty()});
                 for (const CopyArray& copy : run.copied)
                     arrays.push_back({copy.name, copy.bytes.size(), true});
+                // Of the same length whatever the bytes: settled now, written last.
+                if (run.form.etags_in_object)
+                    arrays.push_back(
+                        {etag_text_name(run.options.table), etag_text(run.form).size(), true});
                 return arrays;
             },
             [&run, &entries](std::size_t i, std::optional<std::string>& unread) {
-                return i < entries.size() ? entry_read(run, i, unread)
-                                          : read_from(run.copied[i - entries.size()].bytes);
+                if (i < entries.size())
+                    return entry_read(run, i, unread);
+                if (i < entries.size() + run.copied.size())
+                    return read_from(run.copied[i - entries.size()].bytes);
+                // Every file read by now, so each ETag is of the bytes written.
+                run.etag_text = etag_text(run.form);
+                return read_from({reinterpret_cast<const unsigned char*>(run.etag_text.data()),
+                                  run.etag_text.size()});
             });
     case Role::header:
         return always(

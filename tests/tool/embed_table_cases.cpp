@@ -51,10 +51,12 @@ const std::string paths_as_given = every_path_byte() + "\n" + misreadable_path +
 const std::string etag_files =
     "head -c 1048576 /dev/urandom >mib && head -c 67108870 /dev/urandom >big && "
     "cat mib mib mib >three && ";
-std::string etags_read_back(const std::string& form, const std::string& inputs)
+std::string etags_read_back(const std::string& form, const std::string& inputs,
+                            const std::string& objects = "")
 {
     return etag_files + "vortell-embed -t t --etags " + form + " --header=t.h -o t.c " + inputs +
-           " && cc -I. -o etags '" VORTELL_CHECKS_DIR "/prints_etags.c' t.c && ./etags >said && "
+           " && cc -I. -o etags '" VORTELL_CHECKS_DIR "/prints_etags.c' t.c " + objects +
+           " && ./etags >said && "
            "sha256sum " +
            inputs +
            " | sort -k 2 >sums && grep -v good said >listed && "
@@ -156,14 +158,35 @@ INSTANTIATE_TEST_SUITE_P(
                  .out = "good\n",
                  .status = 0,
                  .posix_only = "compiles with the machine's cc"},
+        // In an object, the ETags are in it, where the source points: their length is the same
+        // for any bytes, so new bytes of the same size leave the source as it was.
         ToolCase{.name = "EtagsInTheObject",
                  .command = etag_files +
                             "vortell-embed -t t --etags --object=t.obj --machine=x64 -o t.c " +
                             etag_inputs + " && sha256sum " + etag_inputs +
-                            " | while read -r sum file; do grep -c \"$sum\" t.c; done | sort -u",
-                 .out = "1\n",
+                            " | while read -r sum file; do echo $(grep -ac \"$sum\" t.obj) "
+                            "$(grep -c \"$sum\" t.c); done | sort -u",
+                 .out = "1 0\n",
                  .status = 0,
                  .posix_only = "reads the source with sha256sum and grep"},
+        ToolCase{
+            .name = "EtagsInAnElfObject",
+            .command = "printf 'const int probe = 0;\\n' >probe.c && cc -c probe.c -o "
+                       "probe.o && " +
+                       etags_read_back("--object=t.o --object-like=probe.o", etag_inputs, "t.o"),
+            .out = "good\n",
+            .status = 0,
+            .posix_only = "compiles with the machine's cc"},
+        ToolCase{.name = "NewBytesOfTheSameSizeLeaveTheSourceWithEtags",
+                 .command = "printf 'const int probe = 0;\\n' >probe.c && cc -c probe.c -o "
+                            "probe.o && seq 1000 >a && vortell-embed -t t --etags "
+                            "--object=t.o --object-like=probe.o -o t.c a && ls -i t.c >before && "
+                            "sed -i 's/^5$/6/' a && vortell-embed -t t --etags "
+                            "--object=t.o --object-like=probe.o -o t.c a && ls -i t.c | cmp - "
+                            "before && grep -ac \"$(sha256sum a | cut -c1-64)\" t.o",
+                 .out = "1\n",
+                 .status = 0,
+                 .posix_only = "compiles with the machine's cc"},
         ToolCase{.name = "EtagsOfNoFiles",
                  .command = "vortell-embed -t t --etags --header=t.h -o t.c && cc -I. -o etags "
                             "'" VORTELL_CHECKS_DIR "/prints_etags.c' t.c && ./etags",
