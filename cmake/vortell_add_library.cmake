@@ -602,6 +602,10 @@ function(vortell_add_library target)
   endif()
   _vortell_table_bases(arg bases folders base_options)
   _vortell_bytes_form(${caller} ${target} arg language extension fast like machine)
+  if(machine AND DEFINED arg_ALIGN AND arg_ALIGN GREATER 4096)
+    message(FATAL_ERROR "${caller}: ALIGN takes at most 4096 with MSVC's front end: a Windows "
+                        "image aligns its sections to 4096 bytes")
+  endif()
   _vortell_check_table_name(${caller} ${target})
 
   _vortell_table_files(${caller} ${target} arg "${rename}" files files_with_paths lines)

@@ -74,6 +74,10 @@ Parsed check_object_options(const EmbedOptions& options)
         return bad("--object needs --machine: x64, x86 or arm64");
     if (options.machine != nullptr && !machine_named(options.machine))
         return bad("--machine takes x64, x86 or arm64, not ", options.machine);
+    // A Windows image places its sections at multiples of 4096 bytes, so no more is kept.
+    if (options.machine != nullptr && options.align > 4096)
+        return bad("--align takes at most 4096 with --machine: a Windows image aligns its "
+                   "sections to 4096 bytes");
     if (options.visibility != nullptr && !visibility_named(options.visibility))
         return bad("--visibility takes default, hidden, internal or protected, not ",
                    options.visibility);

@@ -16,8 +16,8 @@ cmake_minimum_required(VERSION 3.20)
 include("${SOURCE_DIR}/../consumer/run.cmake")
 if(NOT CASES)
   set(CASES "x64:1:OFF:0,1,13" "x64:16:ON:0,12,65537,1048577" "x64:4096:ON:1,4095,4097"
-            "x64:8192:ON:0,8193,3" "x86:1:ON:0,5,70000" "x86:8192:OFF:7,1,300000"
-            "arm64:64:ON:0,4097,12" "arm64:8192:OFF:3,9")
+            "x64:4096:ON:0,8193,3" "x86:1:ON:0,5,70000" "x86:4096:OFF:7,1,300000"
+            "arm64:64:ON:0,4097,12" "arm64:4096:OFF:3,9")
 endif()
 # The sparse files and what is made of them take three times the largest file on disk, which
 # a machine short of room does not have: said as a skip, not as a failure.
@@ -125,6 +125,8 @@ foreach(case IN LISTS CASES)
 int strcmp(const char *a, const char *b);
 int strncmp(const char *a, const char *b, size_t n);
 int memcmp(const void *a, const void *b, size_t n);
+void *memcpy(void *to, const void *from, size_t n);
+void *memset(void *to, int c, size_t n);
 size_t strlen(const char *s);
 ")
   file(WRITE "${work}/probe.c" [=[
@@ -143,6 +145,21 @@ int memcmp(const void *a, const void *b, size_t n)
         if (*x != *y)
             return *x - *y;
     return 0;
+}
+void *memcpy(void *to, const void *from, size_t n)
+{
+    unsigned char *x = (unsigned char *)to;
+    const unsigned char *y = (const unsigned char *)from;
+    for (; n != 0; --n)
+        *x++ = *y++;
+    return to;
+}
+void *memset(void *to, int c, size_t n)
+{
+    unsigned char *x = (unsigned char *)to;
+    for (; n != 0; --n)
+        *x++ = (unsigned char)c;
+    return to;
 }
 int strcmp(const char *a, const char *b)
 {

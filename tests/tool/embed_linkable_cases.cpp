@@ -97,6 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
                  .out = "",
                  .status = 1,
                  .err = bad_usage("--machine takes x64, x86 or arm64, not mips")},
+        ToolCase{.name = "AlignedBeyondAWindowsImage",
+                 .command = "vortell-embed -t t --object=t.obj --machine=x64 --align=8192 "
+                            "-o t.c fourteen",
+                 .out = "",
+                 .status = 1,
+                 .err = bad_usage("--align takes at most 4096 with --machine: a Windows image "
+                                  "aligns its sections to 4096 bytes")},
         ToolCase{.name = "MachineWithoutAnObject",
                  .command = "vortell-embed -t t --machine=x64 -o t.c fourteen",
                  .out = "",
