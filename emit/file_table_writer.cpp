@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "answer_writer.h"
 #include "c_rules.h"
 #include "c_text.h"
 
@@ -577,6 +578,7 @@ void declare_table(std::FILE* out, std::span<const TableEntry> entries, const Ta
         write_template(
             out, copies_declaration,
             {{"t", table}, {"way", copies.way}, {"margin", std::to_string(copies.margin)}});
+    declare_answer(out, form, in_header);
     for (const TableEntry& entry : entries)
         if (!entry.name.empty())
             declare_array(out, entry.name);
@@ -800,6 +802,7 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
                         {"plural", column.plural},
                         {"others", etags_of_others}});
     }
+    define_answer(out, entries, form);
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ cat >stub/string.h <<'END'
 size_t strlen(const char *s);
 int strncmp(const char *a, const char *b, size_t n);
 int memcmp(const void *a, const void *b, size_t n);
+void *memcpy(void *to, const void *from, size_t n);
+void *memset(void *to, int c, size_t n);
 END
 compile() { "$clang" --target="$target" -nostdlibinc -isystem stub -Wall -Werror "$@"; }
 link() { arch=$1; shift; "$lld" -arch "$arch" -platform_version macos 11.0 11.0 -dylib -undefined dynamic_lookup -fatal_warnings "$@"; }

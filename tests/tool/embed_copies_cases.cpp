@@ -124,6 +124,26 @@ std::vector<ToolCase> copy_cases()
              .out = "done\n",
              .status = 0,
              .posix_only = "compiles with the machine's cc"});
+        // Each request a server may be asked, answered by the table as RFC 9110 gives it, in
+        // every way the build has, under the sanitizers where the compiler has them.
+        if (built(ways[0]))
+            cases.push_back(
+                {.name = "AnswersAsTheRfcGives",
+                 .command =
+                     "mkdir -p tree/docs && for i in $(seq 200); do echo \"<p>line $((i % "
+                     "7))</p>\"; done >tree/index.html && cp tree/index.html tree/docs/ && for i "
+                     "in $(seq 300); do echo \"p { margin: $((i % 5))px }\"; done "
+                     ">tree/docs/a.css && head -c 1000 /dev/urandom >tree/img.bin && : "
+                     ">tree/empty.txt && vortell-embed -t t --base=tree --directory=tree --etags "
+                     "--media-types" +
+                     asked +
+                     " --header=t.h -o t.c && check='" VORTELL_CHECKS_DIR
+                     "/answers.c' && { cc -fsanitize=address,undefined -g -Wall -Wextra -Werror "
+                     "-I. -o answers \"$check\" t.c 2>/dev/null || cc -Wall -Wextra -Werror -I. "
+                     "-o answers \"$check\" t.c; } && ./answers",
+                 .out = "good\n",
+                 .status = 0,
+                 .posix_only = "compiles with the machine's cc"});
         cases.push_back({.name = "RoundTripFast",
                          .command = round_trip("--bytes=t.bin --align=16 --nul"),
                          .out = expected_copies(),
