@@ -248,7 +248,8 @@ static const struct vortell_file *vortell_@t@_joined(const char *path, size_t le
     const size_t more = ending == VORTELL_NULL ? 0 : strlen(ending);
     if (more == 0)
         return @t@_find_n(path, length);
-    if (length > sizeof joined - 1 - more)
+    /* Longer than the table's longest path: none it has. */
+    if (more > sizeof joined - 1 || length > sizeof joined - 1 - more)
         return VORTELL_NULL;
     memcpy(joined, path, length);
     memcpy(joined + length, ending, more);

@@ -144,6 +144,23 @@ std::vector<ToolCase> copy_cases()
                  .out = "good\n",
                  .status = 0,
                  .posix_only = "compiles with the machine's cc"});
+        // A table whose paths are all shorter than a folder's index.html: asked for a folder,
+        // it has none, and looks past no end of its own.
+        cases.push_back(
+            {.name = "AnswersOfShortPaths",
+             .command = "mkdir -p tree && printf x >tree/a && vortell-embed -t t --base=tree "
+                        "--directory=tree --header=t.h -o t.c && printf '#include <stdio.h>\\n"
+                        "#include <string.h>\\n#include \"t.h\"\\nstatic int answer(const "
+                        "char *path) { struct vortell_request r; struct vortell_answer a; "
+                        "memset(&r, 0, sizeof r); r.method = \"GET\"; r.method_length = 3; "
+                        "r.path = path; r.path_length = strlen(path); return t_answer(&r, &a); "
+                        "}\\nint main(void) { printf(\"%%d %%d %%d %%d\\\\n\", answer(\"/\"), "
+                        "answer(\"/a\"), answer(\"/a/\"), answer(\"/abcdefghijklmnop/\")); "
+                        "return 0; }\\n' >m.c && { cc -fsanitize=address,undefined -g -I. -o m "
+                        "m.c t.c 2>/dev/null || cc -I. -o m m.c t.c; } && ./m",
+             .out = "404 200 404 404\n",
+             .status = 0,
+             .posix_only = "compiles with the machine's cc"});
         cases.push_back({.name = "RoundTripFast",
                          .command = round_trip("--bytes=t.bin --align=16 --nul"),
                          .out = expected_copies(),
