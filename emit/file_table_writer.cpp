@@ -482,6 +482,25 @@ inline std::span<const vortell_file> list(const vortell_file *files, size_t coun
 #endif
 )c";
 
+// The answer to a request, for C++: each header as a view, empty where the request has none.
+constexpr std::string_view answer_view = R"c(
+/* The answer of @t@_answer to a request whose method, path and headers are views, each header
+   empty where the request has none. */
+inline int @t@_answer(std::string_view method, std::string_view path,
+                      std::string_view accept_encoding, std::string_view if_none_match,
+                      std::string_view range, std::string_view if_range,
+                      vortell_answer &answer) noexcept
+{
+    vortell_request request = {
+        method.data(), method.size(), path.data(), path.size(),
+        accept_encoding.empty() ? nullptr : accept_encoding.data(), accept_encoding.size(),
+        if_none_match.empty() ? nullptr : if_none_match.data(), if_none_match.size(),
+        range.empty() ? nullptr : range.data(), range.size(),
+        if_range.empty() ? nullptr : if_range.data(), if_range.size()};
+    return @t@_answer(&request, &answer);
+}
+)c";
+
 constexpr std::string_view table_views = R"c(
 /* The bytes of the file at path, empty where the table has none. */
 inline std::string_view @t@_text(std::string_view path) noexcept
@@ -943,6 +962,7 @@ void write_table_header(std::FILE* out, std::span<const TableEntry> entries, con
     put(out, c_closing);
     put(out, views);
     write_template(out, form.from_disk != nullptr ? table_views_read : table_views, {{"t", table}});
+    write_template(out, answer_view, {{"t", table}});
     for (const TableEntry& entry : entries)
         if (!entry.name.empty())
             write_template(out, file_views, {{"n", entry.name}});

@@ -5,7 +5,8 @@
 
 namespace {
 
-// Text is given as UTF-8, which is what a table's text files are most likely to hold.
+// As IANA's registry of media types names them, sorted by extension; text is given as UTF-8,
+// which is what a table's text files are most likely to hold.
 constexpr MediaTypeRule known[] = {
     {".avif", "image/avif"},
     {".bmp", "image/bmp"},
@@ -14,6 +15,7 @@ constexpr MediaTypeRule known[] = {
     {".gif", "image/gif"},
     {".gz", "application/gzip"},
     {".htm", "text/html; charset=utf-8"},
+    {".ics", "text/calendar; charset=utf-8"},
     {".html", "text/html; charset=utf-8"},
     {".ico", "image/vnd.microsoft.icon"},
     {".jpeg", "image/jpeg"},
@@ -32,6 +34,9 @@ constexpr MediaTypeRule known[] = {
     {".pdf", "application/pdf"},
     {".png", "image/png"},
     {".svg", "image/svg+xml"},
+    {".tif", "image/tiff"},
+    {".tiff", "image/tiff"},
+    {".ttc", "font/collection"},
     {".ttf", "font/ttf"},
     {".txt", "text/plain; charset=utf-8"},
     {".wasm", "application/wasm"},
@@ -42,6 +47,8 @@ constexpr MediaTypeRule known[] = {
     {".woff", "font/woff"},
     {".woff2", "font/woff2"},
     {".xml", "application/xml"},
+    {".yaml", "application/yaml"},
+    {".yml", "application/yaml"},
     {".zip", "application/zip"},
 };
 

@@ -23,6 +23,8 @@ TEST(MediaTypes, ByExtensionThenTheUsersRules)
         {"css/SITE.CSS", false, "text/css; charset=utf-8"},
         {"js/app.min.js", false, "text/javascript; charset=utf-8"},
         {"fonts/a.woff2", false, "font/woff2"},
+        {"fonts/uming.ttc", false, "font/collection"},
+        {"config.YML", false, "application/yaml"},
         {"img/logo.svg", false, "image/svg+xml"},
         {"x.tar.gz", false, "application/gzip"},
         {"a.wasm", false, "application/wasm"},

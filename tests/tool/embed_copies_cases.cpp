@@ -144,6 +144,21 @@ std::vector<ToolCase> copy_cases()
                  .out = "good\n",
                  .status = 0,
                  .posix_only = "compiles with the machine's cc"});
+        // The same from C++, each header a view, empty where the request has none.
+        if (built(ways[0]))
+            cases.push_back(
+                {.name = "AnswersOfViews",
+                 .command = "mkdir -p tree && seq 1000 >tree/a.txt && vortell-embed -t t "
+                            "--base=tree --directory=tree --etags --compress=gzip --header=t.h "
+                            "-o t.c && printf '#include <cstdio>\\n#include \"t.h\"\\nint "
+                            "main() { vortell_answer a; int s = t_answer(\"GET\", \"/a.txt\", "
+                            "\"gzip\", \"\", \"bytes=0-9\", \"\", a); std::printf(\"%%d "
+                            "%%s %%.8s %%zu\\\\n\", s, a.content_encoding, a.content_range, "
+                            "a.content_length); return 0; }\\n' >m.cpp && cc -c t.c -o t.o && c++ "
+                            "-std=c++17 -Wall -Wextra -Werror -I. -o m m.cpp t.o && ./m",
+                 .out = "206 gzip bytes 0- 10\n",
+                 .status = 0,
+                 .posix_only = "compiles with the machine's cc"});
         // A table whose paths are all shorter than a folder's index.html: asked for a folder,
         // it has none, and looks past no end of its own.
         cases.push_back(
