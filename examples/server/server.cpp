@@ -1,7 +1,7 @@
-// Serves the files of the table `site` over HTTP/1.1 on the loopback interface alone: each with
-// its media type and its ETag, 304 to a request whose If-None-Match names that ETag, and the
-// gzip copy to a client that accepts gzip. One request a connection, one connection at a time:
-// an example, not a server for the open network.
+// Serves the files of the table `site` over HTTP/1.1 on the loopback interface alone, as the
+// table answers each request (site_answer): its media type, its ETag, 304 to If-None-Match, the
+// copy Accept-Encoding weighs highest, one range of it, a folder's index.html. One request a
+// connection, one connection at a time: an example, not a server for the open network.
 //   server [PORT]      PORT 0, the default, takes a free one; the port is printed first
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -17,30 +17,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "site.h"
 
 namespace {
 
+// The request line and the headers the table's answer reads; a header the request does not
+// have is none.
 struct Request {
-    std::string method, path, if_none_match, accept_encoding;
+    std::string method, path;
+    std::optional<std::string> accept_encoding, if_none_match, range, if_range;
 };
-
-// The items of a header's list, each without the spaces around it.
-template <typename Each>
-void for_each_item(std::string_view list, Each each)
-{
-    while (!list.empty()) {
-        const std::size_t comma = std::min(list.find(','), list.size());
-        std::string_view item = list.substr(0, comma);
-        while (!item.empty() && item.front() == ' ')
-            item.remove_prefix(1);
-        while (!item.empty() && item.back() == ' ')
-            item.remove_suffix(1);
-        each(item);
-        list.remove_prefix(std::min(comma + 1, list.size()));
-    }
-}
 
 bool equal_ignoring_case(std::string_view a, std::string_view b)
 {
@@ -53,56 +41,26 @@ bool equal_ignoring_case(std::string_view a, std::string_view b)
     return true;
 }
 
-// Whether Accept-Encoding takes gzip: named, and not with a q of 0.
-bool accepts_gzip(std::string_view accept_encoding)
-{
-    bool accepted = false;
-    for_each_item(accept_encoding, [&](std::string_view item) {
-        const std::string_view coding = item.substr(0, item.find(';'));
-        if (!equal_ignoring_case(coding, "gzip") && !equal_ignoring_case(coding, "x-gzip"))
-            return;
-        const std::size_t q = item.find("q=");
-        accepted = q == std::string_view::npos || std::strtod(item.data() + q + 2, nullptr) > 0;
-    });
-    return accepted;
-}
-
-// Whether If-None-Match names `etag`, weakly or strongly, or is *.
-bool names(std::string_view if_none_match, std::string_view etag)
-{
-    bool named = false;
-    for_each_item(if_none_match, [&](std::string_view item) {
-        if (item.starts_with("W/"))
-            item.remove_prefix(2);
-        named = named || item == "*" || item == etag;
-    });
-    return named;
-}
-
-// The path of the table that a request's target names: without the leading /, the query, or
-// %-escapes; index.html for a folder. None where the target is not a path.
+// The path that a request's target names, from its first /, without the query and with its
+// %-escapes decoded; none where an escape is not one, or is %00, which no path holds.
 std::optional<std::string> path_of(std::string_view target)
 {
     target = target.substr(0, target.find_first_of("?#"));
-    if (!target.starts_with("/"))
-        return std::nullopt;
     std::string path;
-    for (std::size_t i = 1; i < target.size(); ++i) {
+    for (std::size_t i = 0; i < target.size(); ++i) {
         if (target[i] != '%') {
             path += target[i];
             continue;
         }
-        const std::string digits(target.substr(i + 1, 2));
-        char* end = nullptr;
-        const long byte = std::strtol(digits.c_str(), &end, 16);
-        if (digits.size() != 2 || end != digits.c_str() + 2 || !std::isxdigit(digits[0]) ||
-            byte == 0)
+        if (i + 2 >= target.size() || !std::isxdigit(static_cast<unsigned char>(target[i + 1])) ||
+            !std::isxdigit(static_cast<unsigned char>(target[i + 2])))
+            return std::nullopt;
+        const int byte = std::stoi(std::string(target.substr(i + 1, 2)), nullptr, 16);
+        if (byte == 0)
             return std::nullopt;
         path += static_cast<char>(byte);
         i += 2;
     }
-    if (path.empty() || path.back() == '/')
-        path += "index.html";
     return path;
 }
 
@@ -136,10 +94,13 @@ std::optional<Request> read_request(int client)
         std::string_view value = header.substr(colon + 1);
         while (!value.empty() && value.front() == ' ')
             value.remove_prefix(1);
-        if (equal_ignoring_case(header.substr(0, colon), "If-None-Match"))
-            request.if_none_match = value;
-        else if (equal_ignoring_case(header.substr(0, colon), "Accept-Encoding"))
-            request.accept_encoding = value;
+        const std::string_view name = header.substr(0, colon);
+        for (auto [known, into] :
+             {std::pair{"Accept-Encoding", &request.accept_encoding},
+              std::pair{"If-None-Match", &request.if_none_match},
+              std::pair{"Range", &request.range}, std::pair{"If-Range", &request.if_range}})
+            if (equal_ignoring_case(name, known))
+                *into = std::string(value);
     }
     return request;
 }
@@ -155,35 +116,59 @@ bool send_all(int client, std::string_view bytes)
     return true;
 }
 
+// The words of each status the table answers with.
+const char* reason(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 206:
+        return "Partial Content";
+    case 301:
+        return "Moved Permanently";
+    case 304:
+        return "Not Modified";
+    case 400:
+        return "Bad Request";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 416:
+        return "Range Not Satisfiable";
+    }
+    return "Internal Server Error";
+}
+
 void answer(int client, const Request& request)
 {
-    const auto status = [&](const char* line) {
-        send_all(client, std::string("HTTP/1.1 ") + line +
-                             "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-    };
-    if (request.method != "GET" && request.method != "HEAD")
-        return status("405 Method Not Allowed\r\nAllow: GET, HEAD");
     const std::optional<std::string> path = path_of(request.path);
-    if (!path)
-        return status("400 Bad Request");
-    // Looked up with its length, as a server holds a path.
-    const vortell_file* file = site_find_n(path->data(), path->size());
-    if (file == nullptr)
-        return status("404 Not Found");
-    // The copy is another form of the file, with an ETag of its own: that of its bytes.
-    const vortell_file* copy = accepts_gzip(request.accept_encoding) ? site_gzip(file) : nullptr;
-    const vortell_file* sent = copy != nullptr ? copy : file;
-    const std::string etag = site_etag(sent);
-    std::string head = "Content-Type: " + std::string(site_type(sent)) + "\r\nETag: " + etag +
-                       "\r\nVary: Accept-Encoding\r\nCache-Control: no-cache\r\n";
-    if (names(request.if_none_match, etag))
-        return status(("304 Not Modified\r\n" + head.substr(0, head.size() - 2)).c_str());
-    if (copy != nullptr)
-        head += "Content-Encoding: gzip\r\n";
-    head = "HTTP/1.1 200 OK\r\n" + head + "Content-Length: " + std::to_string(sent->size) +
-           "\r\nConnection: close\r\n\r\n";
-    if (send_all(client, head) && request.method == "GET")
-        send_all(client, vortell::text(sent));
+    const auto header = [](const std::optional<std::string>& value) {
+        return value ? std::string_view(*value) : std::string_view();
+    };
+    vortell_answer answer;
+    // A target that is no path: the table answers it as a path without its first /.
+    site_answer(request.method, path ? std::string_view(*path) : std::string_view("?"),
+                header(request.accept_encoding), header(request.if_none_match),
+                header(request.range), header(request.if_range), answer);
+    std::string head =
+        "HTTP/1.1 " + std::to_string(answer.status) + " " + reason(answer.status) + "\r\n";
+    for (const auto& [name, value] :
+         {std::pair{"Content-Type", answer.content_type}, std::pair{"ETag", answer.etag},
+          std::pair{"Content-Encoding", answer.content_encoding}, std::pair{"Vary", answer.vary},
+          std::pair{"Accept-Ranges", answer.accept_ranges}, std::pair{"Allow", answer.allow}})
+        if (value != nullptr)
+            head += std::string(name) + ": " + value + "\r\n";
+    if (answer.content_range[0] != '\0')
+        head += std::string("Content-Range: ") + answer.content_range + "\r\n";
+    if (answer.location != nullptr)
+        head += "Location: /" + std::string(answer.location, answer.location_length) + "\r\n";
+    if (answer.status != 304)
+        head += "Content-Length: " + std::to_string(answer.content_length) + "\r\n";
+    head += "Cache-Control: no-cache\r\nConnection: close\r\n\r\n";
+    if (send_all(client, head) && answer.sends_body)
+        send_all(client, std::string_view(reinterpret_cast<const char*>(answer.body),
+                                          answer.content_length));
 }
 
 }  // namespace

@@ -89,6 +89,17 @@ for request in "/ 200" "/index.html?v=1 200" "/no-such-file 404" "/%zz 400" "/%0
 done
 status=$(curl -sS -o "$work/got/none" -w '%{http_code}' -X POST "$site/")
 [ "$status" = 405 ] || fail "POST: $status"
+# One range of a file, a range outside it, and HEAD, as the table answers them.
+jquery=/usr/share/javascript/jquery/jquery.min.js
+status=$(curl -sS -o "$work/got/part" -w '%{http_code}' -r 10-19 "$site/vendor/jquery/jquery.min.js")
+[ "$status" = 206 ] && tail -c +11 "$jquery" | head -c 10 | cmp -s - "$work/got/part" ||
+    fail "bytes 10-19: $status, or other bytes"
+curl -sS -D "$work/head" -o "$work/got/none" -H 'Range: bytes=99999999-' \
+    "$site/vendor/jquery/jquery.min.js"
+[ "$(header Content-Range "$work/head")" = "bytes */$(wc -c <"$jquery")" ] ||
+    fail "a range past the end: $(header Content-Range "$work/head")"
+curl -sS -I -o "$work/head" "$site/vendor/jquery/jquery.min.js"
+[ "$(header Content-Length "$work/head")" = "$(wc -c <"$jquery")" ] || fail "HEAD: another length"
 
 # The page, as a browser loads it, which asks for gzip.
 HOME="$work" chromium --headless --no-sandbox --disable-gpu --user-data-dir="$work/chromium" \
