@@ -265,7 +265,7 @@ static const struct {
 
 int @t@_answer(const struct vortell_request *request, struct vortell_answer *answer)
 {
-    const struct vortell_file *file, *sent;
+    const struct vortell_file *file, *sent, *folder_index = VORTELL_NULL;
     const char *path = request->path;
     size_t length = request->path_length, i, first = 0, last = 0;
     int best = -1, ranged = -1;
@@ -284,9 +284,10 @@ int @t@_answer(const struct vortell_request *request, struct vortell_answer *ans
     file = length == 0 || path[length - 1] == '/'
                ? vortell_@t@_joined(path, length, "index.html")
                : vortell_@t@_joined(path, length, VORTELL_NULL);
-    if (file == VORTELL_NULL && length != 0 && path[length - 1] != '/' &&
-        vortell_@t@_joined(path, length, "/index.html") != VORTELL_NULL) {
-        answer->location = vortell_@t@_joined(path, length, "/index.html")->path;
+    if (file == VORTELL_NULL && length != 0 && path[length - 1] != '/')
+        folder_index = vortell_@t@_joined(path, length, "/index.html");
+    if (folder_index != VORTELL_NULL) {
+        answer->location = folder_index->path;
         answer->location_length = length + 1;
         return answer->status = 301;
     }

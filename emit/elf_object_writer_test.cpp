@@ -2,7 +2,7 @@
 // each class and byte order, its note among it, and a file that is no object is refused.
 #include "elf_object_writer.h"
 
-#include "c_text.h"
+#include "written_object.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +14,7 @@ namespace {
 std::vector<unsigned char> written(const std::vector<ObjectArray>& arrays, const ElfForm& form,
                                    const std::string& bytes)
 {
-    std::vector<unsigned char> object;
-    write_elf_object(
-        [&](std::span<const unsigned char> piece) {
-            object.insert(object.end(), piece.begin(), piece.end());
-        },
-        arrays, form,
-        [&](std::size_t) {
-            return read_from({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
-        });
-    return object;
+    return written_object(write_elf_object, arrays, form, bytes);
 }
 
 TEST(ElfObject, SaysWhatItsTargetSaid)

@@ -3,7 +3,7 @@
 // refused.
 #include "macho_object_writer.h"
 
-#include "c_text.h"
+#include "written_object.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +15,7 @@ namespace {
 std::vector<unsigned char> written(const std::vector<ObjectArray>& arrays, const MachOForm& form,
                                    const std::string& bytes)
 {
-    std::vector<unsigned char> object;
-    write_macho_object(
-        [&](std::span<const unsigned char> piece) {
-            object.insert(object.end(), piece.begin(), piece.end());
-        },
-        arrays, form,
-        [&](std::size_t) {
-            return read_from({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
-        });
-    return object;
+    return written_object(write_macho_object, arrays, form, bytes);
 }
 
 std::uint32_t word(const std::vector<unsigned char>& object, std::size_t at)

@@ -29,12 +29,11 @@ const vortell_file* holder(const unsigned char* body, std::size_t length)
     };
     for (std::size_t i = 0; i < t_file_count; ++i) {
         const vortell_file* file = &t_files[i];
-        for (const vortell_file* sent : {file, t_gzip(file)
+        std::vector<const vortell_file*> forms = {file, t_gzip(file)};
 #ifdef VORTELL_t_HAS_BR
-                                                   ,
-                                         t_br(file)
+        forms.push_back(t_br(file));
 #endif
-             })
+        for (const vortell_file* sent : forms)
             if (within(sent))
                 return sent;
     }
