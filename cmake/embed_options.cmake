@@ -10,8 +10,13 @@ string(REPLACE ";" "${semicolon}" text "${text}")
 string(REPLACE "\n" ";" lines "${text}")
 set(help "")
 set(VORTELL_EMBED_OPTIONS "")
+# An option's line begins "  -o, --" or "      --", the lines that go on with it with 21
+# spaces: a table reflowed by an editor stops here, not in --help.
 foreach(line IN LISTS lines)
   if(line MATCHES "^ ")
+    if(NOT line MATCHES "^(  -[^ ], --|      --|                     [^ ])")
+      message(FATAL_ERROR "${table}: not a line of --help: \"${line}\"")
+    endif()
     string(APPEND help "${line}\n")
   elseif(NOT line STREQUAL "" AND NOT line MATCHES "^#")
     string(APPEND VORTELL_EMBED_OPTIONS "${line}\n")
