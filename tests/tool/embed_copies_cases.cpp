@@ -140,7 +140,8 @@ std::vector<ToolCase> copy_cases()
                      " --header=t.h -o t.c && check='" VORTELL_CHECKS_DIR
                      "/answers.c' && { cc -fsanitize=address,undefined -g -Wall -Wextra -Werror "
                      "-I. -o answers \"$check\" t.c 2>/dev/null || cc -Wall -Wextra -Werror -I. "
-                     "-o answers \"$check\" t.c; } && ./answers",
+                     "-o answers \"$check\" t.c; } && ./answers '" VORTELL_CHECKS_DIR
+                     "/requests.txt'",
                  .out = "good\n",
                  .status = 0,
                  .posix_only = "compiles with the machine's cc"});

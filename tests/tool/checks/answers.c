@@ -1,10 +1,11 @@
 /* Asks the table t of "t.h" (of tree/: index.html, docs/index.html and docs/a.css, text that
    compresses, img.bin, which does not, and empty.txt, with --etags --media-types and copies)
-   each request of a table, and checks its answer against what RFC 9110 gives it: the status,
-   the coding, the range sent, the headers; prints each answer that is not, then "good" or
-   "bad".
-     cc answers.c t.c   (a table with a gzip copy at least) */
+   each request of the table REQUESTS (requests.txt beside this), and checks its answer against
+   what RFC 9110 gives it: the status, the coding, the range sent, the headers; prints each
+   answer that is not, then "good" or "bad".
+     cc answers.c t.c && ./a.out requests.txt   (a table with a gzip copy at least) */
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "t.h"
@@ -26,7 +27,7 @@
 #define ZSTD(file) NULL
 #endif
 
-/* "=" is the ETag of what the request's answer sends, "W=" the same weak. */
+/* A request of the table and the answer it is given. */
 struct request_case {
     const char *method, *path, *accept_encoding, *if_none_match, *range, *if_range;
     int status;
@@ -35,73 +36,55 @@ struct request_case {
     int varies;
 };
 
-static const struct request_case cases[] = {
-    {"GET", "/", NULL, NULL, NULL, NULL, 200, "", -1, -1, 1},
-    {"GET", "/index.html", "gzip", NULL, NULL, NULL, 200, "gzip", -1, -1, 1},
-    {"GET", "/index.html", "GZIP", NULL, NULL, NULL, 200, "gzip", -1, -1, 1},
-    {"GET", "/index.html", "x-gzip, deflate", NULL, NULL, NULL, 200, "", -1, -1, 1},
-    {"GET", "/index.html", "gzip, br, zstd", NULL, NULL, NULL, 200, "copy", -1, -1, 1},
-    {"GET", "/index.html", "*", NULL, NULL, NULL, 200, "copy", -1, -1, 1},
-    {"GET", "/index.html", "gzip;q=1, br;q=0.5, zstd;q=0.5", NULL, NULL, NULL, 200, "gzip", -1, -1, 1},
-    {"GET", "/index.html", "gzip;q=0", NULL, NULL, NULL, 200, "", -1, -1, 1},
-    {"GET", "/index.html", "gzip; q=0.001", NULL, NULL, NULL, 200, "", -1, -1, 1},
-    {"GET", "/index.html", "gzip; q=0.001, identity;q=0", NULL, NULL, NULL, 200, "gzip", -1, -1, 1},
-    {"GET", "/index.html", "gzip;q=0.0001", NULL, NULL, NULL, 200, "", -1, -1, 1},
-    {"GET", "/index.html", "gzip;q=1.1", NULL, NULL, NULL, 200, "", -1, -1, 1},
-    {"GET", "/index.html", "gzip;q=0.5, identity;q=0.6", NULL, NULL, NULL, 200, "", -1, -1, 1},
-    {"GET", "/index.html", "gzip;q=0.5, identity;q=0.5", NULL, NULL, NULL, 200, "gzip", -1, -1, 1},
-    {"GET", "/index.html", "identity;q=0, gzip;q=0.1", NULL, NULL, NULL, 200, "gzip", -1, -1, 1},
-    {"GET", "/index.html", "*;q=0", NULL, NULL, NULL, 200, "", -1, -1, 1},
-    {"GET", "/index.html", "", NULL, NULL, NULL, 200, "", -1, -1, 1},
-    {"GET", "/img.bin", "gzip, br, zstd", NULL, NULL, NULL, 200, "", -1, -1, 0},
-    {"HEAD", "/index.html", "gzip", NULL, NULL, NULL, 200, "gzip", -1, -1, 1},
-    {"POST", "/index.html", NULL, NULL, NULL, NULL, 405, "", -1, -1, 0},
-    {"get", "/index.html", NULL, NULL, NULL, NULL, 405, "", -1, -1, 0},
-    {"GET", "index.html", NULL, NULL, NULL, NULL, 400, "", -1, -1, 0},
-    {"GET", "", NULL, NULL, NULL, NULL, 400, "", -1, -1, 0},
-    {"GET", "/docs", NULL, NULL, NULL, NULL, 301, "", -1, -1, 0},
-    {"GET", "/docs/", NULL, NULL, NULL, NULL, 200, "", -1, -1, 1},
-    {"GET", "/docs/a.css", NULL, NULL, NULL, NULL, 200, "", -1, -1, 1},
-    {"GET", "/docs//a.css", NULL, NULL, NULL, NULL, 404, "", -1, -1, 0},
-    {"GET", "//docs/a.css", NULL, NULL, NULL, NULL, 404, "", -1, -1, 0},
-    {"GET", "/./index.html", NULL, NULL, NULL, NULL, 404, "", -1, -1, 0},
-    {"GET", "/docs/../index.html", NULL, NULL, NULL, NULL, 404, "", -1, -1, 0},
-    {"GET", "/../index.html", NULL, NULL, NULL, NULL, 404, "", -1, -1, 0},
-    {"GET", "/docs/a.css/", NULL, NULL, NULL, NULL, 404, "", -1, -1, 0},
-    {"GET", "/nothing", NULL, NULL, NULL, NULL, 404, "", -1, -1, 0},
-    {"GET", "/index.html", NULL, "=", NULL, NULL, 304, "", -1, -1, 1},
-    {"GET", "/index.html", NULL, "W=", NULL, NULL, 304, "", -1, -1, 1},
-    {"GET", "/index.html", NULL, "\"other\", =", NULL, NULL, 304, "", -1, -1, 1},
-    {"GET", "/index.html", NULL, "*", NULL, NULL, 304, "", -1, -1, 1},
-    {"GET", "/index.html", NULL, "\"other\"", NULL, NULL, 200, "", -1, -1, 1},
-    {"HEAD", "/index.html", "gzip", "=", NULL, NULL, 304, "gzip", -1, -1, 1},
-    {"GET", "/index.html", NULL, NULL, "bytes=0-9", NULL, 206, "", 0, 9, 1},
-    {"GET", "/index.html", NULL, NULL, "bytes=-5", NULL, 206, "", -5, -1, 1},
-    {"GET", "/index.html", NULL, NULL, "bytes=10-", NULL, 206, "", 10, -1, 1},
-    {"GET", "/index.html", NULL, NULL, "BYTES= 0-99999999999999999999999", NULL, 206, "", 0, -1, 1},
-    {"GET", "/index.html", NULL, NULL, "bytes=0-0", NULL, 206, "", 0, 0, 1},
-    {"GET", "/index.html", NULL, NULL, "bytes=0-1,", NULL, 206, "", 0, 1, 1},
-    {"GET", "/index.html", NULL, NULL, "bytes=-99999999999999999999999", NULL, 206, "", 0, -1, 1},
-    {"GET", "/index.html", NULL, NULL, "bytes=99999999-", NULL, 416, "", -1, -1, 1},
-    {"GET", "/index.html", NULL, NULL, "bytes=99999999999999999999999-", NULL, 416, "", -1, -1, 1},
-    {"GET", "/index.html", NULL, NULL, "bytes=-0", NULL, 416, "", -1, -1, 1},
-    {"GET", "/index.html", NULL, NULL, "bytes=5-2", NULL, 200, "", -1, -1, 1},
-    {"GET", "/index.html", NULL, NULL, "bytes=0-1,3-4", NULL, 200, "", -1, -1, 1},
-    {"GET", "/index.html", NULL, NULL, "items=0-1", NULL, 200, "", -1, -1, 1},
-    {"GET", "/index.html", NULL, NULL, "bytes=abc", NULL, 200, "", -1, -1, 1},
-    {"GET", "/index.html", NULL, NULL, "bytes=1-2x", NULL, 200, "", -1, -1, 1},
-    {"GET", "/index.html", NULL, NULL, "bytes=-", NULL, 200, "", -1, -1, 1},
-    {"GET", "/empty.txt", NULL, NULL, "bytes=0-", NULL, 416, "", -1, -1, 0},
-    {"GET", "/empty.txt", NULL, NULL, "bytes=-5", NULL, 416, "", -1, -1, 0},
-    {"GET", "/empty.txt", NULL, NULL, NULL, NULL, 200, "", -1, -1, 0},
-    {"GET", "/index.html", NULL, NULL, "bytes=0-9", "=", 206, "", 0, 9, 1},
-    {"GET", "/index.html", NULL, NULL, "bytes=0-9", "W=", 200, "", -1, -1, 1},
-    {"GET", "/index.html", NULL, NULL, "bytes=0-9", "\"other\"", 200, "", -1, -1, 1},
-    {"GET", "/index.html", NULL, NULL, "bytes=0-9", "Wed, 21 Oct 2015 07:28:00 GMT", 200, "", -1, -1, 1},
-    {"GET", "/index.html", "gzip", NULL, "bytes=0-9", "=", 206, "gzip", 0, 9, 1},
-    {"GET", "/index.html", NULL, "=", "bytes=0-9", NULL, 304, "", -1, -1, 1},
-    {"HEAD", "/index.html", NULL, NULL, "bytes=0-9", NULL, 206, "", 0, 9, 1},
-};
+/* A field of a line: NULL for "-", empty for "". */
+static const char *field(char *text)
+{
+    return strcmp(text, "-") == 0 ? NULL : strcmp(text, "\"\"") == 0 ? "" : text;
+}
+
+/* The case of a line of the requests' table into *c, its fields in line; 0 where the line is
+   no case, -1 where it is not one of ten fields. */
+static int read_case(char *line, struct request_case *c)
+{
+    char *fields[10];
+    int n = 0;
+    char *at = line;
+    line[strcspn(line, "\n")] = '\0';
+    if (line[0] == '#' || line[0] == '\0')
+        return 0;
+    for (; n < 10; ++n) {
+        fields[n] = at;
+        at = strchr(at, '\t');
+        if (at == NULL)
+            break;
+        *at++ = '\0';
+    }
+    if (n != 9)
+        return -1;
+    c->method = fields[0];
+    c->path = field(fields[1]);
+    c->accept_encoding = field(fields[2]);
+    c->if_none_match = field(fields[3]);
+    c->range = field(fields[4]);
+    c->if_range = field(fields[5]);
+    c->status = atoi(fields[6]);
+    c->coding = strcmp(fields[7], "-") == 0 ? "" : fields[7];
+    c->first = c->last = -1;
+    if (strcmp(fields[8], "all") != 0) {
+        char *dash = strchr(fields[8] + 1, '-');
+        if (fields[8][0] == '-')
+            c->first = atol(fields[8]);
+        else if (dash == NULL)
+            return -1;
+        else {
+            c->first = atol(fields[8]);
+            if (dash[1] != '\0')
+                c->last = atol(dash + 1);
+        }
+    }
+    c->varies = strcmp(fields[9], "yes") == 0;
+    return c->path != NULL ? 1 : -1;
+}
 
 /* The ETag that the answer to the request of c, without its conditions, gives. */
 static const char *etag_of(const struct request_case *c)
@@ -132,12 +115,19 @@ static const char *condition(const char *text, const struct request_case *c, cha
     return into;
 }
 
-int main(void)
+int main(int argc, char **argv)
 {
-    size_t k;
-    int good = 1;
-    for (k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
-        const struct request_case *c = &cases[k];
+    FILE *table = argc == 2 ? fopen(argv[1], "r") : NULL;
+    char line[1024];
+    struct request_case read;
+    int good = 1, count = 0;
+    if (table == NULL) {
+        fprintf(stderr, "usage: answers REQUESTS (a table of requests that can be read)\n");
+        return 2;
+    }
+    while (fgets(line, sizeof line, table) != NULL) {
+        const struct request_case *c = &read;
+        const int kind = read_case(line, &read);
         struct vortell_request request;
         struct vortell_answer answer;
         const struct vortell_file *file, *sent;
@@ -145,6 +135,13 @@ int main(void)
         const char *coding = c->coding;
         long first = c->first, last = c->last;
         int fine;
+        if (kind <= 0) {
+            if (kind < 0)
+                printf("not a case: %s\n", line);
+            good &= kind == 0;
+            continue;
+        }
+        ++count;
         memset(&request, 0, sizeof request);
         request.method = c->method;
         request.method_length = strlen(c->method);
@@ -182,8 +179,11 @@ int main(void)
         fine &= (answer.etag != NULL) == (c->status == 200 || c->status == 206 ||
                                           c->status == 304 || c->status == 416);
         fine &= c->status != 304 || (sent != NULL && answer.etag == t_etag(sent));
-        if (c->status == 200 || c->status == 206 || c->status == 416) {
-            fine &= sent != NULL && answer.etag == t_etag(sent) &&
+        if ((c->status == 200 || c->status == 206 || c->status == 416) && sent == NULL) {
+            fine = 0;
+        } else if (c->status == 200 || c->status == 206 || c->status == 416) {
+            fine &= answer.etag == t_etag(sent) && answer.content_type != NULL &&
+                    answer.accept_ranges != NULL &&
                     strcmp(answer.content_type, t_type(sent)) == 0 &&
                     strcmp(answer.accept_ranges, "bytes") == 0;
             if (first == -1 && last == -1 && c->status != 416) {
@@ -232,6 +232,8 @@ int main(void)
         request.path_length = 6;
         good &= t_answer(&request, &answer) == 404;
     }
+    fclose(table);
+    good &= count > 0;
     puts(good ? "good" : "bad");
     return !good;
 }

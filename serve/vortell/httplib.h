@@ -1,0 +1,109 @@
+// Serves a table through cpp-httplib: every request is answered as the table's _answer gives
+// it, with nothing copied out of the table.
+//   httplib::Server server;
+//   vortell::serve(server, site_answer);
+//   server.listen("127.0.0.1", 8080);
+// The library's own handling of Range, of HEAD's length and of compression is left out of it:
+// the answer has them right. A handler of the server's own (server.Get) is never reached.
+#pragma once
+
+#include <httplib.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vortell {
+
+// Answers `request` into `response` by `answer_of`, a table's _answer function.
+template <class Request, class Answer>
+void answer(int (*answer_of)(const Request*, Answer*), const httplib::Request& request,
+            httplib::Response& response)
+{
+    Request asked{};
+    asked.method = request.method.data();
+    asked.method_length = request.method.size();
+    asked.path = request.path.data();
+    asked.path_length = request.path.size();
+    // A header the request does not have is NULL; one it has twice, the two as one list.
+    std::string headers[4];
+    const char* names[4] = {"Accept-Encoding", "If-None-Match", "Range", "If-Range"};
+    const char** values[4] = {&asked.accept_encoding, &asked.if_none_match, &asked.range,
+                              &asked.if_range};
+    std::size_t* lengths[4] = {&asked.accept_encoding_length, &asked.if_none_match_length,
+                               &asked.range_length, &asked.if_range_length};
+    for (int i = 0; i < 4; ++i) {
+        const auto [first, end] = request.headers.equal_range(names[i]);
+        if (first == end)
+            continue;
+        for (auto it = first; it != end; ++it)
+            headers[i] += (it == first ? "" : ", ") + it->second;
+        *values[i] = headers[i].data();
+        *lengths[i] = headers[i].size();
+    }
+    Answer answer;
+    answer_of(&asked, &answer);
+    response.status = answer.status;
+    for (const auto& [name, value] :
+         {std::pair{"ETag", answer.etag}, std::pair{"Content-Encoding", answer.content_encoding},
+          std::pair{"Vary", answer.vary}, std::pair{"Accept-Ranges", answer.accept_ranges},
+          std::pair{"Allow", answer.allow}})
+        if (value != nullptr)
+            response.set_header(name, value);
+    if (answer.content_range[0] != '\0')
+        response.set_header("Content-Range", answer.content_range);
+    if (answer.location != nullptr)
+        response.set_header("Location",
+                            "/" + std::string(answer.location, answer.location_length));
+    // The library cuts a Range of its own out of what a handler gives, after the handler: the
+    // answer is cut already.
+    const_cast<httplib::Request&>(request).ranges.clear();
+    if (answer.status == 304) {
+        // The library would say 0, which a 304 must not: the length the 200 would send.
+        asked.if_none_match = nullptr;
+        asked.if_none_match_length = 0;
+        Answer whole;
+        answer_of(&asked, &whole);
+        response.set_header("Content-Length", std::to_string(whole.content_length));
+        return;
+    }
+    if (answer.content_length == 0) {
+        if (answer.content_type != nullptr)
+            response.set_header("Content-Type", answer.content_type);
+        return;
+    }
+    // The bytes as they stand in the table, written from there, for HEAD their length alone.
+    const char* body = reinterpret_cast<const char*>(answer.body);
+    response.set_content_provider(
+        answer.content_length, answer.content_type,
+        [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            return sink.write(body + offset, length);
+        });
+}
+
+// Makes `server` answer every request from the table of `answer_of`, its _answer function,
+// without Nagle's delay of a response's last part. It takes the server's pre-routing and error
+// handlers.
+template <class Request, class Answer>
+httplib::Server& serve(httplib::Server& server, int (*answer_of)(const Request*, Answer*))
+{
+    server.set_tcp_nodelay(true);
+    server.set_pre_routing_handler(
+        [answer_of](const httplib::Request& request, httplib::Response& response) {
+            answer(answer_of, request, response);
+            return httplib::Server::HandlerResponse::Handled;
+        });
+    // A Range the library cannot read it answers 416 before any handler, where a Range that is
+    // no range is to be ignored: the table's answer instead, the whole file.
+    server.set_error_handler(httplib::Server::HandlerWithResponse(
+        [answer_of](const httplib::Request& request, httplib::Response& response) {
+            if (response.status != 416 || !request.has_header("Range") ||
+                response.has_header("Content-Range"))
+                return httplib::Server::HandlerResponse::Unhandled;
+            answer(answer_of, request, response);
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    return server;
+}
+
+}  // namespace vortell
