@@ -60,8 +60,8 @@ void answer(int (*answer_of)(const Request*, Answer*), const httplib::Request& r
     const_cast<httplib::Request&>(request).ranges.clear();
     if (answer.status == 304) {
         // The library would say 0, which a 304 must not: the length the 200 would send.
-        asked.if_none_match = nullptr;
-        asked.if_none_match_length = 0;
+        asked.if_none_match = asked.range = nullptr;
+        asked.if_none_match_length = asked.range_length = 0;
         Answer whole;
         answer_of(&asked, &whole);
         response.set_header("Content-Length", std::to_string(whole.content_length));

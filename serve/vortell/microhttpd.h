@@ -94,8 +94,8 @@ static inline enum MHD_Result vortell_mhd_answer(struct MHD_Connection *connecti
         /* For a 304 the daemon sends the length of the response it is given, where a 304 may
            say only that of the 200: that of the 200's body, which it does not send. */
         struct vortell_answer whole;
-        request.if_none_match = NULL;
-        request.if_none_match_length = 0;
+        request.if_none_match = request.range = NULL;
+        request.if_none_match_length = request.range_length = 0;
         table->answer(&request, &whole);
         answer.content_length = whole.content_length;
         answer.body = whole.body;

@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""Sends each request of tests/tool/checks/requests.txt with curl to the example server (on
+cpp-httplib) and to a server on libmicrohttpd, each built against the installed vortell to serve
+the tree that table is of, and checks each answer as RFC 9110 gives it: the status, the coding,
+the ETag (the SHA-256 of what is sent, a copy's own), the range and its bytes, the lengths, the
+headers a status has; no header twice. A request with no / in front, or a method in lower case,
+is not sent: no HTTP request holds the first, and cpp-httplib answers the second 400 itself.
+  answers_over_http.py <vortell source> <installed vortell> <scratch folder>
+Skipped (77) without curl, brotli or zstd, or where vortell has no adapter for a library."""
+import hashlib
+import os
+import shutil
+import subprocess
+import sys
+
+source, prefix, work = sys.argv[1:4]
+for command in ("curl", "brotli", "zstd", "gzip"):
+    if shutil.which(command) is None:
+        print(f"SKIPPED: needs {command}")
+        sys.exit(77)
+decompress = {"gzip": ["gzip", "-dc"], "br": ["brotli", "-dc"], "zstd": ["zstd", "-dcq"]}
+
+shutil.rmtree(work, ignore_errors=True)
+tree = os.path.join(work, "tree")
+os.makedirs(os.path.join(tree, "docs"))
+files = {
+    "index.html": "".join(f"<p>line {i % 7}</p>\n" for i in range(1, 201)).encode(),
+    "docs/a.css": "".join(f"p {{ margin: {i % 5}px }}\n" for i in range(1, 301)).encode(),
+    "img.bin": os.urandom(1000),
+    "empty.txt": b"",
+}
+files["docs/index.html"] = files["index.html"]
+for path, data in files.items():
+    with open(os.path.join(tree, path), "wb") as out:
+        out.write(data)
+
+
+def build(name, project):
+    """The server of `project`, built to serve tree/, or None where vortell has no adapter."""
+    folder = os.path.join(work, name)
+    configured = subprocess.run(
+        ["cmake", "-S", project, "-B", folder, f"-DCMAKE_PREFIX_PATH={prefix}", f"-DSITE={tree}"],
+        capture_output=True, text=True)
+    if configured.returncode != 0:
+        if "httplib" in configured.stderr or "microhttpd" in configured.stderr:
+            return None
+        sys.exit(f"{name}: cmake failed:\n{configured.stderr}")
+    subprocess.run(["cmake", "--build", folder], check=True, capture_output=True)
+    return os.path.join(folder, "server")
+
+
+def fetch(site, method, path, headers):
+    """curl's answer: the status, the headers by lowercase name (a list each), the body."""
+    command = ["curl", "-sS", "--path-as-is", "--max-time", "10", "-D", "-", "-o",
+               os.path.join(work, "body")]
+    command += ["--head"] if method == "HEAD" else ["-X", method]
+    for name, value in headers.items():
+        if value is not None:
+            command += ["-H", f"{name}: {value}" if value else f"{name};"]
+    # curl writes no file where no body comes, and writes HEAD's headers as one.
+    if os.path.exists(os.path.join(work, "body")):
+        os.remove(os.path.join(work, "body"))
+    head = subprocess.run(command + [site + path], capture_output=True, check=True).stdout
+    body = b""
+    if method != "HEAD" and os.path.exists(os.path.join(work, "body")):
+        with open(os.path.join(work, "body"), "rb") as got:
+            body = got.read()
+    lines = head.decode("latin-1").split("\r\n")
+    fields = {}
+    for line in lines[1:]:
+        if ":" in line:
+            name, value = line.split(":", 1)
+            fields.setdefault(name.strip().lower(), []).append(value.strip())
+    return int(lines[0].split()[1]), fields, body
+
+
+def check(site):
+    """The failures of the table's requests sent to `site`, and how many were sent."""
+    failures, sent, copies = [], 0, {}
+
+    def representation(path, coding):
+        """The bytes a GET of `path` in `coding` sends whole, a copy checked against its file."""
+        data = files[path]
+        if coding is None:
+            return data
+        if (path, coding) not in copies:
+            status, fields, body = fetch(site, "GET", "/" + path, {"Accept-Encoding": coding})
+            plain = subprocess.run(decompress[coding], input=body, capture_output=True).stdout
+            if status != 200 or fields.get("content-encoding") != [coding] or plain != data:
+                failures.append(f"/{path}: its {coding} copy is not the file")
+            copies[(path, coding)] = body
+        return copies[(path, coding)]
+
+    with open(os.path.join(source, "tests/tool/checks/requests.txt")) as table:
+        rows = [line.rstrip("\n").split("\t") for line in table if line[0] not in "#\n"]
+    for row in rows:
+        method, path, accept, none_match, range_, if_range, status, coding, part, varies = [
+            None if value == "-" else "" if value == '""' else value for value in row]
+        if not path.startswith("/") or method != method.upper():
+            continue
+        sent += 1
+        name = {"/": "index.html", "/docs/": "docs/index.html"}.get(path, path[1:])
+        status = int(status)
+        coding = {"copy": "br", None: None}.get(coding, coding)
+        data = representation(name, coding) if status in (200, 206, 304, 416) else b""
+        etag = '"' + hashlib.sha256(data).hexdigest() + '"'
+
+        def condition(text):
+            if text is None or not text.endswith("="):
+                return text
+            return text[:-2 if text.endswith("W=") else -1] + (
+                "W/" if text.endswith("W=") else "") + etag
+
+        got, fields, body = fetch(site, method, path, {
+            "Accept-Encoding": accept, "If-None-Match": condition(none_match), "Range": range_,
+            "If-Range": condition(if_range)})
+        first, last = 0, len(data) - 1
+        if part not in ("all", None):
+            low, high = part.split("-")
+            first = len(data) - int(high) if not low else int(low)
+            last = int(high) if low and high else len(data) - 1
+        wrong = []
+        if got != status:
+            wrong.append(f"status {got}")
+        for field, values in fields.items():
+            if len(values) > 1:
+                wrong.append(f"{field} {len(values)} times")
+        one = {field: values[-1] for field, values in fields.items()}
+        if one.get("content-encoding") != (coding if status in (200, 206, 416) else None):
+            wrong.append(f"Content-Encoding {one.get('content-encoding')}")
+        if ("vary" in one) != (varies == "yes"):
+            wrong.append(f"Vary {one.get('vary')}")
+        if status in (200, 206, 304, 416) and one.get("etag") != etag:
+            wrong.append(f"ETag {one.get('etag')}")
+        expected = data[first:last + 1] if status in (200, 206) else b""
+        if body != (expected if method == "GET" else b""):
+            wrong.append(f"a body of {len(body)} bytes, not {len(expected)}")
+        if status != 304 and one.get("content-length") != str(len(expected)):
+            wrong.append(f"Content-Length {one.get('content-length')}")
+        if status == 304 and one.get("content-length") not in (None, str(len(data))):
+            wrong.append(f"Content-Length {one.get('content-length')} in a 304")
+        range_sent = {206: f"bytes {first}-{last}/{len(data)}", 416: f"bytes */{len(data)}"}
+        if one.get("content-range") != range_sent.get(status):
+            wrong.append(f"Content-Range {one.get('content-range')}")
+        if status in (200, 206) and "content-type" not in one:
+            wrong.append("no Content-Type")
+        if (status == 301) != (one.get("location") == "/docs/"):
+            wrong.append(f"Location {one.get('location')}")
+        if (status == 405) != ("allow" in one):
+            wrong.append(f"Allow {one.get('allow')}")
+        if wrong:
+            failures.append(f"{method} {path} {row[2:6]}: " + ", ".join(wrong))
+    # A decoded %00 finds no file, whichever way the library decodes it.
+    got, _, _ = fetch(site, "GET", "/index.html%00x", {})
+    if got not in (400, 404):
+        failures.append(f"/index.html%00x: status {got}")
+    return failures, sent
+
+
+bad = False
+checked = 0
+for name, project in (("httplib", os.path.join(source, "examples/server")),
+                      ("microhttpd", os.path.join(source, "tests/consumer/mhd_server"))):
+    program = build(name, project)
+    if program is None:
+        print(f"{name}: vortell has no adapter for it here")
+        continue
+    server = subprocess.Popen([program], stdout=subprocess.PIPE, text=True)
+    try:
+        site = f"http://127.0.0.1:{server.stdout.readline().strip()}"
+        failures, sent = check(site)
+    finally:
+        server.kill()
+        server.wait()
+    checked += 1
+    print(f"{name}: {sent} requests, {len(failures)} answered otherwise")
+    for failure in failures:
+        print("  " + failure)
+    bad |= bool(failures)
+if checked == 0:
+    print("SKIPPED: vortell has no HTTP adapter here")
+    sys.exit(77)
+sys.exit(1 if bad else 0)
