@@ -2,12 +2,13 @@
 # Builds examples/server against the installed vortell, starts it, and fetches every file of its
 # table with curl, plainly and asking for gzip: each holds exactly its file's bytes (a gzip copy
 # once decompressed), under its media type and ETag, answered 304 when If-None-Match names the
-# ETag; then opens the page in headless Chromium, whose own script says what loaded.
+# ETag; then opens the page in headless Chromium in each coding, whose own script says what
+# loaded.
 #   tests/consumer/server.sh <vortell source> <installed vortell> <scratch folder>
-# Skipped (77) without curl, chromium or the packages the site takes its files from.
+# Skipped (77) without curl, chromium, python3 or the packages the site takes its files from.
 set -eu
 source_dir=$1 prefix=$2 work=$3
-for command in curl chromium; do
+for command in curl chromium python3; do
     command -v "$command" >/dev/null 2>&1 || { echo "SKIPPED: needs $command"; exit 77; }
 done
 for file in javascript/jquery/jquery.min.js javascript/bootstrap/css/bootstrap.min.css \
@@ -101,11 +102,7 @@ curl -sS -D "$work/head" -o "$work/got/none" -H 'Range: bytes=99999999-' \
 curl -sS -I -o "$work/head" "$site/vendor/jquery/jquery.min.js"
 [ "$(header Content-Length "$work/head")" = "$(wc -c <"$jquery")" ] || fail "HEAD: another length"
 
-# The page, as a browser loads it, which asks for gzip.
-HOME="$work" chromium --headless --no-sandbox --disable-gpu --user-data-dir="$work/chromium" \
-    --virtual-time-budget=10000 --dump-dom "$site/" >"$work/page" 2>"$work/chromium.log" ||
-    fail "chromium failed: $(tail -n 5 "$work/chromium.log")"
-loaded=$(sed -n 's/.*<p id="loaded">\([^<]*\)<.*/\1/p' "$work/page")
-echo "$loaded"
-[ "$loaded" = "loaded: jquery bootstrap-js bootstrap-css font-awesome-css site-css font-awesome-font" ] ||
-    fail "the page did not load all it uses"
+# The page, as a browser loads it, once in each coding and once in none.
+python3 "$source_dir/tests/consumer/browser.py" "$site/" "$work/browser" \
+    "loaded: jquery bootstrap-js bootstrap-css font-awesome-css site-css font-awesome-font" ||
+    fail "the page did not load all it uses in each coding"
