@@ -100,8 +100,8 @@ them by path.
     then says so: ``const struct vortell_file *<target>_gzip(const struct vortell_file *file)``,
     NULL where a file has none, and ``<target>_gzip_files[]`` in the table's order. The build
     keeps the copies in its folder, so that it compresses again only the files that changed.
-    Each way takes a level after a colon: gzip 1 to 9 (9 where none is given), br 0 to 11 (9:
-    most of 11's gain in a small part of its time), zstd 1 to 19 (19); ``COMPRESS br:11 gzip``.
+    Each way takes a level after a colon: gzip 1 to 9 (6 where none is given), br 0 to 11 (5),
+    zstd 1 to 19 (9), levels that copy a large file in about a second; ``COMPRESS br:11 gzip``.
     The header defines ``VORTELL_<target>_HAS_GZIP`` (``_BR``, ``_ZSTD``) for each way the table
     has, and ``VORTELL_<target>_HAS_ETAGS`` and ``_HAS_TYPES`` for ETAGS and MEDIA_TYPES.
 

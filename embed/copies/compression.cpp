@@ -8,24 +8,24 @@
 
 namespace {
 
-// Where none is asked for: gzip and zstd at their strongest for common decoders (zstd's 19 needs
-// no more memory to decode than its lower levels), br at 9, which gives most of 11's gain in a
-// small part of its time, so that a large font does not hold up the build.
+// Where none is asked for, levels that copy a large file in about a second (a 21 MB font: gzip:6
+// 0.9 s, br:5 1.0 s, zstd:9 0.7 s), since a build waits for its largest file: a clean build of a
+// real site with all three stays within three times one without copies. Stronger ones by name.
 constexpr Compression ways[] = {
 #ifdef VORTELL_WITH_ZLIB
-    {"gzip", "zlib", gzip_copy, 1, 9, 9},
+    {"gzip", "zlib", gzip_copy, 1, 9, 6},
 #else
-    {"gzip", "zlib", nullptr, 1, 9, 9},
+    {"gzip", "zlib", nullptr, 1, 9, 6},
 #endif
 #ifdef VORTELL_WITH_BROTLI
-    {"br", "Brotli", brotli_copy, 0, 11, 9},
+    {"br", "Brotli", brotli_copy, 0, 11, 5},
 #else
-    {"br", "Brotli", nullptr, 0, 11, 9},
+    {"br", "Brotli", nullptr, 0, 11, 5},
 #endif
 #ifdef VORTELL_WITH_ZSTD
-    {"zstd", "zstd", zstd_copy, 1, 19, 19},
+    {"zstd", "zstd", zstd_copy, 1, 19, 9},
 #else
-    {"zstd", "zstd", nullptr, 1, 19, 19},
+    {"zstd", "zstd", nullptr, 1, 19, 9},
 #endif
 };
 

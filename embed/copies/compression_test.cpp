@@ -93,9 +93,9 @@ TEST(Compression, WaysAndLevelsRead)
         int level;
         const char* fault;
     } cases[] = {
-        {"br", "br", 9, nullptr},
-        {"gzip", "gzip", 9, nullptr},
-        {"zstd", "zstd", 19, nullptr},
+        {"br", "br", 5, nullptr},
+        {"gzip", "gzip", 6, nullptr},
+        {"zstd", "zstd", 9, nullptr},
         {"br:0", "br", 0, nullptr},
         {"br:11", "br", 11, nullptr},
         {"gzip:1", "gzip", 1, nullptr},

@@ -37,7 +37,7 @@ void answer(int (*answer_of)(const Request*, Answer*), const httplib::Request& r
         if (first == end)
             continue;
         for (auto it = first; it != end; ++it)
-            headers[i] += (it == first ? "" : ", ") + it->second;
+            headers[i].append(it == first ? "" : ", ").append(it->second);
         *values[i] = headers[i].data();
         *lengths[i] = headers[i].size();
     }
@@ -52,9 +52,11 @@ void answer(int (*answer_of)(const Request*, Answer*), const httplib::Request& r
             response.set_header(name, value);
     if (answer.content_range[0] != '\0')
         response.set_header("Content-Range", answer.content_range);
-    if (answer.location != nullptr)
-        response.set_header("Location",
-                            "/" + std::string(answer.location, answer.location_length));
+    if (answer.location != nullptr) {
+        std::string location = "/";
+        location.append(answer.location, answer.location_length);
+        response.set_header("Location", location);
+    }
     // The library cuts a Range of its own out of what a handler gives, after the handler: the
     // answer is cut already.
     const_cast<httplib::Request&>(request).ranges.clear();

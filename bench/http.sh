@@ -1,0 +1,75 @@
+#!/bin/sh
+# Requests a second that the example server (examples/server, on cpp-httplib, built Release for
+# a folder) answers against Go's http.FileServer(http.Dir(...)) serving the same folder from
+# disk, for a small page and a file of 1 MB, measured with wrk on the loopback interface alone,
+# SECONDS each (5 by default), keep-alive, 64 connections on 4 threads, no Accept-Encoding.
+#   bench/http.sh <install prefix of vortell> [SECONDS]
+#   (needs wrk, golang-go and libcpp-httplib-dev)
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+prefix=$(cd "$1" && pwd)
+seconds=${2:-5}
+for command in wrk go; do
+    command -v "$command" >/dev/null 2>&1 || { echo "bench/http.sh: needs $command" >&2; exit 1; }
+done
+work=$(mktemp -d)
+servers=""
+trap 'for pid in $servers; do kill "$pid" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+cd "$work"
+mkdir site
+sed -n 1,40p "$here/../examples/server/web/index.html" >site/small.html
+head -c 1048576 /dev/urandom >site/large.bin
+
+cmake -S "$here/../examples/server" -B example -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    "-DCMAKE_PREFIX_PATH=$prefix" "-DSITE=$work/site" >/dev/null
+cmake --build example >/dev/null
+cat >main.go <<'END'
+// Serves the folder of its argument from disk on a free port of 127.0.0.1, the port printed first.
+package main
+
+import (
+	"fmt"
+	"net"
+	"net/http"
+	"os"
+)
+
+func main() {
+	listener, err := net.Listen("tcp", "127.0.0.1:0")
+	if err != nil {
+		panic(err)
+	}
+	fmt.Println(listener.Addr().(*net.TCPAddr).Port)
+	panic(http.Serve(listener, http.FileServer(http.Dir(os.Args[1]))))
+}
+END
+HOME=$work GOCACHE=$work/go-cache GOPATH=$work/go GO111MODULE=off go build -o go-server main.go
+
+# Starts a server, its port into the file `port`.
+start() {
+    "$@" >port &
+    servers="$servers $!"
+    i=0
+    until [ -s port ]; do
+        i=$((i + 1))
+        [ $i -lt 100 ] || { echo "bench/http.sh: $1 did not start" >&2; exit 1; }
+        sleep 0.1
+    done
+}
+start example/server
+vortell=$(cat port)
+rm port
+start ./go-server site
+go=$(cat port)
+
+echo "| file | vortell, requests/s | Go http.FileServer, requests/s | vortell / Go |"
+echo "|---|---|---|---|"
+for file in small.html large.bin; do
+    for port in "$vortell" "$go"; do
+        wrk -t4 -c64 "-d${seconds}s" "http://127.0.0.1:$port/$file" >wrk.txt
+        grep -q 'Non-2xx' wrk.txt && { cat wrk.txt >&2; exit 1; }
+        awk '/^Requests\/sec/ { print int($2) }' wrk.txt >"rate.$port"
+    done
+    a=$(cat "rate.$vortell") b=$(cat "rate.$go")
+    echo "| $file ($(stat -c %s "site/$file") bytes) | $a | $b | $(echo "scale=2; $a / $b" | bc) |"
+done
