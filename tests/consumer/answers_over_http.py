@@ -39,13 +39,17 @@ def build(name, project):
     """The server of `project`, built to serve tree/, or None where vortell has no adapter."""
     folder = os.path.join(work, name)
     configured = subprocess.run(
-        ["cmake", "-S", project, "-B", folder, f"-DCMAKE_PREFIX_PATH={prefix}", f"-DSITE={tree}"],
+        # Release, whose optimizer warns of more than a build without one.
+        ["cmake", "-S", project, "-B", folder, f"-DCMAKE_PREFIX_PATH={prefix}", f"-DSITE={tree}",
+         "-DCMAKE_BUILD_TYPE=Release"],
         capture_output=True, text=True)
     if configured.returncode != 0:
         if "httplib" in configured.stderr or "microhttpd" in configured.stderr:
             return None
         sys.exit(f"{name}: cmake failed:\n{configured.stderr}")
-    subprocess.run(["cmake", "--build", folder], check=True, capture_output=True)
+    built = subprocess.run(["cmake", "--build", folder], capture_output=True, text=True)
+    if built.returncode != 0:
+        sys.exit(f"{name}: the build failed:\n{built.stdout}{built.stderr}")
     return os.path.join(folder, "server")
 
 
