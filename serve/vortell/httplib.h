@@ -74,10 +74,13 @@ void answer(int (*answer_of)(const Request*, Answer*), const httplib::Request& r
             response.set_header("Content-Type", answer.content_type);
         return;
     }
-    // The bytes as they stand in the table, written from there, for HEAD their length alone.
+    // The bytes as they stand in the table, written from there, for HEAD their length alone;
+    // of a table without media types as bytes of no type told, where the library would say
+    // text/plain.
     const char* body = reinterpret_cast<const char*>(answer.body);
     response.set_content_provider(
-        answer.content_length, answer.content_type,
+        answer.content_length,
+        answer.content_type != nullptr ? answer.content_type : "application/octet-stream",
         [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
             return sink.write(body + offset, length);
         });

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Sends each request of tests/tool/checks/requests.txt with curl to the example server (on
-cpp-httplib) and to a server on libmicrohttpd, each built against the installed vortell to serve
-the tree that table is of, and checks each answer as RFC 9110 gives it: the status, the coding,
-the ETag (the SHA-256 of what is sent, a copy's own), the range and its bytes, the lengths, the
-headers a status has; no header twice. A request with no / in front, or a method in lower case,
-is not sent: no HTTP request holds the first, and cpp-httplib answers the second 400 itself.
+cpp-httplib) and to a server on each adapter the installed vortell has, each built against it to
+serve the tree that table is of, and checks each answer as RFC 9110 gives it: the status, the
+coding, the ETag (the SHA-256 of what is sent, a copy's own), the range and its bytes, the
+lengths, the headers a status has; no header twice. A request with no / in front, or a method in
+lower case, is not sent: no HTTP request holds the first, and cpp-httplib answers the second 400
+itself. Then each adapter serves a table of the bare bytes, without ETags, types or copies: each
+file whole, a range of it, HEAD and a path it has not.
   answers_over_http.py <vortell source> <installed vortell> <scratch folder>
-Skipped (77) without curl, brotli or zstd, or where vortell has no adapter for a library."""
+Skipped (77) without curl, brotli or zstd, or where vortell has no adapter at all."""
 import hashlib
 import os
 import shutil
@@ -35,22 +37,29 @@ for path, data in files.items():
         out.write(data)
 
 
-def build(name, project):
-    """The server of `project`, built to serve tree/, or None where vortell has no adapter."""
+def build(name, project, *options):
+    """The folder `project` is built in to serve tree/, configured with `options`."""
     folder = os.path.join(work, name)
+    # Release, whose optimizer warns of more than a build without one.
     configured = subprocess.run(
-        # Release, whose optimizer warns of more than a build without one.
         ["cmake", "-S", project, "-B", folder, f"-DCMAKE_PREFIX_PATH={prefix}", f"-DSITE={tree}",
-         "-DCMAKE_BUILD_TYPE=Release"],
-        capture_output=True, text=True)
-    if configured.returncode != 0:
-        if "httplib" in configured.stderr or "microhttpd" in configured.stderr:
-            return None
-        sys.exit(f"{name}: cmake failed:\n{configured.stderr}")
-    built = subprocess.run(["cmake", "--build", folder], capture_output=True, text=True)
-    if built.returncode != 0:
-        sys.exit(f"{name}: the build failed:\n{built.stdout}{built.stderr}")
-    return os.path.join(folder, "server")
+         "-DCMAKE_BUILD_TYPE=Release", *options], capture_output=True, text=True)
+    built = configured.returncode == 0 and subprocess.run(
+        ["cmake", "--build", folder], capture_output=True, text=True)
+    if not built or built.returncode != 0:
+        sys.exit(f"{name}: the build failed:\n{configured.stdout}{configured.stderr}"
+                 + (f"{built.stdout}{built.stderr}" if built else ""))
+    return folder
+
+
+def serving(program, check):
+    """The failures `check` finds in the answers of `program`, started on a free port."""
+    server = subprocess.Popen([program], stdout=subprocess.PIPE, text=True)
+    try:
+        return check(f"http://127.0.0.1:{server.stdout.readline().strip()}")
+    finally:
+        server.kill()
+        server.wait()
 
 
 def fetch(site, method, path, headers):
@@ -79,8 +88,8 @@ def fetch(site, method, path, headers):
 
 
 def check(site):
-    """The failures of the table's requests sent to `site`, and how many were sent."""
-    failures, sent, copies = [], 0, {}
+    """The failures of the table's requests sent to `site`."""
+    failures, copies = [], {}
 
     def representation(path, coding):
         """The bytes a GET of `path` in `coding` sends whole, a copy checked against its file."""
@@ -102,7 +111,6 @@ def check(site):
             None if value == "-" else "" if value == '""' else value for value in row]
         if not path.startswith("/") or method != method.upper():
             continue
-        sent += 1
         name = {"/": "index.html", "/docs/": "docs/index.html"}.get(path, path[1:])
         status = int(status)
         coding = {"copy": "br", None: None}.get(coding, coding)
@@ -158,30 +166,51 @@ def check(site):
     got, _, _ = fetch(site, "GET", "/index.html%00x", {})
     if got not in (400, 404):
         failures.append(f"/index.html%00x: status {got}")
-    return failures, sent
+    return failures
 
 
+def check_bare(site):
+    """The failures of a table without ETags, types or copies, at `site`."""
+    failures = []
+    for path, data in files.items():
+        for method, range_, status, expected in (("GET", None, 200, data),
+                                                 ("HEAD", None, 200, b""),
+                                                 ("GET", "bytes=-5", 206, data[-5:])):
+            if status == 206 and not data:
+                status = 416
+                expected = b""
+            got, fields, body = fetch(site, method, "/" + path,
+                                      {"Accept-Encoding": "gzip, br", "Range": range_})
+            one = {field: values[-1] for field, values in fields.items()}
+            length = len(data) if method == "HEAD" else len(expected)
+            if (got, body, one.get("content-length")) != (status, expected, str(length)) or (
+                    "etag" in one or "content-encoding" in one or "vary" in one):
+                failures.append(f"{method} /{path} {range_}: {got}, {len(body)} bytes, {one}")
+    got, _, _ = fetch(site, "GET", "/nothing", {})
+    if got != 404:
+        failures.append(f"/nothing: status {got}")
+    return failures
+
+
+adapters = build("adapters", os.path.join(source, "tests/consumer/adapters"))
+bare = build("bare", os.path.join(source, "tests/consumer/adapters"), "-DCOLUMNS=")
+servers = []
+if os.path.exists(os.path.join(adapters, "server_httplib")):
+    example = build("example", os.path.join(source, "examples/server"))
+    servers.append(("the example server", os.path.join(example, "server"), check))
+for adapter in ("httplib", "mhd"):
+    if os.path.exists(os.path.join(adapters, f"server_{adapter}")):
+        servers.append((f"{adapter}", os.path.join(adapters, f"server_{adapter}"), check))
+        servers.append((f"{adapter}, a bare table", os.path.join(bare, f"server_{adapter}"),
+                        check_bare))
+if not servers:
+    print("SKIPPED: vortell has no HTTP adapter here")
+    sys.exit(77)
 bad = False
-checked = 0
-for name, project in (("httplib", os.path.join(source, "examples/server")),
-                      ("microhttpd", os.path.join(source, "tests/consumer/mhd_server"))):
-    program = build(name, project)
-    if program is None:
-        print(f"{name}: vortell has no adapter for it here")
-        continue
-    server = subprocess.Popen([program], stdout=subprocess.PIPE, text=True)
-    try:
-        site = f"http://127.0.0.1:{server.stdout.readline().strip()}"
-        failures, sent = check(site)
-    finally:
-        server.kill()
-        server.wait()
-    checked += 1
-    print(f"{name}: {sent} requests, {len(failures)} answered otherwise")
+for name, program, checked_by in servers:
+    failures = serving(program, checked_by)
+    print(f"{name}: {len(failures)} answers otherwise")
     for failure in failures:
         print("  " + failure)
     bad |= bool(failures)
-if checked == 0:
-    print("SKIPPED: vortell has no HTTP adapter here")
-    sys.exit(77)
 sys.exit(1 if bad else 0)

@@ -1,4 +1,4 @@
-/* The table of tree/ served through libmicrohttpd's adapter, on the loopback interface, a
+/* The table of a folder served through libmicrohttpd's adapter, on the loopback interface, a
    thread for each connection; the port, free, printed first. */
 #include <arpa/inet.h>
 #include <netinet/in.h>
