@@ -100,9 +100,14 @@ static inline enum MHD_Result vortell_mhd_answer(struct MHD_Connection *connecti
         answer.content_length = whole.content_length;
         answer.body = whole.body;
     }
-    /* The body as it stands in the table; for HEAD, whose length alone is sent, the same. */
+    /* The body as it stands in the table; for HEAD, whose length alone is sent, the same.
+       Before 0.9.76 the daemon takes a buffer it only reads as void *. */
+#if MHD_VERSION >= 0x00097600
+    response = MHD_create_response_from_buffer_static(answer.content_length, answer.body);
+#else
     response = MHD_create_response_from_buffer(answer.content_length, (void *)answer.body,
                                                MHD_RESPMEM_PERSISTENT);
+#endif
     if (response == NULL)
         return MHD_NO;
     if (answer.location != NULL) {
@@ -115,22 +120,25 @@ static inline enum MHD_Result vortell_mhd_answer(struct MHD_Connection *connecti
         memcpy(location + 1, answer.location, answer.location_length);
         location[answer.location_length + 1] = '\0';
     }
-    if ((answer.content_type != NULL &&
-         MHD_add_response_header(response, "Content-Type", answer.content_type) != MHD_YES) ||
-        (answer.etag != NULL && MHD_add_response_header(response, "ETag", answer.etag) != MHD_YES) ||
-        (answer.content_encoding != NULL &&
-         MHD_add_response_header(response, "Content-Encoding", answer.content_encoding) !=
-             MHD_YES) ||
-        (answer.vary != NULL && MHD_add_response_header(response, "Vary", answer.vary) != MHD_YES) ||
-        (answer.accept_ranges != NULL &&
-         MHD_add_response_header(response, "Accept-Ranges", answer.accept_ranges) != MHD_YES) ||
-        (answer.allow != NULL && MHD_add_response_header(response, "Allow", answer.allow) != MHD_YES) ||
-        (answer.content_range[0] != '\0' &&
-         MHD_add_response_header(response, "Content-Range", answer.content_range) != MHD_YES) ||
-        (location != NULL && MHD_add_response_header(response, "Location", location) != MHD_YES)) {
-        free(location);
-        MHD_destroy_response(response);
-        return MHD_NO;
+    {
+        const char *const names[] = {"Content-Type", "ETag",  "Content-Encoding", "Vary",
+                                     "Accept-Ranges", "Allow", "Content-Range",    "Location"};
+        const char *const values[] = {answer.content_type,
+                                      answer.etag,
+                                      answer.content_encoding,
+                                      answer.vary,
+                                      answer.accept_ranges,
+                                      answer.allow,
+                                      answer.content_range[0] != '\0' ? answer.content_range : NULL,
+                                      location};
+        size_t i;
+        for (i = 0; i < sizeof names / sizeof names[0]; ++i)
+            if (values[i] != NULL &&
+                MHD_add_response_header(response, names[i], values[i]) != MHD_YES) {
+                free(location);
+                MHD_destroy_response(response);
+                return MHD_NO;
+            }
     }
     free(location);
     queued = MHD_queue_response(connection, (unsigned int)answer.status, response);
