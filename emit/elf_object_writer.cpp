@@ -1,16 +1,26 @@
 #include "elf_object_writer.h"
 
+#include "c_text.h"
+
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 namespace {
 
+bool has_pointers(std::span<const ObjectArray> arrays)
+{
+    return std::any_of(arrays.begin(), arrays.end(),
+                       [](const ObjectArray& array) { return !array.pointers.empty(); });
+}
+
 // The numbers of the format (the System V ABI's "Object Files" chapter).
 constexpr std::uint16_t relocatable = 1;
-constexpr std::uint32_t progbits = 1, symtab = 2, strtab = 3, note = 7, symtab_shndx = 18;
-constexpr std::uint64_t alloc = 2, x86_64_large = 0x10000000;
+constexpr std::uint32_t progbits = 1, symtab = 2, strtab = 3, rela = 4, note = 7, rel = 9,
+                        symtab_shndx = 18;
+constexpr std::uint64_t write = 1, alloc = 2, info_link = 0x40, x86_64_large = 0x10000000;
 constexpr std::uint16_t x86_64 = 62;
 // What the arrays may hold together and still lie within 2 GiB of the code that reads them.
 constexpr std::uint64_t most_near = std::uint64_t{1} << 30;
@@ -70,6 +80,46 @@ struct Section {
     std::uint64_t align, entry_size;
 };
 
+// How the machine relocates a pointer of its own width to a symbol: the relocation's type, and
+// whether the record holds the addend (RELA) or the bytes relocated do (REL).
+struct PointerRelocation {
+    std::uint32_t type;
+    bool addend_in_record;
+};
+
+// The machines' own numbers (each processor's ELF supplement).
+std::optional<PointerRelocation> pointer_relocation(const ElfTarget& target)
+{
+    const bool wide = target.wide;
+    switch (target.machine) {
+    case 3:  // i386: R_386_32
+        return wide ? std::nullopt : std::optional<PointerRelocation>({1, false});
+    case 20:  // 32-bit POWER: R_PPC_ADDR32
+        return wide ? std::nullopt : std::optional<PointerRelocation>({1, true});
+    case 21:  // 64-bit POWER: R_PPC64_ADDR64
+        return wide ? std::optional<PointerRelocation>({38, true}) : std::nullopt;
+    case 22:  // s390x, s390: R_390_64, R_390_32
+        return PointerRelocation{wide ? 22u : 4u, true};
+    case 40:  // Arm: R_ARM_ABS32
+        return wide ? std::nullopt : std::optional<PointerRelocation>({2, false});
+    case x86_64:  // R_X86_64_64, x32's R_X86_64_32
+        return PointerRelocation{wide ? 1u : 10u, true};
+    case 183:  // AArch64: R_AARCH64_ABS64 (not ILP32)
+        return wide ? std::optional<PointerRelocation>({257, true}) : std::nullopt;
+    case 243:  // RISC-V: R_RISCV_64, R_RISCV_32
+    case 258:  // LoongArch: R_LARCH_64, R_LARCH_32
+        return PointerRelocation{wide ? 2u : 1u, true};
+    }
+    return std::nullopt;
+}
+
+// The size of a relocation's record.
+std::uint64_t relocation_size(const ElfTarget& target)
+{
+    const std::uint64_t word = sizes_of(target.wide).word;
+    return pointer_relocation(target)->addend_in_record ? 3 * word : 2 * word;
+}
+
 // Where everything stands in the file, settled before any of it is written.
 struct Layout {
     std::vector<Section> sections;  // the null section first
@@ -82,6 +132,7 @@ struct Layout {
 Layout laid_out(std::span<const ObjectArray> arrays, const ElfForm& form)
 {
     const Sizes sizes = sizes_of(form.target.wide);
+    const std::uint64_t word = sizes.word;
     Layout layout;
     layout.section_names.push_back('\0');
     layout.symbol_names.push_back('\0');
@@ -99,11 +150,23 @@ Layout laid_out(std::span<const ObjectArray> arrays, const ElfForm& form)
     const std::string prefix = large ? ".lrodata." : ".rodata.";
     const std::uint64_t flags = large ? alloc | x86_64_large : alloc;
     std::uint64_t at = sizes.header;
+    // An array of pointers is written to where the program is loaded, then kept read-only; one
+    // that the code reads itself stays near it.
     for (const ObjectArray& array : arrays) {
-        at = rounded_up(at, form.align);
+        const bool pointers = !array.pointers.empty();
+        const std::uint64_t align =
+            std::max<std::uint64_t>({form.align, array.align, pointers ? word : 1});
+        at = rounded_up(at, align);
         const std::uint64_t size = stored_size(array, form.nul);
-        layout.sections.push_back(
-            {named(prefix + array.name), progbits, flags, at, size, 0, 0, form.align, 0});
+        layout.sections.push_back({named((pointers     ? ".data.rel.ro."
+                                          : array.near ? ".rodata."
+                                                       : prefix) +
+                                         array.name),
+                                   progbits,
+                                   pointers     ? alloc | write
+                                   : array.near ? alloc
+                                                : flags,
+                                   at, size, 0, 0, align, 0});
         at += size;
     }
     // No stack that runs code: without it, a linker may make the program's stack executable.
@@ -120,11 +183,27 @@ Layout laid_out(std::span<const ObjectArray> arrays, const ElfForm& form)
         layout.symbol_names += '\0';
     }
     const std::uint64_t symbol_count = arrays.size() + 1;
-    // The symbol table, its section indexes where they do not fit its own field, and the names.
-    const std::size_t count = layout.sections.size() + 3;
+    // The relocations of each array of pointers, then the symbol table, its section indexes
+    // where they do not fit its own field, and the names.
+    std::size_t relocated = 0;
+    for (const ObjectArray& array : arrays)
+        relocated += array.pointers.empty() ? 0 : 1;
+    const std::size_t count = layout.sections.size() + relocated + 3;
     layout.extended = count + 1 >= lowest_reserved;
+    layout.symbols = layout.sections.size() + relocated;
+    for (std::size_t i = 0; i < arrays.size(); ++i) {
+        if (arrays[i].pointers.empty())
+            continue;
+        const bool records = pointer_relocation(form.target)->addend_in_record;
+        const std::uint64_t size = arrays[i].pointers.size() * relocation_size(form.target);
+        at = rounded_up(at, word);
+        layout.sections.push_back(
+            {named((records ? ".rela.data.rel.ro." : ".rel.data.rel.ro.") + arrays[i].name),
+             records ? rela : rel, info_link, at, size, static_cast<std::uint32_t>(layout.symbols),
+             static_cast<std::uint32_t>(first_array + i), word, relocation_size(form.target)});
+        at += size;
+    }
     at = rounded_up(at, sizes.word);
-    layout.symbols = layout.sections.size();
     const std::uint32_t names_index = static_cast<std::uint32_t>(layout.symbols + 1);
     layout.sections.push_back({named(".symtab"), symtab, 0, at, symbol_count * sizes.symbol,
                                names_index, 1, sizes.word, sizes.symbol});
@@ -211,6 +290,11 @@ void add_symbol(Record& record, bool wide, std::uint64_t name, std::uint8_t othe
 }
 
 }  // namespace
+
+bool holds_pointers(const ElfTarget& target)
+{
+    return pointer_relocation(target).has_value();
+}
 
 bool has_large_sections(const ElfTarget& target)
 {
@@ -324,11 +408,50 @@ void write_elf_object(const std::function<void(std::span<const unsigned char>)>&
     std::vector<std::uint64_t> starts;
     for (std::size_t i = 0; i < arrays.size(); ++i)
         starts.push_back(layout.sections[first_array + i].offset);
-    put_arrays(put, arrays, starts, form.nul, bytes, at);
+    const std::uint64_t word = sizes_of(wide).word;
+    const std::optional<PointerRelocation> relocation =
+        has_pointers(arrays) ? pointer_relocation(form.target) : std::nullopt;
+    // Where the machine keeps the addend in the bytes relocated, an array of pointers is held
+    // whole (a table's rows, some bytes a file) and its addends put in.
+    std::vector<unsigned char> held;
+    const auto bytes_with_addends = [&](std::size_t i) {
+        if (arrays[i].pointers.empty() || relocation->addend_in_record)
+            return bytes(i);
+        held.assign(arrays[i].size, 0);
+        const ReadBytes read = bytes(i);
+        for (std::size_t got = 0, piece; (piece = read({held.data() + got, held.size() - got}));)
+            got += piece;
+        for (const ObjectPointer& pointer : arrays[i].pointers) {
+            const std::vector<unsigned char> addend =
+                integers_of({&pointer.addend, 1}, word, form.target.big_endian);
+            std::copy(addend.begin(), addend.end(),
+                      held.begin() + static_cast<std::ptrdiff_t>(pointer.at));
+        }
+        return read_from(held);
+    };
+    put_arrays(put, arrays, starts, form.nul, bytes_with_addends, at);
     if (!form.target.property_note.empty()) {
         pad_to(layout.sections[first_array + arrays.size() + 1].offset);
         put(form.target.property_note);
         at += form.target.property_note.size();
+    }
+    // Each pointer a relocation of the symbol of the array it points into.
+    for (std::size_t i = 0, section = first_array + arrays.size() + 1 +
+                                      (form.target.property_note.empty() ? 0 : 1);
+         i < arrays.size(); ++i) {
+        if (arrays[i].pointers.empty())
+            continue;
+        pad_to(layout.sections[section++].offset);
+        Record records{form.target.big_endian, {}};
+        for (const ObjectPointer& pointer : arrays[i].pointers) {
+            const std::uint64_t symbol = 1 + pointer.to;
+            records.add(pointer.at, word);
+            records.add(wide ? symbol << 32 | relocation->type : symbol << 8 | relocation->type,
+                        word);
+            if (relocation->addend_in_record)
+                records.add(pointer.addend, word);
+        }
+        put_record(records);
     }
 
     pad_to(layout.sections[layout.symbols].offset);

@@ -28,6 +28,11 @@ struct ElfTarget {
     std::uint64_t property_align = 8;
 };
 
+// Whether an object of the target may hold arrays of pointers (ObjectArray::pointers): the
+// machine is one whose relocation of a pointer this writer knows (x86, Arm, AArch64, RISC-V,
+// POWER, s390x, LoongArch).
+bool holds_pointers(const ElfTarget& target);
+
 // Whether the target has sections for data beyond the reach of its code's own addressing
 // (x86-64's SHF_X86_64_LARGE), where an object too large for the rest goes.
 bool has_large_sections(const ElfTarget& target);
@@ -57,8 +62,9 @@ std::optional<std::uint64_t> elf_object_size(std::span<const ObjectArray> arrays
 // Writes the object through `put`, in order, each array's bytes as `bytes(i)` gives those of
 // arrays[i], then its 0 as write_coff_object does. Each array is a global object symbol of its
 // section `.rodata.<name>`, or, where they come to more than 1 GiB and the target has large
-// sections, `.lrodata.<name>`; an internal one is hidden. Call only where elf_object_size gives a
-// size.
+// sections, `.lrodata.<name>`; an internal one is hidden. An array of pointers goes into
+// `.data.rel.ro.<name>` with its relocations, one that the code reads into `.rodata.<name>`.
+// Call only where elf_object_size gives a size, and with pointers only where holds_pointers.
 void write_elf_object(const std::function<void(std::span<const unsigned char>)>& put,
                       std::span<const ObjectArray> arrays, const ElfForm& form,
                       const std::function<ReadBytes(std::size_t)>& bytes);

@@ -613,7 +613,8 @@ std::string copy_name(std::size_t index, std::string_view table, std::string_vie
 // Each array that only the table reaches, which the assembler or the object defines.
 void declare_internal(std::FILE* out, std::span<const TableEntry> entries, const TableForm& form)
 {
-    for (std::size_t i = 0; i < entries.size(); ++i)
+    // The rows that point to the entries' own are in the object with them.
+    for (std::size_t i = 0; i < entries.size() && !form.rows_in_object; ++i)
         if (entries[i].name.empty())
             write_template(out, "extern const unsigned char @n@[];\n",
                            {{"n", array_name(entries[i], i, form.table)}});
@@ -687,30 +688,35 @@ std::uint32_t path_hash(std::string_view path)
     return hash ^ (hash >> 16);
 }
 
-// Writes the table's index, and the length of each path, which its lookup reads: at least twice
-// as many places as files, a power of two, each file's index and 1 at the place its path's hash
-// points to, or at the first free place after it. Returns the count of places.
-std::size_t write_index(std::FILE* out, std::span<const TableEntry> entries, std::string_view table)
+// The C type of an index of `width` bytes.
+const char* index_type(std::size_t width)
 {
-    std::size_t places = 1;
-    while (places < 2 * entries.size())
-        places *= 2;
-    std::vector<std::size_t> index(places, 0);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        std::size_t place = path_hash(entries[i].path) & (places - 1);
-        while (index[place] != 0)
-            place = (place + 1) & (places - 1);
-        index[place] = i + 1;
+    return width == 1 ? "unsigned char" : width == 2 ? "unsigned short" : "unsigned long";
+}
+
+// Writes the table's index, and the length of each path, which its lookup reads; where the rows
+// are in the object, declares them. Returns the count of places.
+std::size_t write_index(std::FILE* out, std::span<const TableEntry> entries, const TableForm& form)
+{
+    // Any width of long: only the type is written here.
+    const TableIndex index = table_index(entries, sizeof(long));
+    const std::size_t places = index.places.size();
+    if (form.rows_in_object) {
+        write_template(out,
+                       "extern const @type@ vortell_@t@_index[@places@];\n"
+                       "extern const size_t vortell_@t@_lengths[];\n",
+                       {{"type", index_type(index.width)},
+                        {"t", form.table},
+                        {"places", std::to_string(places)}});
+        return places;
     }
-    // The smallest type that holds each index, so that more of them stay near at hand.
-    const char* type = entries.size() < 255     ? "unsigned char"
-                       : entries.size() < 65535 ? "unsigned short"
-                                                : "unsigned long";
-    std::fprintf(out, "\nstatic const %s vortell_%.*s_index[%zu] = {", type,
-                 static_cast<int>(table.size()), table.data(), places);
+    write_template(
+        out, "\nstatic const @type@ vortell_@t@_index[@places@] = {",
+        {{"type", index_type(index.width)}, {"t", form.table}, {"places", std::to_string(places)}});
     for (std::size_t i = 0; i < places; ++i)
-        std::fprintf(out, "%s%zu,", i % 16 == 0 ? "\n    " : " ", index[i]);
-    write_template(out, "\n};\nstatic const size_t vortell_@t@_lengths[] = {", {{"t", table}});
+        std::fprintf(out, "%s%llu,", i % 16 == 0 ? "\n    " : " ",
+                     static_cast<unsigned long long>(index.places[i]));
+    write_template(out, "\n};\nstatic const size_t vortell_@t@_lengths[] = {", {{"t", form.table}});
     for (std::size_t i = 0; i < entries.size(); ++i)
         std::fprintf(out, "%s%zu,", i % 16 == 0 ? "\n    " : " ", entries[i].path.size());
     put(out, entries.empty() ? "\n    0\n};\n" : "\n};\n");
@@ -722,15 +728,17 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
 {
     const std::string_view table = form.table;
     put(out, null_definition);
-    write_template(out, "const struct vortell_file @t@_files[] = {\n", {{"t", table}});
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        std::fprintf(out, "    {%s, %s, %zu},\n", c_string(entries[i].path).c_str(),
-                     array_name(entries[i], i, table).c_str(), entries[i].size);
-    // C takes no array of size 0: an empty table holds one entry that is never found.
-    if (entries.empty())
-        put(out, "    {\"\", VORTELL_NULL, 0},\n");
-    put(out, "};\n");
-    const std::size_t places = write_index(out, entries, table);
+    if (!form.rows_in_object) {
+        write_template(out, "const struct vortell_file @t@_files[] = {\n", {{"t", table}});
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            std::fprintf(out, "    {%s, %s, %zu},\n", c_string(entries[i].path).c_str(),
+                         array_name(entries[i], i, table).c_str(), entries[i].size);
+        // C takes no array of size 0: an empty table holds one entry that is never found.
+        if (entries.empty())
+            put(out, "    {\"\", VORTELL_NULL, 0},\n");
+        put(out, "};\n");
+    }
+    const std::size_t places = write_index(out, entries, form);
     write_template(out, table_lookup,
                    {{"t", table},
                     {"count", std::to_string(entries.size())},
@@ -909,6 +917,68 @@ void write_table_object_source(std::FILE* out, std::span<const TableEntry> entri
             define_size(out, entry.name, entry.size);
     define_table(out, entries, form);
     put(out, c_closing);
+}
+
+TableIndex table_index(std::span<const TableEntry> entries, std::size_t long_width)
+{
+    std::size_t count = 1;
+    while (count < 2 * entries.size())
+        count *= 2;
+    TableIndex index{std::vector<std::uint64_t>(count, 0), 0};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        std::size_t place = path_hash(entries[i].path) & (count - 1);
+        while (index.places[place] != 0)
+            place = (place + 1) & (count - 1);
+        index.places[place] = i + 1;
+    }
+    // The smallest type that holds each index, so that more of them stay near at hand.
+    index.width = entries.size() < 255 ? 1 : entries.size() < 65535 ? 2 : long_width;
+    return index;
+}
+
+TableObjectArrays table_object_arrays(std::span<const TableEntry> entries, std::string_view table,
+                                      std::size_t first, std::size_t pointer, bool big_endian)
+{
+    const std::string prefix = "vortell_" + std::string(table) + "_";
+    TableObjectArrays made;
+    const auto add = [&](std::string name, std::vector<unsigned char> bytes, bool internal,
+                         std::size_t width) {
+        made.arrays.push_back({std::move(name), bytes.size(), internal, true, {}, width});
+        made.bytes.push_back(std::move(bytes));
+    };
+    std::vector<unsigned char> paths;
+    std::vector<std::uint64_t> lengths, offsets;
+    for (const TableEntry& entry : entries) {
+        offsets.push_back(paths.size());
+        paths.insert(paths.end(), entry.path.begin(), entry.path.end());
+        paths.push_back(0);
+        lengths.push_back(entry.path.size());
+    }
+    // An empty table holds one row, of the empty path, that is never found.
+    if (entries.empty()) {
+        paths.push_back(0);
+        lengths.push_back(0);
+        offsets.push_back(0);
+    }
+    const TableIndex index = table_index(entries, pointer);
+    const std::size_t path_array = first;
+    add(prefix + "paths", std::move(paths), true, 1);
+    add(prefix + "index", integers_of(index.places, index.width, big_endian), true, index.width);
+    add(prefix + "lengths", integers_of(lengths, pointer, big_endian), true, pointer);
+    // Each row: the path, the bytes (none of an empty table's row) and their size.
+    std::vector<std::uint64_t> words;
+    std::vector<ObjectPointer> pointers;
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        const std::uint64_t row = 3 * i * pointer;
+        pointers.push_back({row, path_array, offsets[i]});
+        if (i < entries.size())
+            pointers.push_back({row + pointer, i, 0});
+        words.insert(words.end(), {0, 0, i < entries.size() ? entries[i].size : 0});
+    }
+    add(std::string(table) + "_files", integers_of(words, pointer, big_endian), false, pointer);
+    made.arrays.back().near = false;
+    made.arrays.back().pointers = std::move(pointers);
+    return made;
 }
 
 std::string array_name(const TableEntry& entry, std::size_t index, std::string_view table)

@@ -1,10 +1,11 @@
 // The table form: C source that defines the bytes of many files and a table of them by path,
-// sorted so that a lookup takes O(log n), and the header that declares it for C and, with views
+// sorted and found through a hash index, and the header that declares it for C and, with views
 // of the bytes, for C++17 and C++20. Like the linkable form, it compiles as C and as C++, with
 // C linkage, so one definition serves a whole program.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <span>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "initializer_writer.h"
+#include "object_arrays.h"
 
 struct TableEntry {
     std::string path;  // as the table gives it; the entries are sorted by it, byte by byte
@@ -67,7 +69,32 @@ struct TableForm {
     // into it: their length is the same for any bytes, so new bytes of the same size leave the
     // source as it was.
     bool etags_in_object = false;
+    // The table's rows, its index and the lengths of its paths are in the object too (see
+    // table_object_arrays), where the source declares them: it compiles in no time whatever
+    // the count of files, and no new bytes change it.
+    bool rows_in_object = false;
 };
+
+// The index of a table of `entries`: at least twice as many places as files, a power of two,
+// each file's index and 1 at the place its path's hash points to, or at the first free place
+// after it; and the width in bytes of the type that holds each (1, 2, or that of long).
+struct TableIndex {
+    std::vector<std::uint64_t> places;
+    std::size_t width;
+};
+TableIndex table_index(std::span<const TableEntry> entries, std::size_t long_width);
+
+// The arrays the object holds where the rows are in it, from the `first` of its arrays on (the
+// entries' bytes come first, entry i's the ith): the paths, each with its 0; the index and the
+// paths' lengths in the machine's own integers; and `<table>_files`, pointers to those and to
+// the entries' bytes. `pointer` is the width of a pointer (and of size_t and long), `big_endian`
+// the machine's byte order.
+struct TableObjectArrays {
+    std::vector<ObjectArray> arrays;
+    std::vector<std::vector<unsigned char>> bytes;  // each array's
+};
+TableObjectArrays table_object_arrays(std::span<const TableEntry> entries, std::string_view table,
+                                      std::size_t first, std::size_t pointer, bool big_endian);
 
 // The name of the array of a table's ETags in its object.
 std::string etag_text_name(std::string_view table);

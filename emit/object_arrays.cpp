@@ -27,3 +27,15 @@ void put_arrays(const PutBytes& put, std::span<const ObjectArray> arrays,
         }
     }
 }
+
+std::vector<unsigned char> integers_of(std::span<const std::uint64_t> values, std::size_t width,
+                                       bool big_endian)
+{
+    std::vector<unsigned char> bytes;
+    bytes.reserve(values.size() * width);
+    for (const std::uint64_t value : values)
+        for (std::size_t i = 0; i < width; ++i)
+            bytes.push_back(
+                static_cast<unsigned char>(value >> (8 * (big_endian ? width - 1 - i : i))));
+    return bytes;
+}

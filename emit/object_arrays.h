@@ -9,14 +9,31 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "read_bytes.h"
+
+// A pointer that an array holds `at` bytes into it, to the array at `to` among those of the
+// object, `addend` bytes into that one; its bytes in the array are zeros.
+struct ObjectPointer {
+    std::uint64_t at;
+    std::size_t to;
+    std::uint64_t addend;
+};
 
 struct ObjectArray {
     std::string name;  // as C names it; the object gives it as that machine's C compiler does
     std::size_t size;
     bool internal = false;  // reached through the table alone: hidden from other libraries
+    bool near = false;      // read by the code itself, so kept within its reach
+    std::vector<ObjectPointer> pointers = {};
+    std::uint64_t align = 1;  // the least it starts at a multiple of: its integers' width
 };
+
+// `values` as an array of `width`-byte integers holds them, in the byte order that
+// `big_endian` says.
+std::vector<unsigned char> integers_of(std::span<const std::uint64_t> values, std::size_t width,
+                                       bool big_endian);
 
 // What an array takes in the object: its bytes, and the 0 after them where `nul` asks for one
 // or it has none, since C takes no array of size 0.

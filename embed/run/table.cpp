@@ -45,6 +45,7 @@ struct TableRun {
     std::vector<std::string> etags{};  // each file's, given as its bytes are read
     std::string copy_digest{};         // given by the copy's writer
     std::string etag_text{};           // the ETags in the object, once its files are written
+    TableObjectArrays rows{};          // the rows, index and lengths, where the object holds them
 };
 
 // The ETag of bytes whose SHA-256 is `sha`: in quotes.
@@ -123,6 +124,10 @@ TableForm form_of(TableRun& run)
     if (options.from_disk)
         form.from_disk = &run.sources;
     form.etags_in_object = options.etags && options.object != nullptr && !options.from_disk;
+    // An ELF object of a machine whose pointers the writer relocates holds the rows too.
+    form.rows_in_object = options.object != nullptr && !options.from_disk &&
+                          !run.object_format.coff && !run.object_format.macho &&
+                          holds_pointers(run.object_format.elf);
     if (options.media_types)
         form.columns.push_back({"type", "types", "media type, for Content-Type", &run.types});
     return form;
@@ -273,6 +278,12 @@ WriteOutput writer_of(Form form, PlannedOutput part, TableRun& run)
                 if (run.form.etags_in_object)
                     arrays.push_back(
                         {etag_text_name(run.options.table), etag_text(run.form).size(), true});
+                if (run.form.rows_in_object) {
+                    const ElfTarget& target = run.object_format.elf;
+                    run.rows = table_object_arrays(entries, run.options.table, arrays.size(),
+                                                   target.wide ? 8 : 4, target.big_endian);
+                    arrays.insert(arrays.end(), run.rows.arrays.begin(), run.rows.arrays.end());
+                }
                 return arrays;
             },
             [&run, &entries](std::size_t i, std::optional<std::string>& unread) {
@@ -280,6 +291,10 @@ WriteOutput writer_of(Form form, PlannedOutput part, TableRun& run)
                     return entry_read(run, i, unread);
                 if (i < entries.size() + run.copied.size())
                     return read_from(run.copied[i - entries.size()].bytes);
+                const std::size_t past_etags =
+                    entries.size() + run.copied.size() + (run.form.etags_in_object ? 1 : 0);
+                if (i >= past_etags)
+                    return read_from(run.rows.bytes[i - past_etags]);
                 // Every file read by now, so each ETag is of the bytes written.
                 run.etag_text = etag_text(run.form);
                 return read_from({reinterpret_cast<const unsigned char*>(run.etag_text.data()),

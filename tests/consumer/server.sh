@@ -40,10 +40,11 @@ header() {
     tr -d '\r' <"$2" | sed -n "s/^$1: //p"
 }
 
-# Every path of the table, from the source vortell-embed wrote (a C++ project's is C++), and the
-# file it came from.
-paths=$(sed -n '/^const struct vortell_file site_files\[\] = {$/,/^};$/ s/^    {"\([^"]*\)", .*/\1/p' \
-    "$work"/build/vortell/site/site.c*)
+# Every path of the table, from the paths its object holds, each with its 0, and the file it
+# came from.
+objcopy -O binary --only-section=.rodata.vortell_site_paths "$work/build/vortell/site/site-bytes.o" \
+    "$work/paths"
+paths=$(tr '\0' '\n' <"$work/paths")
 [ "$(echo "$paths" | wc -l)" -ge 12 ] || fail "too few files in the table: $paths"
 copies=0
 for path in $paths; do

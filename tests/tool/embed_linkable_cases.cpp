@@ -133,13 +133,20 @@ INSTANTIATE_TEST_SUITE_P(
                  .err = "",
                  .posix_only = "compiles with cc"},
         ToolCase{.name = "ObjectLikeSectionsAndVisibility",
-                 .command = probe + " && printf 'logo\\tfourteen\\n' >list && "
-                                    "vortell-embed -t t --list=list --object=t.o "
-                                    "--object-like=probe.o --visibility=protected -o t.c empty && "
-                                    "readelf -sW t.o | awk '$4 == \"OBJECT\" { print $3, $6, $8 }' "
-                                    "&& readelf -SW t.o | grep -o ' [.]rodata[.][a-z_0-9]*'",
-                 .out = "1 HIDDEN vortell_t_0\n14 PROTECTED logo\n .rodata.vortell_t_0\n"
-                        " .rodata.logo\n",
+                 .command = probe +
+                            " && printf 'logo\\tfourteen\\n' >list && "
+                            "vortell-embed -t t --list=list --object=t.o "
+                            "--object-like=probe.o --visibility=protected -o t.c empty && "
+                            "readelf -sW t.o | awk '$4 == \"OBJECT\" { print $3, $6, $8 }' "
+                            "&& readelf -SW t.o | grep -o ' [.][a-z.]*ro[a-z]*[.][a-z_0-9]*'",
+                 // The rows at the build's visibility, written where the program loads them;
+                 // all the table's own hidden, its integers at their width.
+                 .out = "1 HIDDEN vortell_t_0\n14 PROTECTED logo\n15 HIDDEN vortell_t_paths\n"
+                        "4 HIDDEN vortell_t_index\n16 HIDDEN vortell_t_lengths\n"
+                        "48 PROTECTED t_files\n .rodata.vortell_t_0\n .rodata.logo\n"
+                        " .rodata.vortell_t_paths\n .rodata.vortell_t_index\n"
+                        " .rodata.vortell_t_lengths\n .data.rel.ro.t_files\n"
+                        " .rela.data.rel.ro.t_files\n",
                  .status = 0,
                  .err = "",
                  .posix_only = "reads the object with readelf"},
