@@ -1,5 +1,6 @@
 // The ELF object: what a target says of itself comes back from the object written for it, in
-// each class and byte order, its note among it, and a file that is no object is refused.
+// each class and byte order, its note among it; a pointer is relocated as its machine does; a
+// file that is no object is refused.
 #include "elf_object_writer.h"
 
 #include "written_object.h"
@@ -49,6 +50,90 @@ TEST(ElfObject, SaysWhatItsTargetSaid)
         // The bytes stand after the header (of 64 bytes, or 52), at the alignment asked for.
         EXPECT_EQ(std::string(object.begin() + 64, object.begin() + 64 + 14), bytes) << c.name;
     }
+}
+
+// A field of `object` of `size` bytes at `at`, in its byte order.
+std::uint64_t field(const std::vector<unsigned char>& object, std::size_t at, std::size_t size)
+{
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        value |= std::uint64_t{object[at + i]} << 8 * (object[5] == 2 ? size - 1 - i : i);
+    return value;
+}
+
+// The offset, size and link of the section named `name`, or zeros.
+struct Found {
+    std::uint64_t offset = 0, size = 0, info = 0;
+};
+Found section_named(const std::vector<unsigned char>& object, const std::string& name)
+{
+    const bool wide = object[4] == 2;
+    const std::size_t word = wide ? 8 : 4, header = wide ? 64 : 40;
+    const std::uint64_t headers = field(object, wide ? 40 : 32, word);
+    const std::uint64_t count = field(object, wide ? 60 : 48, 2);
+    const std::uint64_t names_index = field(object, wide ? 62 : 50, 2);
+    const auto at = [&](std::uint64_t i, std::size_t offset, std::size_t size) {
+        return field(object, static_cast<std::size_t>(headers + i * header) + offset, size);
+    };
+    const std::uint64_t names = at(names_index, wide ? 24 : 16, word);
+    for (std::uint64_t i = 1; i < count; ++i)
+        if (reinterpret_cast<const char*>(object.data() + names + at(i, 0, 4)) == name)
+            return {at(i, wide ? 24 : 16, word), at(i, wide ? 32 : 20, word),
+                    at(i, wide ? 44 : 28, 4)};
+    return {};
+}
+
+TEST(ElfObject, PointersRelocatedAsTheMachineDoes)
+{
+    const struct {
+        const char* name;
+        ElfTarget target;
+        const char* relocations;  // the section's name
+        std::uint32_t type;
+    } cases[] = {
+        {"x86-64", {true, false, 0, 0, 62, 0, {}, 8}, ".rela.data.rel.ro.rows", 1},
+        {"s390x, big-endian", {true, true, 0, 0, 22, 0, {}, 8}, ".rela.data.rel.ro.rows", 22},
+        {"i386, its addend in the bytes",
+         {false, false, 0, 0, 3, 0, {}, 8},
+         ".rel.data.rel.ro.rows",
+         1},
+        {"armhf, the same",
+         {false, false, 0, 0, 40, 0x05000400, {}, 8},
+         ".rel.data.rel.ro.rows",
+         2},
+        {"aarch64", {true, false, 0, 0, 183, 0, {}, 8}, ".rela.data.rel.ro.rows", 257},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(holds_pointers(c.target)) << c.name;
+        const ElfForm form{c.target, 1, false, Visibility::normal};
+        const std::size_t word = c.target.wide ? 8 : 4;
+        // The second word of "rows" points 2 bytes into "text", the first array; each array
+        // of the bytes given, zeros.
+        std::vector<ObjectArray> arrays = {{"text", 2 * word, true}, {"rows", 2 * word}};
+        arrays[1].pointers = {{word, 0, 2}};
+        const std::vector<unsigned char> object =
+            written_object(write_elf_object, arrays, form, std::string(2 * word, '\0'));
+        EXPECT_EQ(object.size(), elf_object_size(arrays, form)) << c.name;
+        const Found rows = section_named(object, ".data.rel.ro.rows");
+        const Found relocations = section_named(object, c.relocations);
+        const bool rela = c.relocations[4] == 'a';
+        // One record: where, which symbol and type, and with RELA the addend.
+        ASSERT_EQ(relocations.size, (rela ? 3 : 2) * word) << c.name;
+        EXPECT_EQ(rows.offset % word, 0u) << c.name;
+        const auto record = static_cast<std::size_t>(relocations.offset);
+        EXPECT_EQ(field(object, record, word), word) << c.name;
+        const std::uint64_t info = field(object, record + word, word);
+        EXPECT_EQ(c.target.wide ? info >> 32 : info >> 8, 1u) << c.name;  // "text"
+        EXPECT_EQ(c.target.wide ? info & 0xffffffff : info & 0xff, c.type) << c.name;
+        // The addend in the record, the bytes relocated 0; or in those bytes.
+        const std::uint64_t in_bytes =
+            field(object, static_cast<std::size_t>(rows.offset) + word, word);
+        EXPECT_EQ(rela ? field(object, record + 2 * word, word) : in_bytes, 2u) << c.name;
+        EXPECT_EQ(rela ? in_bytes : 0u, 0u) << c.name;
+        EXPECT_EQ(relocations.info, 2u) << c.name;  // the rows' section
+    }
+    // A machine whose relocations the writer does not know: MIPS.
+    EXPECT_FALSE(holds_pointers({true, true, 0, 0, 8, 0, {}, 8}));
 }
 
 TEST(ElfObject, RefusesWhatIsNoObject)
