@@ -288,7 +288,7 @@ constexpr std::string_view null_definition = R"c(
 #endif
 )c";
 
-constexpr std::string_view table_lookup = R"c(const size_t @t@_file_count = @count@;
+constexpr std::string_view table_lookup = R"c(@count@
 
 #define VORTELL_BYTE(path, i, shift) \
     (VORTELL_CAST(unsigned long, VORTELL_CAST(unsigned char, (path)[i])) << (shift))
@@ -703,11 +703,10 @@ std::size_t write_index(std::FILE* out, std::span<const TableEntry> entries, con
     const std::size_t places = index.places.size();
     if (form.rows_in_object) {
         write_template(out,
-                       "extern const @type@ vortell_@t@_index[@places@];\n"
-                       "extern const size_t vortell_@t@_lengths[];\n",
-                       {{"type", index_type(index.width)},
-                        {"t", form.table},
-                        {"places", std::to_string(places)}});
+                       "extern const @type@ vortell_@t@_index[];\n"
+                       "extern const size_t vortell_@t@_lengths[];\n"
+                       "extern const size_t vortell_@t@_mask;\n",
+                       {{"type", index_type(index.width)}, {"t", form.table}});
         return places;
     }
     write_template(
@@ -739,10 +738,16 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
         put(out, "};\n");
     }
     const std::size_t places = write_index(out, entries, form);
+    // Where the object holds the rows it holds their count and the index's mask too, so that
+    // the source is the same for any files of a folder.
     write_template(out, table_lookup,
                    {{"t", table},
-                    {"count", std::to_string(entries.size())},
-                    {"mask", std::to_string(places - 1) + "u"}});
+                    {"count", form.rows_in_object
+                                  ? ""
+                                  : "const size_t " + std::string(table) +
+                                        "_file_count = " + std::to_string(entries.size()) + ";"},
+                    {"mask", form.rows_in_object ? "vortell_" + std::string(table) + "_mask"
+                                                 : std::to_string(places - 1) + "u"}});
     // Where the files are read from disk, find reads them, and the lookups beside the table find
     // a file's place by its path.
     const bool read = form.from_disk != nullptr;
@@ -965,6 +970,10 @@ TableObjectArrays table_object_arrays(std::span<const TableEntry> entries, std::
     add(prefix + "paths", std::move(paths), true, 1);
     add(prefix + "index", integers_of(index.places, index.width, big_endian), true, index.width);
     add(prefix + "lengths", integers_of(lengths, pointer, big_endian), true, pointer);
+    const std::uint64_t count = entries.size(), mask = index.places.size() - 1;
+    add(prefix + "mask", integers_of({&mask, 1}, pointer, big_endian), true, pointer);
+    add(std::string(table) + "_file_count", integers_of({&count, 1}, pointer, big_endian), false,
+        pointer);
     // Each row: the path, the bytes (none of an empty table's row) and their size.
     std::vector<std::uint64_t> words;
     std::vector<ObjectPointer> pointers;

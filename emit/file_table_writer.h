@@ -69,9 +69,10 @@ struct TableForm {
     // into it: their length is the same for any bytes, so new bytes of the same size leave the
     // source as it was.
     bool etags_in_object = false;
-    // The table's rows, its index and the lengths of its paths are in the object too (see
-    // table_object_arrays), where the source declares them: it compiles in no time whatever
-    // the count of files, and no new bytes change it.
+    // The table's rows, its count, its index and the lengths of its paths are in the object too
+    // (see table_object_arrays), where the source declares them: it compiles in no time
+    // whatever the count of files, and the files of a folder, their bytes or their count, do
+    // not change it.
     bool rows_in_object = false;
 };
 
@@ -85,10 +86,10 @@ struct TableIndex {
 TableIndex table_index(std::span<const TableEntry> entries, std::size_t long_width);
 
 // The arrays the object holds where the rows are in it, from the `first` of its arrays on (the
-// entries' bytes come first, entry i's the ith): the paths, each with its 0; the index and the
-// paths' lengths in the machine's own integers; and `<table>_files`, pointers to those and to
-// the entries' bytes. `pointer` is the width of a pointer (and of size_t and long), `big_endian`
-// the machine's byte order.
+// entries' bytes come first, entry i's the ith): the paths, each with its 0; the index, the
+// paths' lengths, the index's mask and `<table>_file_count` in the machine's own integers; and
+// `<table>_files`, pointers to the paths and to the entries' bytes. `pointer` is the width of a
+// pointer (and of size_t and long), `big_endian` the machine's byte order.
 struct TableObjectArrays {
     std::vector<ObjectArray> arrays;
     std::vector<std::vector<unsigned char>> bytes;  // each array's

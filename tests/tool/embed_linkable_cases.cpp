@@ -132,6 +132,27 @@ INSTANTIATE_TEST_SUITE_P(
                  .status = 0,
                  .err = "",
                  .posix_only = "compiles with cc"},
+        // The files of a folder in an ELF object, their bytes and their count, change the object
+        // alone: the source compiled before links with the new object and finds each file.
+        ToolCase{.name = "FolderChangesTheObjectAlone",
+                 .command =
+                     probe +
+                     " && mkdir tree && printf abc >tree/a && vortell-embed -t t --base=tree "
+                     "--directory=tree --object=bytes.o --object-like=probe.o --header=t.h -o t.c "
+                     "&& cc -I. -c t.c -o t_c.o && cp t.c before.c && cp t.h before.h && printf "
+                     "'longer bytes' >tree/a && printf new >tree/b && vortell-embed -t t "
+                     "--base=tree --directory=tree --object=bytes.o --object-like=probe.o "
+                     "--header=t.h -o t.c && cmp t.c before.c && cmp t.h before.h && printf "
+                     "'#include <stdio.h>\\n#include \"t.h\"\\nint main(void) { const struct "
+                     "vortell_file *a = t_find(\"a\"), *b = t_find(\"b\"); printf(\"%%u %%.*s "
+                     "%%.*s\\\\n\", (unsigned)t_file_count, (int)a->size, (const char "
+                     "*)a->data, (int)b->size, (const char *)b->data); return 0; }\\n' >m.c && "
+                     "cc -I. m.c t_c.o bytes.o -o m && ./m",
+                 .out = "2 longer bytes new\n",
+                 .status = 0,
+                 .err = "",
+                 .shell_text = true,
+                 .posix_only = "compiles with cc"},
         ToolCase{.name = "ObjectLikeSectionsAndVisibility",
                  .command = probe +
                             " && printf 'logo\\tfourteen\\n' >list && "
@@ -143,9 +164,11 @@ INSTANTIATE_TEST_SUITE_P(
                  // all the table's own hidden, its integers at their width.
                  .out = "1 HIDDEN vortell_t_0\n14 PROTECTED logo\n15 HIDDEN vortell_t_paths\n"
                         "4 HIDDEN vortell_t_index\n16 HIDDEN vortell_t_lengths\n"
+                        "8 HIDDEN vortell_t_mask\n8 PROTECTED t_file_count\n"
                         "48 PROTECTED t_files\n .rodata.vortell_t_0\n .rodata.logo\n"
                         " .rodata.vortell_t_paths\n .rodata.vortell_t_index\n"
-                        " .rodata.vortell_t_lengths\n .data.rel.ro.t_files\n"
+                        " .rodata.vortell_t_lengths\n .rodata.vortell_t_mask\n"
+                        " .rodata.t_file_count\n .data.rel.ro.t_files\n"
                         " .rela.data.rel.ro.t_files\n",
                  .status = 0,
                  .err = "",
