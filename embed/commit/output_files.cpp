@@ -460,9 +460,13 @@ void remove_stale(std::span<const OutputFile> outputs, std::span<const FileState
     // without its copy or its header: the set is removed whole, or stays whole.
     if (!outputs.empty() && found[0].regular && !stale[0])
         stale.assign(stale.size(), false);
+    // The source first: one that cannot be removed keeps the rest of its set with it.
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         std::error_code error;
-        if (stale[i] && !fs::remove(path_of(outputs[i].path), error) && error)
+        if (stale[i] && !fs::remove(path_of(outputs[i].path), error) && error) {
             problems.push_back(problem("remove", outputs[i].path, error.message()));
+            if (i == 0)
+                break;
+        }
     }
 }

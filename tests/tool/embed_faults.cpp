@@ -75,7 +75,17 @@ INSTANTIATE_TEST_SUITE_P(
             "strace -f -o strace.out -e trace=rename -e inject=rename:error=EIO:when=2 "
             "vortell-embed -n logo --bytes=logo.bytes --header=logo.h -o main.c fourteen; s=$?; "
             "cmp -s main.c kept || exit 99; ls logo.* 2>/dev/null; exit $s",
-            "", 1, "vortell-embed: could not replace logo.bytes: Input/output error\n"}),
+            "", 1, "vortell-embed: could not replace logo.bytes: Input/output error\n"},
+        // A failed run's stale source that cannot be removed keeps the rest of its set with it.
+        ToolCase{"SourceCannotBeRemoved",
+                 "printf abc >in && vortell-embed -t t --object=t.obj --machine=x64 --header=t.h "
+                 "-o t.c in && mkdir old && cp t.c t.h t.obj old/ && rm in && strace -f -o "
+                 "strace.out -e trace=unlink -e inject=unlink:error=EIO:when=1 vortell-embed -t t "
+                 "--object=t.obj --machine=x64 --header=t.h -o t.c in; s=$?; for f in t.c t.h "
+                 "t.obj; do cmp -s $f old/$f || echo \"$f is not kept\"; done; exit $s",
+                 "", 1,
+                 "vortell-embed: Could not open the requested file \"in\"\nvortell-embed: "
+                 "could not remove t.c: Input/output error\n"}),
     case_name);
 
 // A file changed in place after its compressed copy was made and before its bytes are written,
