@@ -1,9 +1,11 @@
 #include "commit/input_looks.h"
 
 #include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
+#include "platform/every_core.h"
 #include "table/table_bytes.h"
 
 namespace {
@@ -46,8 +48,13 @@ InputLook look_at_input(std::string path, std::string name)
 
 std::optional<std::string> changed_since(std::span<const InputLook> looks)
 {
-    for (const InputLook& look : looks)
-        if (!same(look, look_at_input(look.path, look.name)))
-            return changed_while_read(look.name);
+    std::vector<char> changed(looks.size());
+    on_every_core(looks.size(), [&](std::size_t i) {
+        changed[i] = !same(looks[i], look_at_input(looks[i].path, looks[i].name));
+    });
+    // The first, as a look at one after another would find it.
+    for (std::size_t i = 0; i < looks.size(); ++i)
+        if (changed[i])
+            return changed_while_read(looks[i].name);
     return std::nullopt;
 }

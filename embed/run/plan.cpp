@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <system_error>
+#include <vector>
 
 #include "c_text.h"
+#include "platform/every_core.h"
 #include "platform/utf8_path.h"
 #include "platform/where.h"
 
@@ -66,13 +69,17 @@ std::optional<std::string> one_file_named_twice(const EmbedOptions& options,
     // An input is looked at from the current folder, found once.
     std::error_code unfound;
     const std::filesystem::path here = std::filesystem::current_path(unfound);
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        // Said of the first pair it is in.
-        const std::size_t other = i < inputs ? inputs : i == 0 ? 1 : 0;
-        const std::error_code error =
+    std::vector<std::error_code> errors(files.size());
+    on_every_core(files.size(), [&](std::size_t i) {
+        errors[i] =
             i < inputs && !unfound
                 ? identify_existing(text_of(here / path_of(files[i].path)).c_str(), places[i])
                 : identify(files[i].path, places[i]);
+    });
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        // Said of the first pair it is in.
+        const std::size_t other = i < inputs ? inputs : i == 0 ? 1 : 0;
+        const std::error_code& error = errors[i];
         if (error)
             return "could not tell whether " + pair(std::max(i, other), std::min(i, other)) +
                    " are one file: " + files[i].path + ": " + error.message();

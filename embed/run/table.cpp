@@ -359,6 +359,7 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
     run.copied = copy_arrays(run.form);
     if (refusal)
         return fail(plan.outputs, found, {*refusal});
+    read_small_files_ahead(run.loaded);
     for (std::size_t i = 0; i < plan.outputs.size(); ++i)
         plan.outputs[i].write = writer_of(plan.form, plan.parts[i], run);
     return finish(plan.outputs, found,

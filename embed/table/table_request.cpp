@@ -13,6 +13,7 @@
 #include "c_names.h"
 #include "c_rules.h"
 #include "c_text.h"
+#include "platform/every_core.h"
 #include "platform/utf8_path.h"
 #include "request.h"
 #include "table/file_list.h"
@@ -221,12 +222,16 @@ std::optional<std::string> size_files(std::span<const ListedFile> named,
                                       const LinkLimit& limit, LoadedTable& loaded)
 {
     loaded.held.resize(named.size());
+    // One look at each tells what it is and its size.
+    std::vector<InputLook> looks(named.size());
+    on_every_core(named.size(), [&](std::size_t i) {
+        looks[i] = look_at_input(loaded.inputs[i], named[i].file);
+    });
     std::uint64_t total = 0;
     for (std::size_t i = 0; i < named.size(); ++i) {
         const ListedFile& entry = named[i];
         const Request as_file{entry.file.c_str(), nullptr};
-        // One look tells what it is and its size.
-        InputLook look = look_at_input(loaded.inputs[i], entry.file);
+        InputLook& look = looks[i];
         std::uintmax_t size = look.regular ? look.size : 0;
         if (size != 0)
             loaded.looks.push_back(std::move(look));
@@ -287,11 +292,43 @@ std::optional<std::string> load_table(const TableRequest& request, LoadedTable& 
     return refusal;
 }
 
+void read_small_files_ahead(LoadedTable& loaded)
+{
+    constexpr std::size_t small = 65536, most = std::size_t{64} << 20;
+    loaded.ahead.assign(loaded.inputs.size(), {});
+    std::vector<const TableEntry*> chosen;
+    std::size_t total = 0;
+    for (const TableEntry& entry : loaded.entries)
+        if (entry.size != 0 && entry.size <= small && !loaded.held[entry.file].bytes &&
+            total + entry.size <= most) {
+            total += entry.size;
+            chosen.push_back(&entry);
+        }
+    on_every_core(chosen.size(), [&](std::size_t k) {
+        const TableEntry& entry = *chosen[k];
+        ReadAhead& ahead = loaded.ahead[entry.file];
+        ahead.bytes.resize(entry.size);
+        const ReadBytes read = read_settled(loaded.inputs[entry.file], loaded.names[entry.file],
+                                            entry.size, ahead.problem);
+        std::size_t got = 0;
+        while (const std::size_t piece = read(std::span(ahead.bytes).subspan(got)))
+            got += piece;
+        ahead.bytes.resize(got);
+        ahead.read = true;
+    });
+}
+
 ReadBytes entry_bytes(const LoadedTable& loaded, const TableEntry& entry,
                       std::optional<std::string>& problem)
 {
     const FileBytes& held = loaded.held[entry.file];
     if (held.bytes)
         return read_from({held.bytes.get(), held.length});
+    if (entry.file < loaded.ahead.size() && loaded.ahead[entry.file].read) {
+        const ReadAhead& ahead = loaded.ahead[entry.file];
+        if (ahead.problem && !problem)
+            problem = ahead.problem;
+        return read_from(ahead.bytes);
+    }
     return read_settled(loaded.inputs[entry.file], loaded.names[entry.file], entry.size, problem);
 }

@@ -27,6 +27,13 @@ struct TableRequest {
 };
 
 // The files settled, and their entries, sorted by path.
+// A small file's bytes, read ahead as read_settled reads them, and what stopped them.
+struct ReadAhead {
+    bool read = false;
+    std::vector<unsigned char> bytes;
+    std::optional<std::string> problem;
+};
+
 struct LoadedTable {
     std::vector<std::string> inputs;  // the files read: from the root, .. taken away as the
                                       // table's paths take it away; in the order named
@@ -39,6 +46,8 @@ struct LoadedTable {
     std::set<std::string> folders;    // the folders of `read`
     std::vector<InputLook> looks;     // the list, each folder walked and each file that tells
                                       // its size, as they were before they were read
+    std::vector<ReadAhead> ahead;     // in the order named: small files read before the
+                                      // outputs are written (see read_small_files_ahead)
 };
 
 // Settles every file of the request in `loaded`, or says why not: a list, file or folder that
@@ -46,7 +55,12 @@ struct LoadedTable {
 // cannot take or that two files give. The inputs it names are in `loaded` even then.
 std::optional<std::string> load_table(const TableRequest& request, LoadedTable& loaded);
 
-// What gives the bytes of `entry`, read in pieces as they were settled; `problem` says why
-// they could not all be read so (see read_settled).
+// Reads each small file of the table whole, as it was settled, on every core, up to 64 MiB in
+// all: a table of many small files is read in the time of a few, where one after another waits
+// on the system for each. What stopped a read is said when its bytes are asked for.
+void read_small_files_ahead(LoadedTable& loaded);
+
+// What gives the bytes of `entry`, read in pieces as they were settled, or as they were read
+// ahead; `problem` says why they could not all be read so (see read_settled).
 ReadBytes entry_bytes(const LoadedTable& loaded, const TableEntry& entry,
                       std::optional<std::string>& problem);

@@ -1,0 +1,44 @@
+#include "platform/every_core.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+void on_every_core(std::size_t count, const std::function<void(std::size_t)>& job)
+{
+    // Below this, starting the threads takes longer than the parts.
+    constexpr std::size_t worth_a_thread = 256;
+    const std::size_t threads = std::min<std::size_t>(
+        count / worth_a_thread + 1, std::max(1U, std::thread::hardware_concurrency()));
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failing;
+    const auto work = [&] {
+        for (std::size_t i; (i = next++) < count;) {
+            try {
+                job(i);
+            } catch (...) {
+                const std::lock_guard<std::mutex> hold(failing);
+                if (!failure)
+                    failure = std::current_exception();
+                next = count;
+            }
+        }
+    };
+    // A thread the system cannot start leaves its parts to the others.
+    std::vector<std::thread> others;
+    try {
+        for (std::size_t t = 1; t < threads; ++t)
+            others.emplace_back(work);
+    } catch (const std::system_error&) {
+    }
+    work();
+    for (std::thread& thread : others)
+        thread.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
