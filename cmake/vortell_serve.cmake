@@ -21,6 +21,10 @@ A cross build finds the libraries by their CMake packages alone, never the build
 ``pkg-config`` files.
 #]=======================================================================]
 
+# The function keeps the policies it was written for, whatever the calling project's.
+cmake_policy(PUSH)
+cmake_policy(VERSION 3.21...3.28)
+
 # The adapters' targets, over the folder `include` that holds vortell/; `kind` IMPORTED for the
 # installed package, where a target is the directory's, or empty for a source tree, where it is
 # the whole build's.
@@ -75,3 +79,5 @@ function(_vortell_serve_adapters include kind)
     set(vortell_${adapter}_FOUND TRUE PARENT_SCOPE)
   endforeach()
 endfunction()
+
+cmake_policy(POP)
