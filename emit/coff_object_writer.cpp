@@ -1,5 +1,6 @@
 #include "coff_object_writer.h"
 
+#include <algorithm>
 #include <bit>
 #include <memory>
 #include <string>
@@ -15,6 +16,9 @@ constexpr std::uint64_t symbol_size = 18;
 
 constexpr std::uint32_t initialized_data = 0x00000040;
 constexpr std::uint32_t readable = 0x40000000;
+constexpr std::uint32_t relocations_overflow = 0x01000000;  // IMAGE_SCN_LNK_NRELOC_OVFL
+constexpr std::uint64_t relocation_size = 10;
+constexpr std::uint64_t most_relocations = 0xffff;  // in the section header's own field
 constexpr std::uint8_t external = 2;
 constexpr std::uint8_t static_class = 3;
 constexpr std::int16_t absolute_section = -1;
@@ -40,20 +44,39 @@ std::uint64_t rounded_up(std::uint64_t offset, std::size_t align)
     return (offset + align - 1) / align * align;
 }
 
-// Where each array starts in the section, at a multiple of the alignment, and where it ends.
+// A pointer's width, and its relocation's type (IMAGE_REL_AMD64_ADDR64, _I386_DIR32,
+// _ARM64_ADDR64), which takes the addend from the bytes relocated.
+std::size_t pointer_width(Machine machine)
+{
+    return machine == Machine::x86 ? 4 : 8;
+}
+std::uint16_t pointer_relocation(Machine machine)
+{
+    return machine == Machine::x64 ? 0x0001 : machine == Machine::x86 ? 0x0006 : 0x000e;
+}
+
+// Where each array starts in the section, at a multiple of the alignment (and of its own, and
+// of a pointer's where it holds pointers), where they end, the section's alignment, and the
+// count of relocations, with the record that holds their count where the header cannot.
 struct Layout {
     std::vector<std::uint64_t> starts;
-    std::uint64_t size = 0;
+    std::uint64_t size = 0, align = 1, relocations = 0, records = 0;
 };
 
 Layout laid_out(std::span<const ObjectArray> arrays, const ObjectForm& form)
 {
     Layout layout;
+    layout.align = form.align;
     for (const ObjectArray& array : arrays) {
-        layout.size = rounded_up(layout.size, form.align);
+        const std::uint64_t align = std::max<std::uint64_t>(
+            {form.align, array.align, array.pointers.empty() ? 1 : pointer_width(form.machine)});
+        layout.align = std::max(layout.align, align);
+        layout.size = rounded_up(layout.size, static_cast<std::size_t>(align));
         layout.starts.push_back(layout.size);
         layout.size += stored_size(array, form.nul);
+        layout.relocations += array.pointers.size();
     }
+    layout.records = layout.relocations + (layout.relocations > most_relocations ? 1 : 0);
     return layout;
 }
 
@@ -101,8 +124,9 @@ std::optional<std::uint64_t> object_size(std::span<const ObjectArray> arrays,
         if (const std::string name = symbol_name(array.name, form.machine); name.size() > 8)
             strings += name.size() + 1;
     const std::uint64_t symbols = arrays.size() + (form.machine == Machine::x86 ? 1 : 0);
-    const std::uint64_t size = file_header_size + section_header_size +
-                               laid_out(arrays, form).size + symbols * symbol_size + strings;
+    const Layout layout = laid_out(arrays, form);
+    const std::uint64_t size = file_header_size + section_header_size + layout.size +
+                               layout.records * relocation_size + symbols * symbol_size + strings;
     if (size > UINT32_MAX)
         return std::nullopt;
     return size;
@@ -117,6 +141,7 @@ void write_coff_object(const std::function<void(std::span<const unsigned char>)>
     const std::uint64_t data_size = layout.size;
     Record symbols;
     std::string strings;
+    const std::uint64_t first_symbol = form.machine == Machine::x86 ? 1 : 0;
     if (form.machine == Machine::x86)
         add_symbol(symbols, strings, "@feat.00", 1, absolute_section, static_class);
     for (std::size_t i = 0; i < arrays.size(); ++i)
@@ -125,9 +150,10 @@ void write_coff_object(const std::function<void(std::span<const unsigned char>)>
 
     Record headers;
     headers.add(static_cast<std::uint16_t>(form.machine), 2);
-    headers.add(1, 2);                    // one section
-    headers.add(0, 4);                    // no time, so that a build is reproducible
-    headers.add(data_at + data_size, 4);  // the symbols follow the data
+    headers.add(1, 2);  // one section
+    headers.add(0, 4);  // no time, so that a build is reproducible
+    // The symbols follow the data and its relocations.
+    headers.add(data_at + data_size + layout.records * relocation_size, 4);
     headers.add(symbols.bytes.size() / symbol_size, 4);
     headers.add(0, 2);  // no optional header: an object
     headers.add(0, 2);
@@ -136,17 +162,43 @@ void write_coff_object(const std::function<void(std::span<const unsigned char>)>
     headers.add(0, 4);
     headers.add(data_size, 4);
     headers.add(data_size == 0 ? 0 : data_at, 4);
-    headers.add(0, 4);  // no relocations
+    headers.add(layout.records == 0 ? 0 : data_at + data_size, 4);
     headers.add(0, 4);  // no line numbers
-    headers.add(0, 2);
+    headers.add(std::min(layout.records, most_relocations), 2);
     headers.add(0, 2);
     // IMAGE_SCN_ALIGN_<n>BYTES is log2(n) + 1 in bits 20 to 23.
-    const auto align_bits = static_cast<std::uint32_t>(std::countr_zero(form.align) + 1) << 20;
-    headers.add(initialized_data | readable | align_bits, 4);
+    const auto align_bits = static_cast<std::uint32_t>(std::countr_zero(layout.align) + 1) << 20;
+    headers.add(initialized_data | readable | align_bits |
+                    (layout.records > most_relocations ? relocations_overflow : 0),
+                4);
     put(headers.bytes);
 
     std::uint64_t at = 0;
-    put_arrays(put, arrays, layout.starts, form.nul, bytes, at);
+    const std::size_t width = pointer_width(form.machine);
+    std::vector<unsigned char> held;
+    put_arrays(
+        put, arrays, layout.starts, form.nul,
+        [&](std::size_t i) {
+            return arrays[i].pointers.empty()
+                       ? bytes(i)
+                       : with_addends(arrays[i], bytes(i), width, false, held);
+        },
+        at);
+    // Each pointer a relocation of the symbol of the array it points into; more than the header
+    // holds are counted, themselves with, by a first record.
+    Record relocations;
+    if (layout.records > most_relocations) {
+        relocations.add(layout.records, 4);
+        relocations.add(0, 4);
+        relocations.add(0, 2);
+    }
+    for (std::size_t i = 0; i < arrays.size(); ++i)
+        for (const ObjectPointer& pointer : arrays[i].pointers) {
+            relocations.add(layout.starts[i] + pointer.at, 4);
+            relocations.add(first_symbol + pointer.to, 4);
+            relocations.add(pointer_relocation(form.machine), 2);
+        }
+    put(relocations.bytes);
     put(symbols.bytes);
     Record table;
     table.add(4 + strings.size(), 4);

@@ -1,6 +1,7 @@
 // The object form, for compilers with MSVC's front end (cl, clang-cl), which have no .incbin: a
 // COFF object that holds the bytes of each array in one read-only data section, written as a
-// linker reads it, so that nothing compiles the bytes. The sizes and the table stay in C.
+// linker reads it, so that nothing compiles the bytes; with a table's rows, each of their
+// pointers relocated.
 #pragma once
 
 #include <cstddef>
@@ -35,8 +36,9 @@ std::optional<std::uint64_t> object_size(std::span<const ObjectArray> arrays,
 // arrays[i], starting at a multiple of the alignment, then a 0 with `nul` or where an array has
 // no bytes, since C takes no array of size 0. Each array is an external symbol, with the
 // leading _ of x86's C names; x86's objects also say that they are safe for SafeSEH
-// (@feat.00), which its linker asks of every object under /safeseh. Call only where
-// object_size gives a size.
+// (@feat.00), which its linker asks of every object under /safeseh. An array's pointers
+// (ObjectArray::pointers) are relocations of the machine's pointer, their addends in its bytes.
+// Call only where object_size gives a size.
 void write_coff_object(const std::function<void(std::span<const unsigned char>)>& put,
                        std::span<const ObjectArray> arrays, const ObjectForm& form,
                        const std::function<ReadBytes(std::size_t)>& bytes);

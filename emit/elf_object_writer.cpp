@@ -1,7 +1,5 @@
 #include "elf_object_writer.h"
 
-#include "c_text.h"
-
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -417,17 +415,7 @@ void write_elf_object(const std::function<void(std::span<const unsigned char>)>&
     const auto bytes_with_addends = [&](std::size_t i) {
         if (arrays[i].pointers.empty() || relocation->addend_in_record)
             return bytes(i);
-        held.assign(arrays[i].size, 0);
-        const ReadBytes read = bytes(i);
-        for (std::size_t got = 0, piece; (piece = read({held.data() + got, held.size() - got}));)
-            got += piece;
-        for (const ObjectPointer& pointer : arrays[i].pointers) {
-            const std::vector<unsigned char> addend =
-                integers_of({&pointer.addend, 1}, word, form.target.big_endian);
-            std::copy(addend.begin(), addend.end(),
-                      held.begin() + static_cast<std::ptrdiff_t>(pointer.at));
-        }
-        return read_from(held);
+        return with_addends(arrays[i], bytes(i), word, form.target.big_endian, held);
     };
     put_arrays(put, arrays, starts, form.nul, bytes_with_addends, at);
     if (!form.target.property_note.empty()) {

@@ -942,7 +942,8 @@ TableIndex table_index(std::span<const TableEntry> entries, std::size_t long_wid
 }
 
 TableObjectArrays table_object_arrays(std::span<const TableEntry> entries, std::string_view table,
-                                      std::size_t first, std::size_t pointer, bool big_endian)
+                                      std::size_t first, std::size_t pointer,
+                                      std::size_t long_width, bool big_endian)
 {
     const std::string prefix = "vortell_" + std::string(table) + "_";
     TableObjectArrays made;
@@ -965,7 +966,7 @@ TableObjectArrays table_object_arrays(std::span<const TableEntry> entries, std::
         lengths.push_back(0);
         offsets.push_back(0);
     }
-    const TableIndex index = table_index(entries, pointer);
+    const TableIndex index = table_index(entries, long_width);
     const std::size_t path_array = first;
     add(prefix + "paths", std::move(paths), true, 1);
     add(prefix + "index", integers_of(index.places, index.width, big_endian), true, index.width);

@@ -89,13 +89,14 @@ TableIndex table_index(std::span<const TableEntry> entries, std::size_t long_wid
 // entries' bytes come first, entry i's the ith): the paths, each with its 0; the index, the
 // paths' lengths, the index's mask and `<table>_file_count` in the machine's own integers; and
 // `<table>_files`, pointers to the paths and to the entries' bytes. `pointer` is the width of a
-// pointer (and of size_t and long), `big_endian` the machine's byte order.
+// pointer and of size_t, `long_width` that of long, `big_endian` the machine's byte order.
 struct TableObjectArrays {
     std::vector<ObjectArray> arrays;
     std::vector<std::vector<unsigned char>> bytes;  // each array's
 };
 TableObjectArrays table_object_arrays(std::span<const TableEntry> entries, std::string_view table,
-                                      std::size_t first, std::size_t pointer, bool big_endian);
+                                      std::size_t first, std::size_t pointer,
+                                      std::size_t long_width, bool big_endian);
 
 // The name of the array of a table's ETags in its object.
 std::string etag_text_name(std::string_view table);

@@ -1,5 +1,6 @@
 #include "object_arrays.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -38,4 +39,24 @@ std::vector<unsigned char> integers_of(std::span<const std::uint64_t> values, st
             bytes.push_back(
                 static_cast<unsigned char>(value >> (8 * (big_endian ? width - 1 - i : i))));
     return bytes;
+}
+
+ReadBytes with_addends(const ObjectArray& array, const ReadBytes& read, std::size_t width,
+                       bool big_endian, std::vector<unsigned char>& held)
+{
+    held.assign(array.size, 0);
+    for (std::size_t got = 0, piece; (piece = read({held.data() + got, held.size() - got}));)
+        got += piece;
+    for (const ObjectPointer& pointer : array.pointers) {
+        const std::vector<unsigned char> addend =
+            integers_of({&pointer.addend, 1}, width, big_endian);
+        std::copy(addend.begin(), addend.end(),
+                  held.begin() + static_cast<std::ptrdiff_t>(pointer.at));
+    }
+    return [&held, at = std::size_t{0}](std::span<unsigned char> buffer) mutable {
+        const std::size_t got = std::min(buffer.size(), held.size() - at);
+        std::copy_n(held.begin() + static_cast<std::ptrdiff_t>(at), got, buffer.begin());
+        at += got;
+        return got;
+    };
 }

@@ -30,6 +30,12 @@ struct ObjectArray {
     std::uint64_t align = 1;  // the least it starts at a multiple of: its integers' width
 };
 
+// What gives the bytes of `array` as `read` does, with the addend of each of its pointers put
+// in, `width` bytes in the byte order `big_endian` says, for the formats whose relocations take
+// the addend from the bytes relocated; the bytes are held in `held` meanwhile (a table's rows).
+ReadBytes with_addends(const ObjectArray& array, const ReadBytes& read, std::size_t width,
+                       bool big_endian, std::vector<unsigned char>& held);
+
 // `values` as an array of `width`-byte integers holds them, in the byte order that
 // `big_endian` says.
 std::vector<unsigned char> integers_of(std::span<const std::uint64_t> values, std::size_t width,

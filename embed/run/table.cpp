@@ -124,10 +124,11 @@ TableForm form_of(TableRun& run)
     if (options.from_disk)
         form.from_disk = &run.sources;
     form.etags_in_object = options.etags && options.object != nullptr && !options.from_disk;
-    // An ELF object of a machine whose pointers the writer relocates holds the rows too.
+    // A COFF object holds the rows too, and an ELF one of a machine whose pointers the writer
+    // relocates.
     form.rows_in_object = options.object != nullptr && !options.from_disk &&
-                          !run.object_format.coff && !run.object_format.macho &&
-                          holds_pointers(run.object_format.elf);
+                          !run.object_format.macho &&
+                          (run.object_format.coff || holds_pointers(run.object_format.elf));
     if (options.media_types)
         form.columns.push_back({"type", "types", "media type, for Content-Type", &run.types});
     return form;
@@ -279,9 +280,15 @@ WriteOutput writer_of(Form form, PlannedOutput part, TableRun& run)
                     arrays.push_back(
                         {etag_text_name(run.options.table), etag_text(run.form).size(), true});
                 if (run.form.rows_in_object) {
-                    const ElfTarget& target = run.object_format.elf;
-                    run.rows = table_object_arrays(entries, run.options.table, arrays.size(),
-                                                   target.wide ? 8 : 4, target.big_endian);
+                    // Windows' long is 4 bytes, wherever its pointers are 8.
+                    const std::optional<Machine>& coff = run.object_format.coff;
+                    const ElfTarget& elf = run.object_format.elf;
+                    const std::size_t pointer = coff       ? (*coff == Machine::x86 ? 4 : 8)
+                                                : elf.wide ? 8
+                                                           : 4;
+                    run.rows =
+                        table_object_arrays(entries, run.options.table, arrays.size(), pointer,
+                                            coff ? 4 : pointer, !coff && elf.big_endian);
                     arrays.insert(arrays.end(), run.rows.arrays.begin(), run.rows.arrays.end());
                 }
                 return arrays;

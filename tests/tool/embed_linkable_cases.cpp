@@ -48,12 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
             .status = 0,
             .shell_text = true},
         ToolCase{
+            // A named file's size in the source; the rows, and so the table's own arrays, in the
+            // object.
             .name = "TableSizesInTheSource",
             .command = "printf 'named\\tall\\n' >o.list && vortell-embed -t t --list=o.list "
                        "--object=t.obj --machine=arm64 -o t.c fourteen && "
                        "grep -c -e '^const size_t named_size = 256;' -e '^extern const unsigned "
                        "char vortell_t_1' t.c && od -A n -t x1 -N 2 t.obj",
-            .out = "2\n 64 aa\n",
+            .out = "1\n 64 aa\n",
             .status = 0,
             .shell_text = true},
         ToolCase{.name = "NewBytesChangeTheObjectAlone",
@@ -62,8 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                             "vortell-embed -t t --object=t.obj --machine=x64 -o t.c in && "
                             "ls -i t.c | cmp -s - before && grep -c xyz t.obj && printf wxyz >in "
                             "&& vortell-embed -t t --object=t.obj --machine=x64 -o t.c in && "
-                            "ls -i t.c | cmp -s - before || grep -c -e wxyz -e ', 4}' t.c t.obj",
-                 .out = "1\nt.c:1\nt.obj:1\n",
+                            "ls -i t.c | cmp -s - before && grep -c wxyz t.obj",
+                 // Of another size too: the sizes are in the object with the rows.
+                 .out = "1\n1\n",
                  .status = 0,
                  .shell_text = true},
         ToolCase{.name = "StaleObjectRemoved",
