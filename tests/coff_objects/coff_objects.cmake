@@ -279,3 +279,48 @@ int probe(void)
     file(REMOVE_RECURSE "${work}")
   endif()
 endforeach()
+
+# More relocations than a section header counts (65,535): a table of 33,000 files, two pointers
+# a row, counted by the first record. Linked with MinGW-w64's ld and with lld-link, each program
+# finds every path of the table under Wine.
+if(NOT SPARSE)
+  set(work "${WORK}/many_relocations")
+  file(REMOVE_RECURSE "${work}")
+  file(MAKE_DIRECTORY "${work}/web")
+  run(succeeds sh -c "cd web && seq 33000 | xargs touch && printf hello >33001"
+      WORKING_DIRECTORY "${work}")
+  run(succeeds "${EMBED}" -t t --base=web --directory=web --object=t.bytes.obj --machine=x64
+      --header=t.h -o t.c WORKING_DIRECTORY "${work}")
+  run(succeeds "${READOBJ}" --sections "${work}/t.bytes.obj")
+  if(NOT said MATCHES "RelocationCount: 65535" OR NOT said MATCHES "IMAGE_SCN_LNK_NRELOC_OVFL")
+    message(FATAL_ERROR "many_relocations: the section does not say it has more:\n${said}")
+  endif()
+  file(WRITE "${work}/finds.c" [=[
+#include <stdio.h>
+#include "t.h"
+int main(void)
+{
+    size_t i, found = 0;
+    for (i = 0; i < t_file_count; ++i)
+        found += t_find(t_files[i].path) == &t_files[i] && t_files[i].data != NULL;
+    printf("%u of %u, %.5s\n", (unsigned)found, (unsigned)t_file_count,
+           (const char *)t_find("33001")->data);
+    return 0;
+}
+]=])
+  run(succeeds "${MINGW_GCC}" -Wall -Wextra -Werror -I. -o finds-mingw.exe finds.c t.c
+      t.bytes.obj WORKING_DIRECTORY "${work}")
+  run(succeeds "${CLANG_CL}" --target=x86_64-pc-windows-msvc ${flags} -- t.c finds.c
+      "${SOURCE_DIR}/start.c" WORKING_DIRECTORY "${work}")
+  run(succeeds "${LLD_LINK}" /nologo /nodefaultlib /entry:mainCRTStartup /subsystem:console
+      /out:finds-msvc.exe finds.obj t.obj start.obj t.bytes.obj
+      "${MINGW}/lib/libmsvcrt.a" "${MINGW}/lib/libkernel32.a" WORKING_DIRECTORY "${work}")
+  foreach(program IN ITEMS finds-mingw.exe finds-msvc.exe)
+    execute_process(COMMAND "${WINE}" ${program} WORKING_DIRECTORY "${work}"
+                    OUTPUT_VARIABLE out ERROR_VARIABLE ignored RESULT_VARIABLE status)
+    string(REPLACE "\r\n" "\n" out "${out}")
+    if(NOT status EQUAL 0 OR NOT out STREQUAL "33001 of 33001, hello\n")
+      message(FATAL_ERROR "many_relocations: ${program} (${status}) printed\n${out}")
+    endif()
+  endforeach()
+endif()
