@@ -81,7 +81,10 @@ WriteOutput object_writer(const EmbedOptions& options, const ObjectFormat& forma
                 " can");
         std::optional<std::string> problem;
         Digest written = new_digest();
+        // An empty piece (an object without relocations has none of them) is no write.
         const auto put = [&](std::span<const unsigned char> piece) {
+            if (piece.empty())
+                return;
             add_bytes(written, piece);
             std::fwrite(piece.data(), 1, piece.size(), out);
         };
