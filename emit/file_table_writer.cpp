@@ -694,32 +694,31 @@ const char* index_type(std::size_t width)
     return width == 1 ? "unsigned char" : width == 2 ? "unsigned short" : "unsigned long";
 }
 
-// Writes the table's index, and the length of each path, which its lookup reads; where the rows
-// are in the object, declares them. Returns the count of places.
+// Writes the table's index, and the length of each path, which its lookup reads, and returns the
+// count of places; where the rows are in the object, declares them and returns 0.
 std::size_t write_index(std::FILE* out, std::span<const TableEntry> entries, const TableForm& form)
 {
     // Any width of long: only the type is written here.
-    const TableIndex index = table_index(entries, sizeof(long));
-    const std::size_t places = index.places.size();
+    const char* type = index_type(index_width(entries.size(), sizeof(long)));
     if (form.rows_in_object) {
         write_template(out,
                        "extern const @type@ vortell_@t@_index[];\n"
                        "extern const size_t vortell_@t@_lengths[];\n"
                        "extern const size_t vortell_@t@_mask;\n",
-                       {{"type", index_type(index.width)}, {"t", form.table}});
-        return places;
+                       {{"type", type}, {"t", form.table}});
+        return 0;
     }
-    write_template(
-        out, "\nstatic const @type@ vortell_@t@_index[@places@] = {",
-        {{"type", index_type(index.width)}, {"t", form.table}, {"places", std::to_string(places)}});
-    for (std::size_t i = 0; i < places; ++i)
+    const std::vector<std::uint64_t> places = index_places(entries);
+    write_template(out, "\nstatic const @type@ vortell_@t@_index[@places@] = {",
+                   {{"type", type}, {"t", form.table}, {"places", std::to_string(places.size())}});
+    for (std::size_t i = 0; i < places.size(); ++i)
         std::fprintf(out, "%s%llu,", i % 16 == 0 ? "\n    " : " ",
-                     static_cast<unsigned long long>(index.places[i]));
+                     static_cast<unsigned long long>(places[i]));
     write_template(out, "\n};\nstatic const size_t vortell_@t@_lengths[] = {", {{"t", form.table}});
     for (std::size_t i = 0; i < entries.size(); ++i)
         std::fprintf(out, "%s%zu,", i % 16 == 0 ? "\n    " : " ", entries[i].path.size());
     put(out, entries.empty() ? "\n    0\n};\n" : "\n};\n");
-    return places;
+    return places.size();
 }
 
 // The table itself and its lookup; the arrays are defined before it.
@@ -924,21 +923,24 @@ void write_table_object_source(std::FILE* out, std::span<const TableEntry> entri
     put(out, c_closing);
 }
 
-TableIndex table_index(std::span<const TableEntry> entries, std::size_t long_width)
+std::vector<std::uint64_t> index_places(std::span<const TableEntry> entries)
 {
     std::size_t count = 1;
     while (count < 2 * entries.size())
         count *= 2;
-    TableIndex index{std::vector<std::uint64_t>(count, 0), 0};
+    std::vector<std::uint64_t> places(count, 0);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         std::size_t place = path_hash(entries[i].path) & (count - 1);
-        while (index.places[place] != 0)
+        while (places[place] != 0)
             place = (place + 1) & (count - 1);
-        index.places[place] = i + 1;
+        places[place] = i + 1;
     }
-    // The smallest type that holds each index, so that more of them stay near at hand.
-    index.width = entries.size() < 255 ? 1 : entries.size() < 65535 ? 2 : long_width;
-    return index;
+    return places;
+}
+
+std::size_t index_width(std::size_t files, std::size_t long_width)
+{
+    return files < 255 ? 1 : files < 65535 ? 2 : long_width;
 }
 
 TableObjectArrays table_object_arrays(std::span<const TableEntry> entries, std::string_view table,
@@ -966,12 +968,12 @@ TableObjectArrays table_object_arrays(std::span<const TableEntry> entries, std::
         lengths.push_back(0);
         offsets.push_back(0);
     }
-    const TableIndex index = table_index(entries, long_width);
-    const std::size_t path_array = first;
+    const std::vector<std::uint64_t> places = index_places(entries);
+    const std::size_t width = index_width(entries.size(), long_width);
     add(prefix + "paths", std::move(paths), true, 1);
-    add(prefix + "index", integers_of(index.places, index.width, big_endian), true, index.width);
+    add(prefix + "index", integers_of(places, width, big_endian), true, width);
     add(prefix + "lengths", integers_of(lengths, pointer, big_endian), true, pointer);
-    const std::uint64_t count = entries.size(), mask = index.places.size() - 1;
+    const std::uint64_t count = entries.size(), mask = places.size() - 1;
     add(prefix + "mask", integers_of({&mask, 1}, pointer, big_endian), true, pointer);
     add(std::string(table) + "_file_count", integers_of({&count, 1}, pointer, big_endian), false,
         pointer);
@@ -980,13 +982,12 @@ TableObjectArrays table_object_arrays(std::span<const TableEntry> entries, std::
     std::vector<ObjectPointer> pointers;
     for (std::size_t i = 0; i < offsets.size(); ++i) {
         const std::uint64_t row = 3 * i * pointer;
-        pointers.push_back({row, path_array, offsets[i]});
+        pointers.push_back({row, first, offsets[i]});
         if (i < entries.size())
             pointers.push_back({row + pointer, i, 0});
         words.insert(words.end(), {0, 0, i < entries.size() ? entries[i].size : 0});
     }
     add(std::string(table) + "_files", integers_of(words, pointer, big_endian), false, pointer);
-    made.arrays.back().near = false;
     made.arrays.back().pointers = std::move(pointers);
     return made;
 }

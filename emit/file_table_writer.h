@@ -78,12 +78,12 @@ struct TableForm {
 
 // The index of a table of `entries`: at least twice as many places as files, a power of two,
 // each file's index and 1 at the place its path's hash points to, or at the first free place
-// after it; and the width in bytes of the type that holds each (1, 2, or that of long).
-struct TableIndex {
-    std::vector<std::uint64_t> places;
-    std::size_t width;
-};
-TableIndex table_index(std::span<const TableEntry> entries, std::size_t long_width);
+// after it.
+std::vector<std::uint64_t> index_places(std::span<const TableEntry> entries);
+
+// The width in bytes of the type that holds each place of the index of `files` files: the
+// smallest, so that more of them stay near at hand (1, 2, or `long_width`, that of long).
+std::size_t index_width(std::size_t files, std::size_t long_width);
 
 // The arrays the object holds where the rows are in it, from the `first` of its arrays on (the
 // entries' bytes come first, entry i's the ith): the paths, each with its 0; the index, the

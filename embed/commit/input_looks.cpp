@@ -49,7 +49,7 @@ InputLook look_at_input(std::string path, std::string name)
 std::optional<std::string> changed_since(std::span<const InputLook> looks)
 {
     std::vector<char> changed(looks.size());
-    on_every_core(looks.size(), [&](std::size_t i) {
+    on_every_core(looks.size(), few_calls_a_thread, [&](std::size_t i) {
         changed[i] = !same(looks[i], look_at_input(looks[i].path, looks[i].name));
     });
     // The first, as a look at one after another would find it.

@@ -1,14 +1,12 @@
 #include "copies/table_copies.h"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
-#include <new>
 #include <set>
-#include <thread>
 
 #include "copies/compression.h"
 #include "copies/copies_cache.h"
+#include "platform/every_core.h"
 #include "platform/own_folder.h"
 #include "platform/utf8_path.h"
 #include "table/table_bytes.h"
@@ -38,52 +36,34 @@ std::optional<std::string> compress_entries(const LoadedTable& loaded,
     std::stable_sort(jobs.begin(), jobs.end(), [&](const Job& a, const Job& b) {
         return loaded.entries[a.entry].size > loaded.entries[b.entry].size;
     });
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> out_of_memory{false};
-    const auto work = [&] {
-        for (std::size_t j; !out_of_memory && (j = next++) < jobs.size();) {
-            Job& job = jobs[j];
-            const TableEntry& entry = loaded.entries[job.entry];
-            std::vector<unsigned char>& copy = made[job.way].copies[job.entry];
-            std::string& digest = made[job.way].digests[job.entry];
-            try {
-                const auto digest_into = [&](std::string& into) {
-                    return with_digest(entry_bytes(loaded, entry, job.unread), entry.size,
-                                       [&into](const std::string& sha) { into = sha; });
-                };
-                std::string kept;  // the digest of the bytes as they were looked up in the cache
-                if (cache != nullptr) {
-                    read_to_the_end(digest_into(kept));
-                    job.cached = cached_name(kept, ways[job.way], margin);
-                    if (job.unread || read_cached(path_of(cache), job.cached, copy)) {
-                        digest = kept;
-                        continue;
-                    }
-                }
-                // The digest of the bytes compressed, all read, however soon the copy is
-                // given up.
-                const ReadBytes read = digest_into(digest);
-                ways[job.way].way->compress(read, entry.size, ways[job.way].level,
-                                            most_for(entry.size, margin), copy);
-                read_to_the_end(read);
-                // Bytes that changed since they were looked up are not kept under that name.
-                if (cache != nullptr && !job.unread && digest == kept)
-                    keep_cached(path_of(cache), job.cached, copy);
-            } catch (const std::bad_alloc&) {
-                out_of_memory = true;
+    // Memory that runs out stops the copies not yet begun, and the run with them.
+    on_every_core(jobs.size(), 1, [&](std::size_t j) {
+        Job& job = jobs[j];
+        const TableEntry& entry = loaded.entries[job.entry];
+        std::vector<unsigned char>& copy = made[job.way].copies[job.entry];
+        std::string& digest = made[job.way].digests[job.entry];
+        const auto digest_into = [&](std::string& into) {
+            return with_digest(entry_bytes(loaded, entry, job.unread), entry.size,
+                               [&into](const std::string& sha) { into = sha; });
+        };
+        std::string kept;  // the digest of the bytes as they were looked up in the cache
+        if (cache != nullptr) {
+            read_to_the_end(digest_into(kept));
+            job.cached = cached_name(kept, ways[job.way], margin);
+            if (job.unread || read_cached(path_of(cache), job.cached, copy)) {
+                digest = kept;
+                return;
             }
         }
-    };
-    const std::size_t threads =
-        std::min<std::size_t>(jobs.size(), std::max(1U, std::thread::hardware_concurrency()));
-    std::vector<std::thread> others;
-    for (std::size_t t = 1; t < threads; ++t)
-        others.emplace_back(work);
-    work();
-    for (std::thread& thread : others)
-        thread.join();
-    if (out_of_memory)
-        throw std::bad_alloc();
+        // The digest of the bytes compressed, all read, however soon the copy is given up.
+        const ReadBytes read = digest_into(digest);
+        ways[job.way].way->compress(read, entry.size, ways[job.way].level,
+                                    most_for(entry.size, margin), copy);
+        read_to_the_end(read);
+        // Bytes that changed since they were looked up are not kept under that name.
+        if (cache != nullptr && !job.unread && digest == kept)
+            keep_cached(path_of(cache), job.cached, copy);
+    });
     if (cache != nullptr) {
         std::set<std::string> kept;
         for (const Job& job : jobs)

@@ -8,12 +8,11 @@
 #include <thread>
 #include <vector>
 
-void on_every_core(std::size_t count, const std::function<void(std::size_t)>& job)
+void on_every_core(std::size_t count, std::size_t a_thread,
+                   const std::function<void(std::size_t)>& job)
 {
-    // Below this, starting the threads takes longer than the parts.
-    constexpr std::size_t worth_a_thread = 256;
     const std::size_t threads = std::min<std::size_t>(
-        count / worth_a_thread + 1, std::max(1U, std::thread::hardware_concurrency()));
+        (count + a_thread - 1) / a_thread, std::max(1U, std::thread::hardware_concurrency()));
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
     std::mutex failing;

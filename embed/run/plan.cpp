@@ -70,7 +70,7 @@ std::optional<std::string> one_file_named_twice(const EmbedOptions& options,
     std::error_code unfound;
     const std::filesystem::path here = std::filesystem::current_path(unfound);
     std::vector<std::error_code> errors(files.size());
-    on_every_core(files.size(), [&](std::size_t i) {
+    on_every_core(files.size(), few_calls_a_thread, [&](std::size_t i) {
         errors[i] =
             i < inputs && !unfound
                 ? identify_existing(text_of(here / path_of(files[i].path)).c_str(), places[i])

@@ -224,7 +224,7 @@ std::optional<std::string> size_files(std::span<const ListedFile> named,
     loaded.held.resize(named.size());
     // One look at each tells what it is and its size.
     std::vector<InputLook> looks(named.size());
-    on_every_core(named.size(), [&](std::size_t i) {
+    on_every_core(named.size(), few_calls_a_thread, [&](std::size_t i) {
         looks[i] = look_at_input(loaded.inputs[i], named[i].file);
     });
     std::uint64_t total = 0;
@@ -304,7 +304,7 @@ void read_small_files_ahead(LoadedTable& loaded)
             total += entry.size;
             chosen.push_back(&entry);
         }
-    on_every_core(chosen.size(), [&](std::size_t k) {
+    on_every_core(chosen.size(), few_calls_a_thread, [&](std::size_t k) {
         const TableEntry& entry = *chosen[k];
         ReadAhead& ahead = loaded.ahead[entry.file];
         ahead.bytes.resize(entry.size);
