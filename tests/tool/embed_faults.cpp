@@ -4,6 +4,7 @@
 #include "tool_table.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -99,46 +100,62 @@ const std::string changed_after_its_copy =
     "printf X | dd of=big bs=1 seek=50 conv=notrunc status=none; wait $p; s=$?; "
     "cat err >&2; ls t.* 2>/dev/null; exit $s";
 
-// A table's file is read in pieces as the outputs are written, held to the size it had when the
-// table was settled: one that ends early, or cannot be read, fails the run and leaves nothing.
-// (A file that grows is found by the read after its last byte, which gives one more.)
-INSTANTIATE_TEST_SUITE_P(
-    EmbedTableReads, Fault,
-    testing::Values(
-        ToolCase{"EndsEarly",
-                 "cp max big && " INJECT(
-                     "big", "read:retval=0:when=1") "vortell-embed -t t --bytes=t.bin -o t.c big; "
-                                                    "s=$?; ls t.* 2>/dev/null; exit $s",
-                 "", 1, "vortell-embed: \"big\" changed while it was read; build again\n"},
-        ToolCase{"GrowsWhileRead",
-                 "cp max big && " INJECT(
-                     "big", "read:retval=1:when=2") "vortell-embed -t t -o t.c big; s=$?; ls t.* "
-                                                    "2>/dev/null; exit $s",
-                 "", 1, "vortell-embed: \"big\" changed while it was read; build again\n"},
-        ToolCase{"ChangedAfterItsCopy", changed_after_its_copy, "", 1,
-                 "vortell-embed: \"big\" changed while it was read; build again\n"},
-        ToolCase{"ReadFails",
-                 "cp max big && " INJECT(
-                     "big", "read:error=EIO:when=1") "vortell-embed -t t --bytes=t.bin -o t.c big; "
-                                                     "s=$?; ls t.* 2>/dev/null; exit $s",
-                 "", 1, "vortell-embed: Could not read the requested file \"big\"\n"},
-        ToolCase{"OpenFails",
-                 "cp max big && " INJECT(
-                     "big", "openat:error=EACCES:when=1") "vortell-embed -t t -o t.c big; s=$?; ls "
-                                                          "t.* 2>/dev/null; exit $s",
-                 "", 1, "vortell-embed: Could not open the requested file \"big\"\n"},
+// A table's file is read as it was settled, held to the size it had then: one that ends early,
+// grows, cannot be read, or is replaced by a FIFO fails the run and leaves nothing. Each for a
+// small file, read ahead of the outputs, and for one past 64 KiB, read in pieces as they are
+// written. (A file that grows is found by the read after its last byte, which gives one more.)
+std::vector<ToolCase> read_cases()
+{
+    const struct {
+        std::string made;  // the command that makes a file of the path after it
+        const char *ends_early, *grows, *read_fails, *open_fails, *replaced;
+    } kinds[] = {
+        {"cp max", "EndsEarly", "GrowsWhileRead", "ReadFails", "OpenFails", "ReplacedByAFifo"},
+        {"cat max max >", "LargeEndsEarly", "LargeGrowsWhileRead", "LargeReadFails",
+         "LargeOpenFails", "LargeReplacedByAFifo"},
+    };
+    const std::string changed = "vortell-embed: \"big\" changed while it was read; build again\n";
+    std::vector<ToolCase> cases;
+    for (const auto& kind : kinds) {
+        const std::string big = kind.made + " big && ";
+        const std::string outcome = "; s=$?; ls t.* 2>/dev/null; exit $s";
+        cases.push_back({kind.ends_early,
+                         big +
+                             INJECT("big", "read:retval=0:when=1") "vortell-embed -t t "
+                                                                   "--bytes=t.bin -o t.c big" +
+                             outcome,
+                         "", 1, changed});
+        cases.push_back(
+            {kind.grows,
+             big + INJECT("big", "read:retval=1:when=2") "vortell-embed -t t -o t.c big" + outcome,
+             "", 1, changed});
+        cases.push_back({kind.read_fails,
+                         big +
+                             INJECT("big", "read:error=EIO:when=1") "vortell-embed -t t "
+                                                                    "--bytes=t.bin -o t.c big" +
+                             outcome,
+                         "", 1, "vortell-embed: Could not read the requested file \"big\"\n"});
+        cases.push_back({kind.open_fails,
+                         big +
+                             INJECT("big", "openat:error=EACCES:when=1") "vortell-embed -t t -o "
+                                                                         "t.c big" +
+                             outcome,
+                         "", 1, "vortell-embed: Could not open the requested file \"big\"\n"});
         // A file of a folder walked, replaced by a FIFO while its open is held back, is never
         // waited on.
-        ToolCase{"ReplacedByAFifo",
-                 "rm -rf s && mkdir s && cp max s/a && { timeout -s KILL 20 " INJECT(
-                     "s/a",
-                     "openat:delay_enter=2000000:when=1") "vortell-embed -t t "
-                                                          "--directory=s -o t.c & } && "
-                                                          "p=$! && sleep 1 && rm s/a && mkfifo s/a "
-                                                          "&& wait $p; s=$?; ls t.c 2>/dev/null; "
-                                                          "exit $s",
-                 "", 1, "vortell-embed: \"s/a\" changed while it was read; build again\n"}),
-    case_name);
+        const std::string held_back = INJECT("s/a", "openat:delay_enter=2000000:when=1");
+        cases.push_back({kind.replaced,
+                         "rm -rf s && mkdir s && " + kind.made + " s/a && { timeout -s KILL 20 " +
+                             held_back +
+                             "vortell-embed -t t --directory=s -o t.c & } && p=$! && sleep 1 && "
+                             "rm s/a && mkfifo s/a && wait $p; s=$?; ls t.c 2>/dev/null; exit $s",
+                         "", 1, "vortell-embed: \"s/a\" changed while it was read; build again\n"});
+    }
+    cases.push_back({"ChangedAfterItsCopy", changed_after_its_copy, "", 1, changed});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EmbedTableReads, Fault, testing::ValuesIn(read_cases()), case_name);
 
 // Whether OUTPUT is INPUT must be told before anything is written: a look that fails refuses the
 // run, and is never taken for two files.
