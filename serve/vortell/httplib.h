@@ -26,20 +26,25 @@ void answer(int (*answer_of)(const Request*, Answer*), const httplib::Request& r
     asked.path = request.path.data();
     asked.path_length = request.path.size();
     // A header the request does not have is NULL; one it has twice, the two as one list.
-    std::string headers[4];
-    const char* names[4] = {"Accept-Encoding", "If-None-Match", "Range", "If-Range"};
-    const char** values[4] = {&asked.accept_encoding, &asked.if_none_match, &asked.range,
-                              &asked.if_range};
-    std::size_t* lengths[4] = {&asked.accept_encoding_length, &asked.if_none_match_length,
-                               &asked.range_length, &asked.if_range_length};
-    for (int i = 0; i < 4; ++i) {
-        const auto [first, end] = request.headers.equal_range(names[i]);
+    struct Header {
+        const char* name;
+        const char** value;
+        std::size_t* length;
+        std::string text;
+    } headers[] = {
+        {"Accept-Encoding", &asked.accept_encoding, &asked.accept_encoding_length, {}},
+        {"If-None-Match", &asked.if_none_match, &asked.if_none_match_length, {}},
+        {"Range", &asked.range, &asked.range_length, {}},
+        {"If-Range", &asked.if_range, &asked.if_range_length, {}},
+    };
+    for (Header& header : headers) {
+        const auto [first, end] = request.headers.equal_range(header.name);
         if (first == end)
             continue;
         for (auto it = first; it != end; ++it)
-            headers[i].append(it == first ? "" : ", ").append(it->second);
-        *values[i] = headers[i].data();
-        *lengths[i] = headers[i].size();
+            header.text.append(it == first ? "" : ", ").append(it->second);
+        *header.value = header.text.data();
+        *header.length = header.text.size();
     }
     Answer answer;
     answer_of(&asked, &answer);

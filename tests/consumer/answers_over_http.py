@@ -5,8 +5,9 @@ serve the tree that table is of, and checks each answer as RFC 9110 gives it: th
 coding, the ETag (the SHA-256 of what is sent, a copy's own), the range and its bytes, the
 lengths, the headers a status has; no header twice. A request with no / in front, or a method in
 lower case, is not sent: no HTTP request holds the first, and cpp-httplib answers the second 400
-itself. Then each adapter serves a table of the bare bytes, without ETags, types or copies: each
-file whole, a range of it, HEAD and a path it has not.
+itself. A header sent twice is one list to cpp-httplib's adapter. Then each adapter serves a
+table of the bare bytes, without ETags, types or copies: each file whole, a range of it, HEAD and
+a path it has not.
   answers_over_http.py <vortell source> <installed vortell> <scratch folder>
 Skipped (77) without curl, brotli or zstd, or where vortell has no adapter at all."""
 import hashlib
@@ -192,15 +193,29 @@ def check_bare(site):
     return failures
 
 
+def check_joined(site):
+    """The failures of a header sent twice, which cpp-httplib's adapter reads as one list: an
+    If-None-Match of another ETag, then one of the file's, is answered 304."""
+    _, fields, _ = fetch(site, "GET", "/index.html", {})
+    command = ["curl", "-sS", "--max-time", "10", "-o", os.path.join(work, "body"), "-w",
+               "%{http_code}", "-H", 'If-None-Match: "other"', "-H",
+               f"If-None-Match: {fields['etag'][0]}", site + "/index.html"]
+    got = subprocess.run(command, capture_output=True, text=True, check=True).stdout
+    return [] if got == "304" else [f"If-None-Match sent twice: status {got}"]
+
+
 adapters = build("adapters", os.path.join(source, "tests/consumer/adapters"))
 bare = build("bare", os.path.join(source, "tests/consumer/adapters"), "-DCOLUMNS=")
 servers = []
 if os.path.exists(os.path.join(adapters, "server_httplib")):
     example = build("example", os.path.join(source, "examples/server"))
-    servers.append(("the example server", os.path.join(example, "server"), check))
+    servers.append(("the example server", os.path.join(example, "server"),
+                    lambda site: check(site) + check_joined(site)))
 for adapter in ("httplib", "mhd"):
     if os.path.exists(os.path.join(adapters, f"server_{adapter}")):
-        servers.append((f"{adapter}", os.path.join(adapters, f"server_{adapter}"), check))
+        servers.append((f"{adapter}", os.path.join(adapters, f"server_{adapter}"),
+                        (lambda site: check(site) + check_joined(site)) if adapter == "httplib"
+                        else check))
         servers.append((f"{adapter}, a bare table", os.path.join(bare, f"server_{adapter}"),
                         check_bare))
 if not servers:
