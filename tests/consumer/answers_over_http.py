@@ -9,7 +9,8 @@ itself. A header sent twice is one list to cpp-httplib's adapter. Then each adap
 table of the bare bytes, without ETags, types or copies: each file whole, a range of it, HEAD and
 a path it has not.
   answers_over_http.py <vortell source> <installed vortell> <scratch folder>
-Skipped (77) without curl, brotli or zstd, or where vortell has no adapter at all."""
+Run by needs.sh, which looks for curl, brotli and zstd; skipped (77) where vortell has no adapter
+of one library, after checking the other, or failed under CI."""
 import hashlib
 import os
 import shutil
@@ -17,10 +18,6 @@ import subprocess
 import sys
 
 source, prefix, work = sys.argv[1:4]
-for command in ("curl", "brotli", "zstd", "gzip"):
-    if shutil.which(command) is None:
-        print(f"SKIPPED: needs {command}")
-        sys.exit(77)
 decompress = {"gzip": ["gzip", "-dc"], "br": ["brotli", "-dc"], "zstd": ["zstd", "-dcq"]}
 
 shutil.rmtree(work, ignore_errors=True)
@@ -218,9 +215,8 @@ for adapter in ("httplib", "mhd"):
                         else check))
         servers.append((f"{adapter}, a bare table", os.path.join(bare, f"server_{adapter}"),
                         check_bare))
-if not servers:
-    print("SKIPPED: vortell has no HTTP adapter here")
-    sys.exit(77)
+missing = [adapter for adapter in ("httplib", "mhd")
+           if not os.path.exists(os.path.join(adapters, f"server_{adapter}"))]
 bad = False
 for name, program, checked_by in servers:
     failures = serving(program, checked_by)
@@ -228,4 +224,10 @@ for name, program, checked_by in servers:
     for failure in failures:
         print("  " + failure)
     bad |= bool(failures)
+if not bad and missing:
+    # Passed, but for adapters it could not build: skipped, saying which, or under CI, where
+    # tests/run installs their libraries and pkg-config, failed.
+    print(f"SKIPPED: no server on {', '.join(missing)}: needs pkg-config and libcpp-httplib-dev, "
+          "libmicrohttpd-dev")
+    sys.exit(1 if os.environ.get("CI") == "true" else 77)
 sys.exit(1 if bad else 0)

@@ -23,9 +23,14 @@ def wire_pipes():
 
 
 os.makedirs(work, exist_ok=True)
+# Chromium's sandbox cannot start as root; an ordinary user keeps it. Nothing reaches past this
+# machine: no background fetches, no first-run pages.
+sandbox = ["--no-sandbox"] if hasattr(os, "geteuid") and os.geteuid() == 0 else []
 browser = subprocess.Popen(
-    ["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--remote-debugging-pipe",
-     f"--user-data-dir={os.path.join(work, 'profile')}", "about:blank"],
+    ["chromium", "--headless", *sandbox, "--disable-gpu", "--disable-quic", "--no-first-run",
+     "--disable-background-networking", "--disable-component-update", "--disable-sync",
+     "--remote-debugging-pipe", f"--user-data-dir={os.path.join(work, 'profile')}",
+     "about:blank"],
     preexec_fn=wire_pipes, close_fds=False, stdout=subprocess.DEVNULL,
     stderr=open(os.path.join(work, "chromium.log"), "wb"), env=dict(os.environ, HOME=work))
 os.close(commands_in)
@@ -103,10 +108,12 @@ def load(codings):
 
 
 failures = []
-for codings in (["gzip"], ["br"], ["zstd"], []):
-    failures += load(codings)
-browser.kill()
-browser.wait()
+try:
+    for codings in (["gzip"], ["br"], ["zstd"], []):
+        failures += load(codings)
+finally:
+    browser.kill()
+    browser.wait()
 for failure in failures:
     print(failure)
 sys.exit(1 if failures else 0)

@@ -10,6 +10,10 @@ run(succeeds sh -c "cd '${WORK}/source' && mkdir -p web/sub && cd web &&
 seq 1 20000 | sed 's/.*/f&.txt/' | xargs touch && printf 'hello\\n' >f1.txt &&
 printf 'q\\n' >\"sub/it's (1).txt\"")
 set(ENV{PATH} "${PREFIX}/bin:$ENV{PATH}")
+# The compilers named, so that Meson does not put a compile cache it finds (sccache, ccache)
+# before them, whose server would outlive the test, on a port another may hold.
+set(ENV{CC} cc)
+set(ENV{CXX} c++)
 run(succeeds meson setup "${WORK}/build" "${WORK}/source")
 run(succeeds meson compile -C "${WORK}/build")
 function(counts expected)

@@ -5,16 +5,17 @@
 # ETag; then opens the page in headless Chromium in each coding, whose own script says what
 # loaded.
 #   tests/consumer/server.sh <vortell source> <installed vortell> <scratch folder>
-# Skipped (77) without curl, chromium, python3 or the packages the site takes its files from.
+# Run by needs.sh, which looks for curl, chromium and python3; skipped (77) without the packages
+# the site takes its files from, or failed under CI, where tests/run installs them.
 set -eu
 source_dir=$1 prefix=$2 work=$3
-for command in curl chromium python3; do
-    command -v "$command" >/dev/null 2>&1 || { echo "SKIPPED: needs $command"; exit 77; }
-done
 for file in javascript/jquery/jquery.min.js javascript/bootstrap/css/bootstrap.min.css \
     fonts-font-awesome/css/font-awesome.min.css; do
-    [ -e "/usr/share/$file" ] ||
-        { echo "SKIPPED: needs libjs-jquery, libjs-bootstrap and fonts-font-awesome"; exit 77; }
+    [ -e "/usr/share/$file" ] || {
+        echo "SKIPPED: needs libjs-jquery, libjs-bootstrap and fonts-font-awesome"
+        [ "${CI:-}" != true ] || exit 1
+        exit 77
+    }
 done
 rm -rf "$work"
 mkdir -p "$work/got"

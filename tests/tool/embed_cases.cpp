@@ -8,46 +8,46 @@ namespace {
 // The companion for builds: the tool's very output, written into a file as a build wants it.
 INSTANTIATE_TEST_SUITE_P(
     Embed, Tool,
-    testing::Values(
-        ToolCase{"WholeFile", "vortell-embed -o out fourteen d && cat out", worked_decimal, 0},
-        ToolCase{"EveryByteValue", "vortell-embed -oout all h && cat out", every_byte_value("%#4x"),
-                 0},
-        ToolCase{"Range", "vortell-embed -o out fourteen h 2 5 && cat out",
-                 values(" 0x2, 0x3, 0x4"), 0},
-        ToolCase{"EndOperandLikeAnOption", "vortell-embed -o out fourteen d 12 -1 && cat out",
-                 values("  12,  13"), 0},
-        ToolCase{"LongOptionAndDashDash", "vortell-embed --output=out -- fourteen H && cat out",
-                 worked_hexadecimal, 0},
-        ToolCase{"EmptyRangeWhateverTheType", "vortell-embed -o out fourteen x 20 && cat out",
-                 empty_initializer, 0},
-        ToolCase{"ChangedOutputIsReplaced",
-                 "printf stale >out && vortell-embed -o out fourteen d && cat out", worked_decimal,
-                 0},
-        ToolCase{"UnchangedOutputKeepsItsTime",
-                 "vortell-embed -o out fourteen d && touch -t 200001010000 out && "
-                 "vortell-embed -o out fourteen d && [ out -ot fourteen ] && cat out",
-                 worked_decimal, 0},
-        ToolCase{.name = "LeavesNothingElseBeside",
-                 .command = "mkdir o && vortell-embed -o o/out fourteen d && ls -A o",
-                 .out = "out\n",
-                 .status = 0,
-                 .shell_text = true},
-        ToolCase{"Version", "vortell-embed --version", "vortell-embed " VORTELL_VERSION "\n", 0},
-        // Written whole before its first line is read: a reader that stops early is not checked
-        // here.
-        ToolCase{"Help", "vortell-embed --help >help.txt && head -n 1 help.txt",
-                 "Usage: vortell-embed [OPTION]... -o OUTPUT INPUT TYPE [START [END]]\n", 0},
-        ToolCase{.name = "HelpToAFullDisk",
-                 .command = "vortell-embed --help >/dev/full",
-                 .out = "",
-                 .status = 1,
-                 .err = "vortell-embed: could not write standard output: No space left on device\n",
-                 .posix_only = "writes to /dev/full"}),
+    CASES(ToolCase{"WholeFile", "vortell-embed -o out fourteen d && cat out", worked_decimal, 0},
+          ToolCase{"EveryByteValue", "vortell-embed -oout all h && cat out",
+                   every_byte_value("%#4x"), 0},
+          ToolCase{"Range", "vortell-embed -o out fourteen h 2 5 && cat out",
+                   values(" 0x2, 0x3, 0x4"), 0},
+          ToolCase{"EndOperandLikeAnOption", "vortell-embed -o out fourteen d 12 -1 && cat out",
+                   values("  12,  13"), 0},
+          ToolCase{"LongOptionAndDashDash", "vortell-embed --output=out -- fourteen H && cat out",
+                   worked_hexadecimal, 0},
+          ToolCase{"EmptyRangeWhateverTheType", "vortell-embed -o out fourteen x 20 && cat out",
+                   empty_initializer, 0},
+          ToolCase{"ChangedOutputIsReplaced",
+                   "printf stale >out && vortell-embed -o out fourteen d && cat out",
+                   worked_decimal, 0},
+          ToolCase{"UnchangedOutputKeepsItsTime",
+                   "vortell-embed -o out fourteen d && touch -t 200001010000 out && "
+                   "vortell-embed -o out fourteen d && [ out -ot fourteen ] && cat out",
+                   worked_decimal, 0},
+          ToolCase{.name = "LeavesNothingElseBeside",
+                   .command = "mkdir o && vortell-embed -o o/out fourteen d && ls -A o",
+                   .out = "out\n",
+                   .status = 0,
+                   .shell_text = true},
+          ToolCase{"Version", "vortell-embed --version", "vortell-embed " VORTELL_VERSION "\n", 0},
+          // Written whole before its first line is read: a reader that stops early is not checked
+          // here.
+          ToolCase{"Help", "vortell-embed --help >help.txt && head -n 1 help.txt",
+                   "Usage: vortell-embed [OPTION]... -o OUTPUT INPUT TYPE [START [END]]\n", 0},
+          ToolCase{
+              .name = "HelpToAFullDisk",
+              .command = "vortell-embed --help >/dev/full",
+              .out = "",
+              .status = 1,
+              .err = "vortell-embed: could not write standard output: No space left on device\n",
+              .posix_only = "writes to /dev/full"}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     EmbedFails, Tool,
-    testing::Values(
+    CASES(
         ToolCase{"MissingInput", LEAVES_NOTHING("vortell-embed -o out missing d"), "", 1,
                  "vortell-embed: Could not open the requested file \"missing\"\n"},
         ToolCase{"TooLarge", LEAVES_NOTHING("vortell-embed -o out over d"), "", 1,
@@ -246,20 +246,18 @@ INSTANTIATE_TEST_SUITE_P(
 // operand like any other, and a negative END is a number.
 INSTANTIATE_TEST_SUITE_P(
     EmbedOptionAmongOperands, Tool,
-    testing::Values(ToolCase{"OutputAfterTheOperands", "vortell-embed fourteen d -o", "", 1,
-                             bad_usage("options go before INPUT, not after it: -o")},
-                    ToolCase{"LongNameAfterTheOperands",
-                             "vortell-embed -o o2 fourteen h --name=blob; s=$?; "
-                             "[ -e o2 ] && echo left; exit $s",
-                             "", 1,
-                             bad_usage("options go before INPUT, not after it: --name=blob")},
-                    ToolCase{"ShortNameAsEnd", "vortell-embed -o o3 fourteen h 0 -n", "", 1,
-                             bad_usage("options go before INPUT, not after it: -n")},
-                    ToolCase{"OptionAsType", "vortell-embed -o o3 empty -n blob", "", 1,
-                             bad_usage("options go before INPUT, not after it: -n")},
-                    ToolCase{"AfterDashDashAnOperand",
-                             "vortell-embed -o out -- fourteen d 0 -n && cat out",
-                             empty_initializer, 0}),
+    CASES(ToolCase{"OutputAfterTheOperands", "vortell-embed fourteen d -o", "", 1,
+                   bad_usage("options go before INPUT, not after it: -o")},
+          ToolCase{"LongNameAfterTheOperands",
+                   "vortell-embed -o o2 fourteen h --name=blob; s=$?; "
+                   "[ -e o2 ] && echo left; exit $s",
+                   "", 1, bad_usage("options go before INPUT, not after it: --name=blob")},
+          ToolCase{"ShortNameAsEnd", "vortell-embed -o o3 fourteen h 0 -n", "", 1,
+                   bad_usage("options go before INPUT, not after it: -n")},
+          ToolCase{"OptionAsType", "vortell-embed -o o3 empty -n blob", "", 1,
+                   bad_usage("options go before INPUT, not after it: -n")},
+          ToolCase{"AfterDashDashAnOperand", "vortell-embed -o out -- fourteen d 0 -n && cat out",
+                   empty_initializer, 0}),
     case_name);
 
 // The user's files are never written over: OUTPUT, the header and INPUT must be three files,
@@ -269,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     EmbedOneFileNamedTwice, Tool,
-    testing::Values(
+    CASES(
         ToolCase{"OutputIsTheInput", INPUT_KEPT("vortell-embed -o x x h"), "", 1,
                  "vortell-embed: OUTPUT and INPUT are one file: x\n"},
         ToolCase{"OutputIsTheInputSpelledOtherwise",
@@ -320,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the names the output and the C library use, and names reserved to the compiler are refused.
 INSTANTIATE_TEST_SUITE_P(
     EmbedName, Tool,
-    testing::Values(
+    CASES(
         ToolCase{"NotAnIdentifier", "vortell-embed -n 2x -o out fourteen d", "", 1,
                  bad_usage("--name \"2x\" is not a C identifier; choose another")},
         ToolCase{
@@ -370,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
 // replaced or removed.
 INSTANTIATE_TEST_SUITE_P(
     EmbedOutputKinds, Tool,
-    testing::Values(
+    CASES(
         ToolCase{.name = "PermissionsKept",
                  .command = "printf stale >m && chmod 640 m && vortell-embed -o m fourteen d && "
                             "stat -c %a m && cmp m expected_decimal && echo same",

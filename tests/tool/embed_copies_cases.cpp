@@ -117,13 +117,13 @@ std::vector<ToolCase> copy_cases()
                         "-Wextra -Werror -c $f -o s.o || echo \"$std: $f\"; done; "
                         "for std in c++98 c++20; do c++ -x c++ -std=$std -pedantic-errors -Wall "
                         "-Wextra -Werror -c $f -o s.o || echo \"$std: $f\"; done; "
-                        "if command -v clang >/dev/null; then "
                         "clang -Weverything -Werror -c $f -o s.o || echo \"clang: $f\"; "
                         "clang++ -x c++ -std=c++20 -Weverything -Wno-c++98-compat -Werror -c $f "
-                        "-o s.o || echo \"clang++: $f\"; fi; done; echo done",
+                        "-o s.o || echo \"clang++: $f\"; done; echo done",
              .out = "done\n",
              .status = 0,
-             .posix_only = "compiles with the machine's cc"});
+             .posix_only = "compiles with the machine's cc",
+             .needs = "clang"});
         // Each request a server may be asked, answered by the table as RFC 9110 gives it, in
         // every way the build has, under the sanitizers where the compiler has them.
         if (built(ways[0]))
@@ -262,7 +262,7 @@ std::vector<ToolCase> copy_cases()
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(EmbedCopies, Tool, testing::ValuesIn(copy_cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(EmbedCopies, Tool, testing::ValuesIn(here(copy_cases())), case_name);
 
 // Each way at the level asked for, and the cache keeps a copy for its level alone; the header
 // says which columns and ways the table has, so that code written for more than one form of it
@@ -307,11 +307,11 @@ std::vector<ToolCase> level_cases()
     return {};
 }
 
-INSTANTIATE_TEST_SUITE_P(EmbedCopyLevels, Tool, testing::ValuesIn(level_cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(EmbedCopyLevels, Tool, testing::ValuesIn(here(level_cases())), case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     EmbedCopiesRefused, Tool,
-    testing::Values(
+    CASES(
         ToolCase{
             "UnknownWay", "vortell-embed -t t --compress=deflate -o t.c fourteen", "", 1,
             bad_usage("--compress takes gzip, br or zstd, each with a level after a : or not, not "

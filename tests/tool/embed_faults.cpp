@@ -12,7 +12,7 @@ namespace {
 // replaced; one that cannot be removed after a failure is said so.
 INSTANTIATE_TEST_SUITE_P(
     EmbedOutput, Fault,
-    testing::Values(
+    FAULTS(
         ToolCase{
             "ComparisonCannotRead",
             "head -c 13 fourteen >other && printf '\\014' >>other && vortell-embed -o out other d "
@@ -62,31 +62,31 @@ std::string set_as_it_was(const std::string& fault)
 
 INSTANTIATE_TEST_SUITE_P(
     EmbedSet, Fault,
-    testing::Values(
-        ToolCase{"CopyCannotBePlaced", set_as_it_was("error=EIO:when=2"), "0\n", 1,
-                 "vortell-embed: could not replace logo.bytes: Input/output error\n"},
-        ToolCase{"HeaderCannotBePlaced", set_as_it_was("error=ENOSPC:when=3"), "0\n", 1,
-                 "vortell-embed: could not replace logo.h: No space left on device\n"},
-        ToolCase{"SourceCannotBePlaced", set_as_it_was("error=EPERM:when=4"), "0\n", 1,
-                 "vortell-embed: could not replace logo.c: Operation not permitted\n"},
-        // A file of the user's named as OUTPUT by mistake is as it was, not removed.
-        ToolCase{
-            "OutputNamedByMistake",
-            "printf 'int main(void);\\n' >main.c && cp main.c kept && "
-            "strace -f -o strace.out -e trace=rename -e inject=rename:error=EIO:when=2 "
-            "vortell-embed -n logo --bytes=logo.bytes --header=logo.h -o main.c fourteen; s=$?; "
-            "cmp -s main.c kept || exit 99; ls logo.* 2>/dev/null; exit $s",
-            "", 1, "vortell-embed: could not replace logo.bytes: Input/output error\n"},
-        // A failed run's stale source that cannot be removed keeps the rest of its set with it.
-        ToolCase{"SourceCannotBeRemoved",
-                 "printf abc >in && vortell-embed -t t --object=t.obj --machine=x64 --header=t.h "
-                 "-o t.c in && mkdir old && cp t.c t.h t.obj old/ && rm in && strace -f -o "
-                 "strace.out -e trace=unlink -e inject=unlink:error=EIO:when=1 vortell-embed -t t "
-                 "--object=t.obj --machine=x64 --header=t.h -o t.c in; s=$?; for f in t.c t.h "
-                 "t.obj; do cmp -s $f old/$f || echo \"$f is not kept\"; done; exit $s",
-                 "", 1,
-                 "vortell-embed: Could not open the requested file \"in\"\nvortell-embed: "
-                 "could not remove t.c: Input/output error\n"}),
+    FAULTS(ToolCase{"CopyCannotBePlaced", set_as_it_was("error=EIO:when=2"), "0\n", 1,
+                    "vortell-embed: could not replace logo.bytes: Input/output error\n"},
+           ToolCase{"HeaderCannotBePlaced", set_as_it_was("error=ENOSPC:when=3"), "0\n", 1,
+                    "vortell-embed: could not replace logo.h: No space left on device\n"},
+           ToolCase{"SourceCannotBePlaced", set_as_it_was("error=EPERM:when=4"), "0\n", 1,
+                    "vortell-embed: could not replace logo.c: Operation not permitted\n"},
+           // A file of the user's named as OUTPUT by mistake is as it was, not removed.
+           ToolCase{
+               "OutputNamedByMistake",
+               "printf 'int main(void);\\n' >main.c && cp main.c kept && "
+               "strace -f -o strace.out -e trace=rename -e inject=rename:error=EIO:when=2 "
+               "vortell-embed -n logo --bytes=logo.bytes --header=logo.h -o main.c fourteen; s=$?; "
+               "cmp -s main.c kept || exit 99; ls logo.* 2>/dev/null; exit $s",
+               "", 1, "vortell-embed: could not replace logo.bytes: Input/output error\n"},
+           // A failed run's stale source that cannot be removed keeps the rest of its set with it.
+           ToolCase{
+               "SourceCannotBeRemoved",
+               "printf abc >in && vortell-embed -t t --object=t.obj --machine=x64 --header=t.h "
+               "-o t.c in && mkdir old && cp t.c t.h t.obj old/ && rm in && strace -f -o "
+               "strace.out -e trace=unlink -e inject=unlink:error=EIO:when=1 vortell-embed -t t "
+               "--object=t.obj --machine=x64 --header=t.h -o t.c in; s=$?; for f in t.c t.h "
+               "t.obj; do cmp -s $f old/$f || echo \"$f is not kept\"; done; exit $s",
+               "", 1,
+               "vortell-embed: Could not open the requested file \"in\"\nvortell-embed: "
+               "could not remove t.c: Input/output error\n"}),
     case_name);
 
 // A file changed in place after its compressed copy was made and before its bytes are written,
@@ -155,13 +155,14 @@ std::vector<ToolCase> read_cases()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(EmbedTableReads, Fault, testing::ValuesIn(read_cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(EmbedTableReads, Fault, testing::ValuesIn(faults(read_cases())),
+                         case_name);
 
 // Whether OUTPUT is INPUT must be told before anything is written: a look that fails refuses the
 // run, and is never taken for two files.
 INSTANTIATE_TEST_SUITE_P(
     EmbedIdentity, Fault,
-    testing::Values(
+    FAULTS(
         ToolCase{"LookAtTheInputFails",
                  "cp fourteen x && ln -s x y && " INJECT(
                      "x", "newfstatat:error=EIO:when=1") "vortell-embed -o y x h; s=$?; cmp -s x "
@@ -216,10 +217,9 @@ std::string killed_while_placing(int rename)
 
 INSTANTIATE_TEST_SUITE_P(
     EmbedKilledWhilePlacing, Fault,
-    testing::Values(ToolCase{"BeforeAnyFile", killed_while_placing(1), "old\nnew\n0\n", 0},
-                    ToolCase{"AfterTheInterimSource", killed_while_placing(2), "stopped\nnew\n0\n",
-                             0},
-                    ToolCase{"AfterTheCopy", killed_while_placing(3), "stopped\nnew\n0\n", 0}),
+    FAULTS(ToolCase{"BeforeAnyFile", killed_while_placing(1), "old\nnew\n0\n", 0},
+           ToolCase{"AfterTheInterimSource", killed_while_placing(2), "stopped\nnew\n0\n", 0},
+           ToolCase{"AfterTheCopy", killed_while_placing(3), "stopped\nnew\n0\n", 0}),
     case_name);
 
 // Runs vortell-embed with its first write held back for 5 s and sends it `signal` meanwhile. With
@@ -275,20 +275,19 @@ std::string interrupted_while_waiting(const std::string& signal)
 
 INSTANTIATE_TEST_SUITE_P(
     EmbedInterrupted, Fault,
-    testing::Values(
-        ToolCase{"TerminatedWhileWaiting", interrupted_while_waiting("TERM"),
-                 "held\n0\nkept\nsignalled\n", 0},
-        ToolCase{"InterruptedWhileWaiting", interrupted_while_waiting("INT"),
-                 "held\n0\nkept\nsignalled\n", 0},
-        ToolCase{"Terminated", interrupted("TERM", true), "0\nkept\nsignalled\n", 0},
-        ToolCase{"Interrupted", interrupted("INT", true), "0\nkept\nsignalled\n", 0},
-        ToolCase{"HungUp", interrupted("HUP", true), "0\nkept\nsignalled\n", 0},
-        ToolCase{"KilledWhileUnnamed", interrupted("KILL", false), "0\nkept\nsignalled\n", 0},
-        // A named file that a killed run leaves is cleared by the next run in the folder.
-        ToolCase{"KilledWhileNamed",
-                 interrupted("KILL", true) + "; vortell-embed -o out fourteen d && "
-                                             "ls -A | grep -c '^[.]vortell-'; true",
-                 "1\nkept\nsignalled\n0\n", 0}),
+    FAULTS(ToolCase{"TerminatedWhileWaiting", interrupted_while_waiting("TERM"),
+                    "held\n0\nkept\nsignalled\n", 0},
+           ToolCase{"InterruptedWhileWaiting", interrupted_while_waiting("INT"),
+                    "held\n0\nkept\nsignalled\n", 0},
+           ToolCase{"Terminated", interrupted("TERM", true), "0\nkept\nsignalled\n", 0},
+           ToolCase{"Interrupted", interrupted("INT", true), "0\nkept\nsignalled\n", 0},
+           ToolCase{"HungUp", interrupted("HUP", true), "0\nkept\nsignalled\n", 0},
+           ToolCase{"KilledWhileUnnamed", interrupted("KILL", false), "0\nkept\nsignalled\n", 0},
+           // A named file that a killed run leaves is cleared by the next run in the folder.
+           ToolCase{"KilledWhileNamed",
+                    interrupted("KILL", true) + "; vortell-embed -o out fourteen d && "
+                                                "ls -A | grep -c '^[.]vortell-'; true",
+                    "1\nkept\nsignalled\n0\n", 0}),
     case_name);
 
 // Many runs, each under a fault of its own (the Nth call of a set failing in the Nth run, or a
@@ -304,32 +303,32 @@ std::string fault_loop(const std::string& fault, int runs, const std::string& fo
 
 INSTANTIATE_TEST_SUITE_P(
     EmbedFaultLoop, Fault,
-    testing::Values(
-        ToolCase{.name = "FileCalls",
-                 .command = fault_loop("%file", 60),
-                 .out = "held\n",
-                 .status = 0,
-                 .unsanitized_only = "a sanitizer's own calls fail under the faults too"},
-        ToolCase{.name = "DescriptorCalls",
-                 .command = fault_loop("%desc", 60),
-                 .out = "held\n",
-                 .status = 0,
-                 .unsanitized_only = "a sanitizer's own calls fail under the faults too"},
-        ToolCase{.name = "Placing",
-                 .command = fault_loop("rename,linkat,unlink,symlink,mkdir", 30),
-                 .out = "held\n",
-                 .status = 0,
-                 .unsanitized_only = "a sanitizer's own calls fail under the faults too"},
-        ToolCase{.name = "Killed", .command = fault_loop("kill", 80), .out = "held\n", .status = 0},
-        ToolCase{.name = "ObjectFileCalls",
-                 .command = fault_loop("%file", 40, "object"),
-                 .out = "held\n",
-                 .status = 0,
-                 .unsanitized_only = "a sanitizer's own calls fail under the faults too"},
-        ToolCase{.name = "ObjectKilled",
-                 .command = fault_loop("kill", 40, "object"),
-                 .out = "held\n",
-                 .status = 0}),
+    FAULTS(ToolCase{.name = "FileCalls",
+                    .command = fault_loop("%file", 60),
+                    .out = "held\n",
+                    .status = 0,
+                    .unsanitized_only = "a sanitizer's own calls fail under the faults too"},
+           ToolCase{.name = "DescriptorCalls",
+                    .command = fault_loop("%desc", 60),
+                    .out = "held\n",
+                    .status = 0,
+                    .unsanitized_only = "a sanitizer's own calls fail under the faults too"},
+           ToolCase{.name = "Placing",
+                    .command = fault_loop("rename,linkat,unlink,symlink,mkdir", 30),
+                    .out = "held\n",
+                    .status = 0,
+                    .unsanitized_only = "a sanitizer's own calls fail under the faults too"},
+           ToolCase{
+               .name = "Killed", .command = fault_loop("kill", 80), .out = "held\n", .status = 0},
+           ToolCase{.name = "ObjectFileCalls",
+                    .command = fault_loop("%file", 40, "object"),
+                    .out = "held\n",
+                    .status = 0,
+                    .unsanitized_only = "a sanitizer's own calls fail under the faults too"},
+           ToolCase{.name = "ObjectKilled",
+                    .command = fault_loop("kill", 40, "object"),
+                    .out = "held\n",
+                    .status = 0}),
     case_name);
 
 }  // namespace

@@ -38,7 +38,7 @@ const std::string aligned_as_the_language_can =
 // vortell-embed's, and nothing else.
 INSTANTIATE_TEST_SUITE_P(
     EmbedObject, Tool,
-    testing::Values(
+    CASES(
         ToolCase{
             .name = "SizeInTheSource",
             .command =
@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The linkable form: a definition for C and C++ alike, and a header that declares it.
 INSTANTIATE_TEST_SUITE_P(
     EmbedLinkable, Tool,
-    testing::Values(
+    CASES(
         ToolCase{"Source", "vortell-embed -n logo -o logo.c fourteen d 12 && unsealed logo.c",
                  source_opening +
                      "const unsigned char logo[] =\n{\n      12,  13\n};\n"
@@ -337,7 +337,7 @@ const std::string endless_stream =
 // the assembler's .incbin; the source names the copy by an absolute path, whatever it holds.
 INSTANTIATE_TEST_SUITE_P(
     EmbedLinkableAnySize, Tool,
-    testing::Values(
+    CASES(
         ToolCase{
             .name = "OverTheToolsLimit",
             .command = "vortell-embed -n big --bytes=big.bin --header=big.h -o big.c over && " +

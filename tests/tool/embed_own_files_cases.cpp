@@ -32,44 +32,43 @@ ToolCase users_folder_of_links(const char* name, const std::string& with)
 // removed or turned into a link, and in its own folder only its links are touched.
 INSTANTIATE_TEST_SUITE_P(
     EmbedLinksFolder, Tool,
-    testing::Values(
-        users_folder_of_links("OfTheUserIsRefused", ""),
-        users_folder_of_links("OfTheUserIsRefusedForMake", " --depfile-for-make"),
-        ToolCase{.name = "TheCurrentFolderIsRefused",
-                 .command = "vortell-embed -t site --depfile-links=. --depfile-for-make "
-                            "--depfile=site.d -o site.c fourteen; s=$?; cmp fourteen all "
-                            "2>/dev/null; ls fourteen all; exit $s",
-                 .out = "all\nfourteen\n",
-                 .status = 1,
-                 .err = "vortell-embed: could not keep the links in ." + not_ours,
-                 .shell_text = true},
-        ToolCase{.name = "AFileIsRefused",
-                 .command = "printf mine >f && vortell-embed -t site --depfile-links=f "
-                            "--depfile=site.d -o site.c fourteen; s=$?; cat f; exit $s",
-                 .out = "mine",
-                 .status = 1,
-                 .err = "vortell-embed: could not keep the links in f: it is not a folder\n",
-                 .shell_text = true},
-        ToolCase{.name = "AnEmptyFolderIsMarked",
-                 .command = "rm -rf e && mkdir e && vortell-embed -t site --depfile-links=e "
-                            "--depfile-for-make --depfile=site.d -o site.c fourteen && ls e | "
-                            "sed 's/^[0-9a-f]\\{16\\}$/H/' && head -n 1 e/CACHEDIR.TAG",
-                 .out = "CACHEDIR.TAG\nH\ngone\nSignature: 8a477f597d28d172789f06886806bc55\n",
-                 .status = 0,
-                 .shell_text = true,
-                 .posix_only = "makes symbolic links"},
-        // A file put in the folder since, even under a name such as a link's, stays, and so does
-        // a link of the user's under another name.
-        ToolCase{.name = "OnlyItsOwnLinksAreRemoved",
-                 .command = "rm -rf l && mkdir q && cp fourteen 'q/a;b' && "
-                            "vortell-embed -t t --directory=q --depfile=t.d --depfile-links=l "
-                            "-o t.c && printf mine >l/0123456789abcdef && ln -s q l/mine && "
-                            "rm 'q/a;b' && vortell-embed -t t --directory=q --depfile=t.d "
-                            "--depfile-links=l -o t.c && ls l && rm -r q",
-                 .out = "0123456789abcdef\nCACHEDIR.TAG\nmine\n",
-                 .status = 0,
-                 .shell_text = true,
-                 .posix_only = "makes symbolic links"}),
+    CASES(users_folder_of_links("OfTheUserIsRefused", ""),
+          users_folder_of_links("OfTheUserIsRefusedForMake", " --depfile-for-make"),
+          ToolCase{.name = "TheCurrentFolderIsRefused",
+                   .command = "vortell-embed -t site --depfile-links=. --depfile-for-make "
+                              "--depfile=site.d -o site.c fourteen; s=$?; cmp fourteen all "
+                              "2>/dev/null; ls fourteen all; exit $s",
+                   .out = "all\nfourteen\n",
+                   .status = 1,
+                   .err = "vortell-embed: could not keep the links in ." + not_ours,
+                   .shell_text = true},
+          ToolCase{.name = "AFileIsRefused",
+                   .command = "printf mine >f && vortell-embed -t site --depfile-links=f "
+                              "--depfile=site.d -o site.c fourteen; s=$?; cat f; exit $s",
+                   .out = "mine",
+                   .status = 1,
+                   .err = "vortell-embed: could not keep the links in f: it is not a folder\n",
+                   .shell_text = true},
+          ToolCase{.name = "AnEmptyFolderIsMarked",
+                   .command = "rm -rf e && mkdir e && vortell-embed -t site --depfile-links=e "
+                              "--depfile-for-make --depfile=site.d -o site.c fourteen && ls e | "
+                              "sed 's/^[0-9a-f]\\{16\\}$/H/' && head -n 1 e/CACHEDIR.TAG",
+                   .out = "CACHEDIR.TAG\nH\ngone\nSignature: 8a477f597d28d172789f06886806bc55\n",
+                   .status = 0,
+                   .shell_text = true,
+                   .posix_only = "makes symbolic links"},
+          // A file put in the folder since, even under a name such as a link's, stays, and so does
+          // a link of the user's under another name.
+          ToolCase{.name = "OnlyItsOwnLinksAreRemoved",
+                   .command = "rm -rf l && mkdir q && cp fourteen 'q/a;b' && "
+                              "vortell-embed -t t --directory=q --depfile=t.d --depfile-links=l "
+                              "-o t.c && printf mine >l/0123456789abcdef && ln -s q l/mine && "
+                              "rm 'q/a;b' && vortell-embed -t t --directory=q --depfile=t.d "
+                              "--depfile-links=l -o t.c && ls l && rm -r q",
+                   .out = "0123456789abcdef\nCACHEDIR.TAG\nmine\n",
+                   .status = 0,
+                   .shell_text = true,
+                   .posix_only = "makes symbolic links"}),
     case_name);
 
 // Compressible files for the cache's rows.
@@ -124,7 +123,7 @@ std::vector<ToolCase> cache_cases()
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(EmbedCopiesCache, Tool, testing::ValuesIn(cache_cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(EmbedCopiesCache, Tool, testing::ValuesIn(here(cache_cases())), case_name);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Tool);
 
 // A failed run removes a file only where vortell-embed wrote it at that very path: an unedited
@@ -143,7 +142,7 @@ ToolCase copy_stays(const char* name, const std::string& command, const char* po
 
 INSTANTIATE_TEST_SUITE_P(
     EmbedOwnership, Tool,
-    testing::Values(
+    CASES(
         copy_stays("ACopyOfASourceStays",
                    FILE_KEPT("vendored.c",
                              "vortell-embed -n d -o d.c fourteen && cp d.c vendored.c",
@@ -186,50 +185,49 @@ std::string read_back_refused(const std::string& named)
 
 INSTANTIATE_TEST_SUITE_P(
     EmbedReadBack, Tool,
-    testing::Values(
-        ToolCase{.name = "CopyToStandardOutput",
-                 .command = "vortell-embed -n x --bytes=/dev/stdout -o x.c fourteen; s=$?; "
-                            "ls x.c 2>/dev/null; exit $s",
-                 .out = "",
-                 .status = 1,
-                 .err = read_back_refused("/dev/stdout"),
-                 .posix_only = "names /dev/stdout"},
-        ToolCase{.name = "ObjectToADescriptor",
-                 .command = "vortell-embed -n x --machine=x64 --object=/dev/fd/3 -o x.c fourteen "
-                            "3>obj; s=$?; ls x.c 2>/dev/null; wc -c <obj; exit $s",
-                 .out = "0\n",
-                 .status = 1,
-                 .err = read_back_refused("/dev/fd/3"),
-                 .posix_only = "names /dev/fd"},
-        ToolCase{
-            .name = "HeaderToAFifo",
-            .command = "rm -f h.fifo && mkfifo h.fifo && timeout -s KILL 20 vortell-embed -n x "
-                       "--header=h.fifo -o x.c fourteen; s=$?; ls x.c 2>/dev/null; exit $s",
-            .out = "",
-            .status = 1,
-            .err = read_back_refused("h.fifo"),
-            .posix_only = "makes a FIFO"},
-        ToolCase{
-            .name = "DepfileToAFifo",
-            .command = "rm -f d.fifo && mkfifo d.fifo && timeout -s KILL 20 vortell-embed -t x "
-                       "--depfile=d.fifo -o x.c fourteen; s=$?; ls x.c 2>/dev/null; exit $s",
-            .out = "",
-            .status = 1,
-            .err = read_back_refused("d.fifo"),
-            .posix_only = "makes a FIFO"},
-        // The source itself may still go wherever the caller points it.
-        ToolCase{.name = "SourceToStandardOutput",
-                 .command = "vortell-embed -n x -o /dev/stdout fourteen | head -n 1",
-                 .out = "/* Written by vortell-embed. */\n",
-                 .status = 0,
-                 .posix_only = "names /dev/stdout"}),
+    CASES(ToolCase{.name = "CopyToStandardOutput",
+                   .command = "vortell-embed -n x --bytes=/dev/stdout -o x.c fourteen; s=$?; "
+                              "ls x.c 2>/dev/null; exit $s",
+                   .out = "",
+                   .status = 1,
+                   .err = read_back_refused("/dev/stdout"),
+                   .posix_only = "names /dev/stdout"},
+          ToolCase{.name = "ObjectToADescriptor",
+                   .command = "vortell-embed -n x --machine=x64 --object=/dev/fd/3 -o x.c fourteen "
+                              "3>obj; s=$?; ls x.c 2>/dev/null; wc -c <obj; exit $s",
+                   .out = "0\n",
+                   .status = 1,
+                   .err = read_back_refused("/dev/fd/3"),
+                   .posix_only = "names /dev/fd"},
+          ToolCase{
+              .name = "HeaderToAFifo",
+              .command = "rm -f h.fifo && mkfifo h.fifo && timeout -s KILL 20 vortell-embed -n x "
+                         "--header=h.fifo -o x.c fourteen; s=$?; ls x.c 2>/dev/null; exit $s",
+              .out = "",
+              .status = 1,
+              .err = read_back_refused("h.fifo"),
+              .posix_only = "makes a FIFO"},
+          ToolCase{
+              .name = "DepfileToAFifo",
+              .command = "rm -f d.fifo && mkfifo d.fifo && timeout -s KILL 20 vortell-embed -t x "
+                         "--depfile=d.fifo -o x.c fourteen; s=$?; ls x.c 2>/dev/null; exit $s",
+              .out = "",
+              .status = 1,
+              .err = read_back_refused("d.fifo"),
+              .posix_only = "makes a FIFO"},
+          // The source itself may still go wherever the caller points it.
+          ToolCase{.name = "SourceToStandardOutput",
+                   .command = "vortell-embed -n x -o /dev/stdout fourteen | head -n 1",
+                   .out = "/* Written by vortell-embed. */\n",
+                   .status = 0,
+                   .posix_only = "names /dev/stdout"}),
     case_name);
 
 // The outputs of a run in a folder it walks are never its inputs: the second run takes the same
 // files as the first; named as an input, one is refused still.
 INSTANTIATE_TEST_SUITE_P(
     EmbedOutputsInAWalk, Tool,
-    testing::Values(
+    CASES(
         ToolCase{.name = "AreLeftOut",
                  .command = "rm -rf w && mkdir w && cp fourteen w/a && cd w && for run in 1 2; do "
                             "vortell-embed -t t --directory=. --bytes=t.bin --header=t.h "
@@ -259,15 +257,14 @@ INSTANTIATE_TEST_SUITE_P(
 // A base and a file that lead to one place are one place, however the shell spells them.
 INSTANTIATE_TEST_SUITE_P(
     EmbedBaseSpelled, Tool,
-    testing::Values(ToolCase{
-        .name = "ThroughALinkToTheCurrentFolder",
-        .command = "rm -rf real lnk && mkdir -p real/proj/web && ln -s real lnk && "
-                   "cp fourteen real/proj/web/index.html && cd lnk/proj && "
-                   "vortell-embed -t site --base=\"$PWD/web\" -o s.c web/index.html && "
-                   "grep -o '{\"index.html\", vortell_site_0, 14}' s.c",
-        .out = "{\"index.html\", vortell_site_0, 14}\n",
-        .status = 0,
-        .posix_only = "makes symbolic links"}),
+    CASES(ToolCase{.name = "ThroughALinkToTheCurrentFolder",
+                   .command = "rm -rf real lnk && mkdir -p real/proj/web && ln -s real lnk && "
+                              "cp fourteen real/proj/web/index.html && cd lnk/proj && "
+                              "vortell-embed -t site --base=\"$PWD/web\" -o s.c web/index.html && "
+                              "grep -o '{\"index.html\", vortell_site_0, 14}' s.c",
+                   .out = "{\"index.html\", vortell_site_0, 14}\n",
+                   .status = 0,
+                   .posix_only = "makes symbolic links"}),
     case_name);
 
 }  // namespace

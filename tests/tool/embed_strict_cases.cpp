@@ -10,7 +10,7 @@ std::string strict(const std::string& compilers, const std::string& standards,
 {
     return "for std in " + standards + "; do for cc in " + compilers +
            "; do "
-           "command -v $cc >/dev/null || continue; for f in " +
+           "for f in " +
            sources +
            "; do "
            "$cc -x $lang -std=$std -pedantic-errors -Wall -Wextra -Werror -c $f -o strict.o "
@@ -27,77 +27,82 @@ const std::string many_files =
 
 INSTANTIATE_TEST_SUITE_P(
     EmbedStrictStandards, Tool,
-    testing::Values(
-        ToolCase{.name = "FastTableInC",
-                 .command = many_files +
-                            "vortell-embed -t t --list=l25 --bytes=t25.bin --header=t.h "
-                            "-o t25.c && lang=c && " +
-                            strict("cc clang", "c89 c99 c11 c17", "t25.c"),
-                 .out = "done\n",
-                 .status = 0,
-                 .posix_only = "compiles with the machine's cc"},
-        ToolCase{.name = "FastTableInCpp",
-                 .command = many_files +
-                            "vortell-embed -t t --list=l400 --bytes=t400.bin --header=t.h "
-                            "-o t400.c && lang=c++ && " +
-                            strict("c++ clang++", "c++98 c++11 c++17 c++20", "t400.c"),
-                 .out = "done\n",
-                 .status = 0,
-                 .posix_only = "compiles with the machine's c++"},
-        ToolCase{.name = "ColumnsAndDiskInC",
-                 .command = columns_and_disk + "lang=c && " +
-                            strict("cc clang", "c89 c99 c11 c17", "s.c d.c"),
-                 .out = "done\n",
-                 .status = 0,
-                 .posix_only = "compiles with the machine's cc"},
-        ToolCase{.name = "ColumnsAndDiskInCpp",
-                 .command = columns_and_disk + "lang=c++ && " +
-                            strict("c++ clang++", "c++98 c++11 c++17 c++20", "s.c d.c"),
-                 .out = "done\n",
-                 .status = 0,
-                 .posix_only = "compiles with the machine's c++"},
-        ToolCase{.name = "AlignedPortableInC",
-                 .command = "vortell-embed -n logo --align=64 -o logo.c fourteen && "
-                            "vortell-embed -t p --align=16 -o p.c fourteen all && lang=c && " +
-                            strict("cc clang", "c89 c99 c11 c17", "logo.c p.c"),
-                 .out = "done\n",
-                 .status = 0,
-                 .posix_only = "compiles with the machine's cc"},
-        // The strictest warnings clang has, all of them, for the sources and a program that
-        // includes every header (in C++ less its warnings of what C++98 lacks), tables with
-        // their ETags and media types and read from disk among them.
-        ToolCase{
-            .name = "EveryWarningOfClang",
-            .command =
-                "printf 'twelve\\tfourteen\\n' >w.list && "
-                "vortell-embed -t wf --list=w.list --bytes=wf.bin --header=wf.h --align=16 --nul "
-                "-o wf.c all && vortell-embed -t wu --bytes=wu.bin --header=wu.h -o wu.c all && "
-                "vortell-embed -t we --bytes=we.bin --header=we.h -o we.c && "
-                "vortell-embed -t wp --header=wp.h --align=16 -o wp.c fourteen all && "
-                "vortell-embed -n wn --bytes=wn.bin --header=wn.h -o wn.c fourteen && "
-                "vortell-embed -n wa --header=wa.h --align=8 -o wa.c fourteen && "
-                "vortell-embed -t wc --etags --media-types --header=wc.h -o wc.c fourteen all && "
-                "vortell-embed -t wd --etags --media-types --from-disk --header=wd.h -o wd.c "
-                "fourteen all && "
-                "printf '#include \"wf.h\"\\n#include \"wu.h\"\\n#include \"we.h\"\\n"
-                "#include \"wp.h\"\\n#include \"wn.h\"\\n#include \"wa.h\"\\n"
-                "#include \"wc.h\"\\n#include \"wd.h\"\\n"
-                "int main(void) { return wf_file_count == 1 ? 0 : 1; }\\n' >wm.c && "
-                "if command -v clang >/dev/null; then "
-                "for f in wf.c wu.c we.c wp.c wn.c wa.c wc.c wd.c wm.c; do "
-                "clang -Weverything -Werror -c $f -o w.o || echo \"C: $f\"; "
-                "clang++ -x c++ -std=c++20 -Weverything -Wno-c++98-compat -Werror -c $f "
-                "-o w.o || echo \"C++: $f\"; done; fi; echo done",
-            .out = "done\n",
-            .status = 0,
-            .posix_only = "compiles with the machine's clang"},
-        ToolCase{.name = "AlignedPortableInCpp",
-                 .command = "vortell-embed -n logo --align=64 -o logo.c fourteen && "
-                            "vortell-embed -t p --align=16 -o p.c fourteen all && lang=c++ && " +
-                            strict("c++ clang++", "c++98 c++11 c++17 c++20", "logo.c p.c"),
-                 .out = "done\n",
-                 .status = 0,
-                 .posix_only = "compiles with the machine's c++"}),
+    CASES(ToolCase{.name = "FastTableInC",
+                   .command = many_files +
+                              "vortell-embed -t t --list=l25 --bytes=t25.bin --header=t.h "
+                              "-o t25.c && lang=c && " +
+                              strict("cc clang", "c89 c99 c11 c17", "t25.c"),
+                   .out = "done\n",
+                   .status = 0,
+                   .posix_only = "compiles with the machine's cc",
+                   .needs = "clang"},
+          ToolCase{.name = "FastTableInCpp",
+                   .command = many_files +
+                              "vortell-embed -t t --list=l400 --bytes=t400.bin --header=t.h "
+                              "-o t400.c && lang=c++ && " +
+                              strict("c++ clang++", "c++98 c++11 c++17 c++20", "t400.c"),
+                   .out = "done\n",
+                   .status = 0,
+                   .posix_only = "compiles with the machine's c++",
+                   .needs = "clang"},
+          ToolCase{.name = "ColumnsAndDiskInC",
+                   .command = columns_and_disk + "lang=c && " +
+                              strict("cc clang", "c89 c99 c11 c17", "s.c d.c"),
+                   .out = "done\n",
+                   .status = 0,
+                   .posix_only = "compiles with the machine's cc",
+                   .needs = "clang"},
+          ToolCase{.name = "ColumnsAndDiskInCpp",
+                   .command = columns_and_disk + "lang=c++ && " +
+                              strict("c++ clang++", "c++98 c++11 c++17 c++20", "s.c d.c"),
+                   .out = "done\n",
+                   .status = 0,
+                   .posix_only = "compiles with the machine's c++",
+                   .needs = "clang"},
+          ToolCase{.name = "AlignedPortableInC",
+                   .command = "vortell-embed -n logo --align=64 -o logo.c fourteen && "
+                              "vortell-embed -t p --align=16 -o p.c fourteen all && lang=c && " +
+                              strict("cc clang", "c89 c99 c11 c17", "logo.c p.c"),
+                   .out = "done\n",
+                   .status = 0,
+                   .posix_only = "compiles with the machine's cc",
+                   .needs = "clang"},
+          // The strictest warnings clang has, all of them, for the sources and a program that
+          // includes every header (in C++ less its warnings of what C++98 lacks), tables with
+          // their ETags and media types and read from disk among them.
+          ToolCase{
+              .name = "EveryWarningOfClang",
+              .command =
+                  "printf 'twelve\\tfourteen\\n' >w.list && "
+                  "vortell-embed -t wf --list=w.list --bytes=wf.bin --header=wf.h --align=16 --nul "
+                  "-o wf.c all && vortell-embed -t wu --bytes=wu.bin --header=wu.h -o wu.c all && "
+                  "vortell-embed -t we --bytes=we.bin --header=we.h -o we.c && "
+                  "vortell-embed -t wp --header=wp.h --align=16 -o wp.c fourteen all && "
+                  "vortell-embed -n wn --bytes=wn.bin --header=wn.h -o wn.c fourteen && "
+                  "vortell-embed -n wa --header=wa.h --align=8 -o wa.c fourteen && "
+                  "vortell-embed -t wc --etags --media-types --header=wc.h -o wc.c fourteen all && "
+                  "vortell-embed -t wd --etags --media-types --from-disk --header=wd.h -o wd.c "
+                  "fourteen all && "
+                  "printf '#include \"wf.h\"\\n#include \"wu.h\"\\n#include \"we.h\"\\n"
+                  "#include \"wp.h\"\\n#include \"wn.h\"\\n#include \"wa.h\"\\n"
+                  "#include \"wc.h\"\\n#include \"wd.h\"\\n"
+                  "int main(void) { return wf_file_count == 1 ? 0 : 1; }\\n' >wm.c && "
+                  "for f in wf.c wu.c we.c wp.c wn.c wa.c wc.c wd.c wm.c; do "
+                  "clang -Weverything -Werror -c $f -o w.o || echo \"C: $f\"; "
+                  "clang++ -x c++ -std=c++20 -Weverything -Wno-c++98-compat -Werror -c $f "
+                  "-o w.o || echo \"C++: $f\"; done; echo done",
+              .out = "done\n",
+              .status = 0,
+              .posix_only = "compiles with the machine's clang",
+              .needs = "clang"},
+          ToolCase{.name = "AlignedPortableInCpp",
+                   .command = "vortell-embed -n logo --align=64 -o logo.c fourteen && "
+                              "vortell-embed -t p --align=16 -o p.c fourteen all && lang=c++ && " +
+                              strict("c++ clang++", "c++98 c++11 c++17 c++20", "logo.c p.c"),
+                   .out = "done\n",
+                   .status = 0,
+                   .posix_only = "compiles with the machine's c++",
+                   .needs = "clang"}),
     case_name);
 
 }  // namespace

@@ -81,7 +81,7 @@ const std::string etag_inputs = few_etag_inputs + " three big";
 
 INSTANTIATE_TEST_SUITE_P(
     EmbedTable, Tool,
-    testing::Values(
+    CASES(
         ToolCase{
             .name = "MediaTypes",
             .command = "printf 'a\\tfourteen\\tsite/index.html\\nb\\tfourteen\\tsite/App.JS\\n"
@@ -508,7 +508,7 @@ const std::string site = "rm -rf site elsewhere && mkdir -p site/css site/.git e
 const std::string walk = "vortell-embed -t t --base=site --directory=site --header=t.h -o t.c ";
 INSTANTIATE_TEST_SUITE_P(
     EmbedFolders, Tool,
-    testing::Values(
+    CASES(
         ToolCase{.name = "LinksFollowed",
                  .command = site + walk + "&& " + table_check("t.c", "site"),
                  .out = "css/a.css 256\nhome.html 14\nindex.html 14\nlib/x.js 256\ngood\n",

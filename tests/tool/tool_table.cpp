@@ -25,6 +25,31 @@ std::string with_line_ends_of_the_tool(const std::string& text)
 
 }  // namespace
 
+std::vector<ToolCase> here(std::vector<ToolCase> all)
+{
+    std::erase_if(all, [](const ToolCase& c) {
+        return (windows_tool && c.posix_only != nullptr) ||
+               (sanitized && c.unsanitized_only != nullptr);
+    });
+    return all;
+}
+
+std::vector<ToolCase> faults(std::vector<ToolCase> all)
+{
+    return windows_tool ? std::vector<ToolCase>{} : here(std::move(all));
+}
+
+bool under_ci()
+{
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && std::string_view(ci) == "true";
+}
+
+bool on_path(const char* command)
+{
+    return std::system(("command -v " + std::string(command) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
 void PrintTo(const ToolCase& c, std::ostream* os)
 {
     *os << c.command;
@@ -114,12 +139,10 @@ Outcome Tool::run(const std::string& command)
 
 TEST_P(Tool, GivesExactOutputAndStatus)
 {
-    if (windows_tool && GetParam().posix_only != nullptr)
-        GTEST_SKIP() << "left out of the Windows table: " << GetParam().posix_only;
     if (GetParam().as_root && !std::filesystem::exists(fixtures->path / "null"))
-        GTEST_SKIP() << "SKIPPED: device nodes and mounts are made only as root";
-    if (sanitized && GetParam().unsanitized_only != nullptr)
-        GTEST_SKIP() << "left out of a sanitizer build: " << GetParam().unsanitized_only;
+        GTEST_SKIP() << "SKIPPED: needs root, for device nodes and mounts";
+    if (GetParam().needs != nullptr)
+        NEEDS(on_path(GetParam().needs), GetParam().needs);
     const Outcome outcome = run(GetParam().command);
     EXPECT_EQ(outcome.out,
               GetParam().shell_text ? GetParam().out : with_line_ends_of_the_tool(GetParam().out));
@@ -129,12 +152,7 @@ TEST_P(Tool, GivesExactOutputAndStatus)
 
 TEST_P(Fault, GivesItsOneOutcome)
 {
-    if (windows_tool)
-        GTEST_SKIP() << "left out of the Windows table: faults are injected with strace";
-    if (std::system("strace -V >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "SKIPPED: the fault table needs strace (Debian: strace)";
-    if (sanitized && GetParam().unsanitized_only != nullptr)
-        GTEST_SKIP() << "left out of a sanitizer build: " << GetParam().unsanitized_only;
+    NEEDS(on_path("strace"), "strace (Debian: strace)");
     // LeakSanitizer cannot run under a tracer; the rest of a sanitizer build still checks.
     // strace matches an open by its absolute path, so `relative` shows paths as the table does.
     const Outcome outcome =

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "test_files.h"
 
@@ -22,6 +23,7 @@ struct ToolCase {
     const char* posix_only = nullptr;  // why the case is left out of the Windows table
     bool as_root = false;  // runs on the device nodes `full` and `null`, or mounts: root only
     const char* unsanitized_only = nullptr;  // why the case is left out of a sanitizer build
+    const char* needs = nullptr;  // a command the case runs beyond the machine's cc and sh
 };
 
 struct Outcome {
@@ -74,6 +76,32 @@ protected:
 // write-failure line and 1; never status 0 with anything else. The runs that write to `out`
 // show there what was written, so standard output proper stays empty.
 class Fault : public Tool {};
+
+// The cases of `all` that the programs under test can run: a Windows build leaves out those
+// that need a POSIX device, tool or user, and a sanitizer build those its runtime cannot run.
+std::vector<ToolCase> here(std::vector<ToolCase> all);
+// The same for the faults, which are injected with strace: none in a Windows build.
+std::vector<ToolCase> faults(std::vector<ToolCase> all);
+// A table's cases as they are written, one ToolCase after another.
+#define CASES(...) testing::ValuesIn(here({__VA_ARGS__}))
+#define FAULTS(...) testing::ValuesIn(faults({__VA_ARGS__}))
+
+// Whether the suite runs under CI, which has installed every tool the tests use.
+bool under_ci();
+
+// Ends the running test where `what`, a tool that tests/run installs, is not `present`: it is
+// skipped, saying so, or under CI, where it has been installed, it fails.
+#define NEEDS(present, what)                                                                       \
+    do {                                                                                           \
+        if (present)                                                                               \
+            break;                                                                                 \
+        if (under_ci())                                                                            \
+            GTEST_FAIL() << "needs " << (what) << ", which tests/run installs";                    \
+        GTEST_SKIP() << "SKIPPED: needs " << (what);                                               \
+    } while (false)
+
+// Whether `command` is on the path.
+bool on_path(const char* command);
 
 // Shows the command line, not the bytes of the case, when a case fails.
 void PrintTo(const ToolCase& c, std::ostream* os);
