@@ -180,10 +180,13 @@ std::map<std::string, std::size_t> earlier_shares(const std::vector<const char*>
         const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(
             open_regular(path_of(depfiles[share])), std::fclose);
         std::string line;
-        // The target's line first, then a name a line, as write_dependencies writes them.
+        // The target's line first, then a name a line, as write_dependencies writes them, up to
+        // the empty line before the names' own targets.
         for (read_line(in.get(), line); read_line(in.get(), line);) {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
+            if (line.empty())
+                break;
             if (line.ends_with(" \\"))
                 line.resize(line.size() - 2);
             std::string name;
@@ -248,4 +251,11 @@ void write_dependencies(std::FILE* out, const std::string& target,
         std::fputs(escaped(file).c_str(), out);
     }
     std::fputs("\n", out);
+    // Each name a target of its own with nothing to make it, as gcc's -MP writes them: Make then
+    // takes one that is gone for a step to run again, not for a file it cannot make.
+    for (const std::string& file : files) {
+        std::fputs("\n", out);
+        std::fputs(escaped(file).c_str(), out);
+        std::fputs(":\n", out);
+    }
 }

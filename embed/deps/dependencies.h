@@ -35,6 +35,7 @@ share_dependencies(const std::vector<std::string>& read, const std::vector<std::
                    const std::set<std::string>& folders,
                    const std::map<std::string, std::size_t>& earlier, std::size_t count);
 
-// Writes `target: file...`, a space and a # escaped with \, a $ doubled.
+// Writes `target: file...`, then `file:` for each file, a space and a # escaped with \, a $
+// doubled.
 void write_dependencies(std::FILE* out, const std::string& target,
                         const std::vector<std::string>& files);

@@ -106,6 +106,14 @@ separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
 
 run(succeeds ${build})
 run(succeeds ${emulator} "${program}" "${input}" "${blob}")
+# A vortell-embed named for the build machine is the one the steps run: none is built for the
+# target.
+if(HOST_EMBED)
+  file(GLOB_RECURSE built_embed "${WORK}/build/vortell-embed")
+  if(built_embed)
+    message(FATAL_ERROR "VORTELL_HOST_EMBED is given, yet the build made ${built_embed}")
+  endif()
+endif()
 
 # Touched without a change: the step may run, but nothing that uses its output is made again.
 timestamp("${initializer}" initializer_before)

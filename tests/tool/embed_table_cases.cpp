@@ -585,16 +585,19 @@ INSTANTIATE_TEST_SUITE_P(
                  .out = "",
                  .status = 1,
                  .err = "vortell-embed: \"fourteen\" is not a folder\n"},
-        ToolCase{.name = "Depfile",
-                 .command = "rm -rf dep && mkdir -p dep/sub && cp fourteen 'dep/a b#c$d' && "
-                            "cp all dep/sub/x && printf 'fourteen\\n' >d.list && "
-                            "vortell-embed -t t --list=d.list --directory=dep --depfile=t.d "
-                            "--depfile-target=stamp -o t.c && cat t.d",
-                 .out = "stamp: \\\n  d.list \\\n  dep \\\n  dep/a\\ b\\#c$$d \\\n  dep/sub \\\n"
-                        "  dep/sub/x \\\n  fourteen\n",
-                 .status = 0,
-                 .shell_text = true,
-                 .posix_only = "names a file with a #"},
+        ToolCase{
+            .name = "Depfile",
+            .command = "rm -rf dep && mkdir -p dep/sub && cp fourteen 'dep/a b#c$d' && "
+                       "cp all dep/sub/x && printf 'fourteen\\n' >d.list && "
+                       "vortell-embed -t t --list=d.list --directory=dep --depfile=t.d "
+                       "--depfile-target=stamp -o t.c && cat t.d",
+            .out =
+                "stamp: \\\n  d.list \\\n  dep \\\n  dep/a\\ b\\#c$$d \\\n  dep/sub \\\n"
+                "  dep/sub/x \\\n  fourteen\n"
+                "\nd.list:\n\ndep:\n\ndep/a\\ b\\#c$$d:\n\ndep/sub:\n\ndep/sub/x:\n\nfourteen:\n",
+            .status = 0,
+            .shell_text = true,
+            .posix_only = "names a file with a #"},
         // Given again, each depfile takes its share of the names under its own target, each folder
         // with its files.
         ToolCase{
@@ -603,7 +606,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "vortell-embed -t t --directory=dep --depfile=1.d --depfile=2.d "
                        "--depfile=3.d --depfile-target=one --depfile-target=two "
                        "--depfile-target=three -o t.c && cat 1.d 2.d 3.d",
-            .out = "one:\ntwo: \\\n  dep/sub \\\n  dep/sub/x\nthree: \\\n  dep \\\n  dep/a\n",
+            .out = "one:\ntwo: \\\n  dep/sub \\\n  dep/sub/x\n\ndep/sub:\n\ndep/sub/x:\n"
+                   "three: \\\n  dep \\\n  dep/a\n\ndep:\n\ndep/a:\n",
             .status = 0},
         // A name keeps its share, and one new since joins its nearest folder's that was there,
         // whose change the build saw: the new folder's files are not left in a share it did not
@@ -616,9 +620,26 @@ INSTANTIATE_TEST_SUITE_P(
                        "--depfile-target=three -o t.c; } && e && mkdir -p dep/new/deep && "
                        "cp all dep/new/deep/y && cp all dep/sub/z && e && cat 1.d 2.d 3.d",
             .out = "one:\ntwo: \\\n  dep/sub \\\n  dep/sub/x \\\n  dep/sub/z\n"
+                   "\ndep/sub:\n\ndep/sub/x:\n\ndep/sub/z:\n"
                    "three: \\\n  dep \\\n  dep/a \\\n  dep/new \\\n  dep/new/deep \\\n"
-                   "  dep/new/deep/y\n",
+                   "  "
+                   "dep/new/deep/y\n\ndep:\n\ndep/a:\n\ndep/new:\n\ndep/new/deep:\n\ndep/new/deep/"
+                   "y:\n",
             .status = 0},
+        // Make, reading the depfile, runs the step again when a file is removed or renamed, for
+        // each name is a target of its own with nothing to make it.
+        ToolCase{
+            .name = "MakeAfterAFileIsRemovedOrRenamed",
+            .command = "rm -rf mk && mkdir -p mk/web && cd mk && printf 1 >web/one.txt && "
+                       "printf 2 >web/two.txt && printf 'site.stamp:\\n\\tvortell-embed -t site "
+                       "--directory=web --depfile=site.d --depfile-target=site.stamp -o site.c && "
+                       "touch site.stamp\\n-include site.d\\n' >Makefile && make -s && "
+                       "rm web/one.txt && make -s && grep -c one.txt site.c; "
+                       "mv web/two.txt web/three.txt && make -s && grep -c three.txt site.c",
+            .out = "0\n1\n",
+            .status = 0,
+            .shell_text = true,
+            .posix_only = "runs Make"},
         ToolCase{
             .name = "DepfileTargetsAsManyAsTheDepfiles",
             .command = "vortell-embed -t t --depfile=1.d --depfile=2.d --depfile-target=one "
@@ -646,7 +667,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "readlink l/*[0-9a-f] | sed \"s|$PWD|.|\" && rm \"q/it's (1).txt\" && "
                 "vortell-embed -t t --directory=q --depfile=t.d --depfile-links=l -o t.c && "
                 "ls l",
-            .out = "t.c: \\\n  ./l/H \\\n  q \\\n  q/plain.txt\n./q/it's (1).txt\nCACHEDIR.TAG\n",
+            .out = "t.c: \\\n  ./l/H \\\n  q \\\n  q/plain.txt\n\n./l/H:\n\nq:\n\nq/plain.txt:\n"
+                   "./q/it's (1).txt\nCACHEDIR.TAG\n",
             .status = 0,
             .shell_text = true,
             .posix_only = "makes symbolic links"},
@@ -662,7 +684,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "rm m/a && vortell-embed -t t --directory=m --depfile=t.d --depfile-links=l "
                 "--depfile-for-make -o t.c && ls l | wc -l && find l -lname '*/gone' | wc -l && "
                 "find l/gone -mtime +3650 | wc -l",
-            .out = "t.c: \\\n  ./l/H \\\n  ./l/H \\\n  ./l/H\n5\n1\n1\n",
+            .out =
+                "t.c: \\\n  ./l/H \\\n  ./l/H \\\n  ./l/H\n\n./l/H:\n\n./l/H:\n\n./l/H:\n5\n1\n1\n",
             .status = 0,
             .shell_text = true,
             .posix_only = "makes symbolic links"},

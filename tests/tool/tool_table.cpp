@@ -150,6 +150,9 @@ TEST_P(Tool, GivesExactOutputAndStatus)
     EXPECT_EQ(outcome.status, GetParam().status);
 }
 
+// The Windows table has no faults to inject.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Fault);
+
 TEST_P(Fault, GivesItsOneOutcome)
 {
     NEEDS(on_path("strace"), "strace (Debian: strace)");
