@@ -545,8 +545,9 @@ const int vortell_@target@_probe = 0;
 endfunction()
 
 # Makes the static library `target` of the step's `source` and `header`, in `folder`, whose
-# bytes went in through .incbin where `fast`. The `object` of the bytes (empty: none) is linked
-# as it is by what links the library, never copied into the archive, and installed with it.
+# bytes went in through .incbin where `fast`. The `object` of the bytes (empty: none) is a member
+# of the archive beside the source's, so that the archive is the whole library: it links alone
+# (-l<target>), merges into another, and --exclude-libs keeps its symbols private.
 function(_vortell_table_library target language fast folder source header object)
   add_library(${target} STATIC "${source}" "${header}")
   # Installed, the header is the library's public header, in the include folder it names.
@@ -554,12 +555,9 @@ function(_vortell_table_library target language fast folder source header object
                              "$<INSTALL_INTERFACE:include>")
   set_target_properties(${target} PROPERTIES PUBLIC_HEADER "${header}")
   if(object)
-    # An output of the step that writes the library's source, so no source of its own.
-    # Installed beside the header by the same install(TARGETS), which knows no other place.
-    cmake_path(GET object FILENAME object_name)
-    target_link_libraries(${target} INTERFACE "$<BUILD_INTERFACE:${object}>"
-                          "$<INSTALL_INTERFACE:$<INSTALL_PREFIX>/include/${object_name}>")
-    set_target_properties(${target} PROPERTIES PUBLIC_HEADER "${header};${object}")
+    # An output of the step that writes the library's source, archived as it is.
+    set_source_files_properties("${object}" PROPERTIES EXTERNAL_OBJECT ON GENERATED ON)
+    target_sources(${target} PRIVATE "${object}")
   endif()
   # Wherever the library ends up, a shared library among them, its code may go; the project's
   # linters are for its own sources, not for those that vortell writes.

@@ -24,6 +24,7 @@ constexpr std::uint16_t x86_64 = 62;
 constexpr std::uint64_t most_near = std::uint64_t{1} << 30;
 constexpr std::uint8_t global_object = (1 << 4) | 1;  // STB_GLOBAL, STT_OBJECT
 constexpr std::uint8_t hidden = 2, protected_visibility = 3;
+constexpr std::uint64_t global_binding = 1, weak_binding = 2;  // STB_GLOBAL, STB_WEAK
 constexpr std::uint32_t lowest_reserved = 0xff00, extended_index = 0xffff;
 // The arrays' sections come first, after the null section.
 constexpr std::size_t first_array = 1;
@@ -299,6 +300,31 @@ bool has_large_sections(const ElfTarget& target)
     return target.machine == x86_64 && target.wide;
 }
 
+// The visibility of the first global or weak name that the symbol table at section `index`
+// defines, where it defines one within the object.
+std::optional<std::uint8_t> defined_visibility(std::span<const unsigned char> object,
+                                               const ElfTarget& target, std::uint64_t index,
+                                               std::uint64_t headers)
+{
+    const bool big = target.big_endian;
+    const Sizes sizes = sizes_of(target.wide);
+    const std::uint64_t section = headers + index * sizes.section;
+    const std::uint64_t at = field(object, big, section + (target.wide ? 24 : 16), sizes.word);
+    const std::uint64_t size = field(object, big, section + (target.wide ? 32 : 20), sizes.word);
+    const std::uint64_t entry = sizes.symbol;
+    // Where st_info, st_other and st_shndx are in an entry of each class.
+    const std::uint64_t info_at = target.wide ? 4 : 12;
+    if (at > object.size() || size > object.size() - at)
+        return std::nullopt;
+    for (std::uint64_t symbol = at; symbol + entry <= at + size; symbol += entry) {
+        const std::uint64_t binding = object[symbol + info_at] >> 4;
+        const std::uint64_t defined_in = field(object, big, symbol + info_at + 2, 2);
+        if ((binding == global_binding || binding == weak_binding) && defined_in != 0)
+            return static_cast<std::uint8_t>(object[symbol + info_at + 1] & 3);
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> read_elf_target(std::span<const unsigned char> object, ElfTarget& target)
 {
     if (object.size() < 52 || object[0] != 0x7f || object[1] != 'E' || object[2] != 'L' ||
@@ -343,6 +369,10 @@ std::optional<std::string> read_elf_target(std::span<const unsigned char> object
         if (name >= all_names.size() ||
             all_names.substr(static_cast<std::size_t>(name)).find('\0') == std::string_view::npos)
             continue;
+        if (section_field(i, 4, 4) == symtab) {
+            target.defined_visibility = defined_visibility(object, target, i, headers);
+            continue;
+        }
         if (std::string_view(all_names.data() + name) != ".note.gnu.property")
             continue;
         const std::uint64_t at = section_field(i, offset_at, sizes.word);

@@ -26,6 +26,9 @@ struct ElfTarget {
     std::uint32_t flags = 0;
     std::vector<unsigned char> property_note;  // the bytes of .note.gnu.property, where it has one
     std::uint64_t property_align = 8;
+    // The visibility (STV_*) that the toolchain gave the object's own defined name, as the
+    // build's flags give a C definition (-fvisibility=hidden), where it has one.
+    std::optional<std::uint8_t> defined_visibility;
 };
 
 // Whether an object of the target may hold arrays of pointers (ObjectArray::pointers): the

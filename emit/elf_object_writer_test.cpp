@@ -27,10 +27,10 @@ TEST(ElfObject, SaysWhatItsTargetSaid)
         const char* name;
         ElfTarget target;
     } cases[] = {
-        {"x86-64 with CET", {true, false, 0, 0, 62, 0, note, 8}},
-        {"s390x, big-endian", {true, true, 0, 0, 22, 0, {}, 8}},
-        {"armhf, 32-bit with EABI flags", {false, false, 0, 0, 40, 0x05000400, {}, 8}},
-        {"ppc, 32-bit big-endian, an OS ABI", {false, true, 3, 1, 20, 0x8000, {}, 8}},
+        {"x86-64 with CET", {true, false, 0, 0, 62, 0, note, 8, {}}},
+        {"s390x, big-endian", {true, true, 0, 0, 22, 0, {}, 8, {}}},
+        {"armhf, 32-bit with EABI flags", {false, false, 0, 0, 40, 0x05000400, {}, 8, {}}},
+        {"ppc, 32-bit big-endian, an OS ABI", {false, true, 3, 1, 20, 0x8000, {}, 8, {}}},
     };
     for (const auto& c : cases) {
         const ElfForm form{c.target, 16, true, Visibility::hidden};
@@ -47,6 +47,8 @@ TEST(ElfObject, SaysWhatItsTargetSaid)
         EXPECT_EQ(read.os_abi, c.target.os_abi) << c.name;
         EXPECT_EQ(read.abi_version, c.target.abi_version) << c.name;
         EXPECT_EQ(read.property_note, c.target.property_note) << c.name;
+        // The visibility of its first defined name, as a probe's tells that of the build's flags.
+        EXPECT_EQ(read.defined_visibility, std::optional<std::uint8_t>(2)) << c.name;
         // The bytes stand after the header (of 64 bytes, or 52), at the alignment asked for.
         EXPECT_EQ(std::string(object.begin() + 64, object.begin() + 64 + 14), bytes) << c.name;
     }
@@ -91,17 +93,17 @@ TEST(ElfObject, PointersRelocatedAsTheMachineDoes)
         const char* relocations;  // the section's name
         std::uint32_t type;
     } cases[] = {
-        {"x86-64", {true, false, 0, 0, 62, 0, {}, 8}, ".rela.data.rel.ro.rows", 1},
-        {"s390x, big-endian", {true, true, 0, 0, 22, 0, {}, 8}, ".rela.data.rel.ro.rows", 22},
+        {"x86-64", {true, false, 0, 0, 62, 0, {}, 8, {}}, ".rela.data.rel.ro.rows", 1},
+        {"s390x, big-endian", {true, true, 0, 0, 22, 0, {}, 8, {}}, ".rela.data.rel.ro.rows", 22},
         {"i386, its addend in the bytes",
-         {false, false, 0, 0, 3, 0, {}, 8},
+         {false, false, 0, 0, 3, 0, {}, 8, {}},
          ".rel.data.rel.ro.rows",
          1},
         {"armhf, the same",
-         {false, false, 0, 0, 40, 0x05000400, {}, 8},
+         {false, false, 0, 0, 40, 0x05000400, {}, 8, {}},
          ".rel.data.rel.ro.rows",
          2},
-        {"aarch64", {true, false, 0, 0, 183, 0, {}, 8}, ".rela.data.rel.ro.rows", 257},
+        {"aarch64", {true, false, 0, 0, 183, 0, {}, 8, {}}, ".rela.data.rel.ro.rows", 257},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(holds_pointers(c.target)) << c.name;
@@ -133,7 +135,7 @@ TEST(ElfObject, PointersRelocatedAsTheMachineDoes)
         EXPECT_EQ(relocations.info, 2u) << c.name;  // the rows' section
     }
     // A machine whose relocations the writer does not know: MIPS.
-    EXPECT_FALSE(holds_pointers({true, true, 0, 0, 8, 0, {}, 8}));
+    EXPECT_FALSE(holds_pointers({true, true, 0, 0, 8, 0, {}, 8, {}}));
 }
 
 TEST(ElfObject, RefusesWhatIsNoObject)
@@ -173,7 +175,7 @@ TEST(ElfObject, RefusesWhatIsNoObject)
          "its section headers are not within it"},
         {[] {
              // An object whose note claims an alignment of 2^40.
-             ElfTarget target{true, false, 0, 0, 62, 0, {1, 2, 3, 4}, 8};
+             ElfTarget target{true, false, 0, 0, 62, 0, {1, 2, 3, 4}, 8, {}};
              std::vector<unsigned char> file;
              write_elf_object(
                  [&](std::span<const unsigned char> piece) {

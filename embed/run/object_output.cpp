@@ -59,9 +59,18 @@ WriteOutput object_writer(const EmbedOptions& options, const ObjectFormat& forma
                           std::function<std::vector<ObjectArray>()> arrays, ArrayRead bytes)
 {
     const ObjectForm coff{format.coff.value_or(Machine::x64), options.align, options.nul};
+    // The target's preset where it has one, else what the build's flags gave the probe's own
+    // definition (-fvisibility=hidden in CMAKE_C_FLAGS or add_compile_options).
+    const auto probe_visibility = [&] {
+        const std::uint8_t given = format.elf.defined_visibility.value_or(0);
+        return given == 3   ? Visibility::protected_
+               : given != 0 ? Visibility::hidden
+                            : Visibility::normal;
+    };
     const Visibility visibility =
-        visibility_named(options.visibility != nullptr ? options.visibility : "")
-            .value_or(Visibility::normal);
+        options.visibility != nullptr && *options.visibility != '\0'
+            ? visibility_named(options.visibility).value_or(Visibility::normal)
+            : probe_visibility();
     const ElfForm elf{format.elf, options.align, options.nul, visibility};
     const MachOForm macho{format.macho.value_or(MachOTarget{}), options.align, options.nul,
                           visibility};

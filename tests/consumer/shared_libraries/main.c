@@ -10,9 +10,13 @@ static int holds(const char* path, const unsigned char* bytes, size_t size)
     unsigned char file[4096];
     FILE* in = fopen(path, "rb");
     size_t got = in ? fread(file, 1, sizeof file, in) : 0;
+    if (bytes == NULL) {
+        fprintf(stderr, "the library found no bytes of its own for %s\n", path);
+        size = 0;
+    }
     if (in)
         fclose(in);
-    if (got == size && memcmp(file, bytes, size) == 0)
+    if (bytes != NULL && got == size && memcmp(file, bytes, size) == 0)
         return 1;
     fprintf(stderr, "the library's bytes are not those of %s\n", path);
     return 0;
