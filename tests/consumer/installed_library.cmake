@@ -1,18 +1,30 @@
 # A library of files installed and exported by one project, and found, linked and run by
-# another: the header is installed with it, and the program holds the file's bytes.
-#   cmake -DSOURCE_DIR=<this folder> -DPREFIX=<installed vortell> -DWORK=<scratch>
+# another: the header is installed with it, in include/ or in a folder of its own under it, and
+# nothing else is; the program holds the file's bytes, built through the exported target and
+# built from the archive alone (cc -lassets), as Make and pkg-config users link it.
+#   cmake -DSOURCE_DIR=<this folder> -DPREFIX=<installed vortell> -DWORK=<scratch> -DCC=<cc>
 #         -P installed_library.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
 file(REMOVE_RECURSE "${WORK}")
 set(data "${WORK}/data/data.bin")
 file(WRITE "${data}" "the bytes of the installed library")
-run(succeeds "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/installed_library/producer" -B "${WORK}/producer"
-    "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DDATA=${data}" "-DCMAKE_INSTALL_PREFIX=${WORK}/installed")
-run(succeeds "${CMAKE_COMMAND}" --build "${WORK}/producer" --target install)
-if(NOT EXISTS "${WORK}/installed/include/assets.h")
-  message(FATAL_ERROR "the library's header was not installed")
-endif()
-run(succeeds "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/installed_library/consumer" -B "${WORK}/consumer"
-    "-DCMAKE_PREFIX_PATH=${WORK}/installed" "-DCHECK=${SOURCE_DIR}/cached/main.c")
-run(succeeds "${CMAKE_COMMAND}" --build "${WORK}/consumer")
-run(succeeds "${WORK}/consumer/consumer" "${data}")
+foreach(headers include include/assets)
+  string(REPLACE "/" "_" name "${headers}")
+  set(installed "${WORK}/${name}/installed")
+  run(succeeds "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/installed_library/producer"
+      -B "${WORK}/${name}/producer" "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DDATA=${data}"
+      "-DCMAKE_INSTALL_PREFIX=${installed}" "-DHEADERS=${headers}")
+  run(succeeds "${CMAKE_COMMAND}" --build "${WORK}/${name}/producer" --target install)
+  file(GLOB_RECURSE under_include RELATIVE "${installed}" "${installed}/include/*")
+  if(NOT under_include STREQUAL "${headers}/assets.h")
+    message(FATAL_ERROR "the include folder holds ${under_include}, not ${headers}/assets.h")
+  endif()
+  run(succeeds "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/installed_library/consumer"
+      -B "${WORK}/${name}/consumer" "-DCMAKE_PREFIX_PATH=${installed}"
+      "-DCHECK=${SOURCE_DIR}/cached/main.c")
+  run(succeeds "${CMAKE_COMMAND}" --build "${WORK}/${name}/consumer")
+  run(succeeds "${WORK}/${name}/consumer/consumer" "${data}")
+  run(succeeds "${CC}" -o "${WORK}/${name}/alone" "-I${installed}/${headers}"
+      "${SOURCE_DIR}/cached/main.c" "-L${installed}/lib" -lassets)
+  run(succeeds "${WORK}/${name}/alone" "${data}")
+endforeach()
