@@ -131,8 +131,8 @@ them by path.
   a section of its own (in Mach-O, a section the linker splits at each array), as an object
   library of one small file (``vortell_<target>_probe``), compiled with the build's flags, says
   an object must be (class, byte order, machine, ABI flags, the GNU property note; the CPU
-  subtype and the build version); that object is linked as it is by what links the library,
-  and installed beside the header. Elsewhere with GCC or Clang (MinGW, WebAssembly, a build for
+  subtype and the build version); that object is a member of the library's archive, which so
+  links alone (``-l<target>``) and is kept private by ``--exclude-libs``. Elsewhere with GCC or Clang (MinGW, WebAssembly, a build for
   several of Apple's machines at once), through the assembler's ``.incbin``, at the speed of a copy (the step copies them into one file beside the
   source and renews the source whenever the copy changes, which is only when the bytes do);
   where it has MSVC's front end (cl, clang-cl) and builds for x64, x86 or ARM64, in a COFF object
@@ -142,7 +142,8 @@ them by path.
   files. The source is C where the calling folder has C enabled, and C++ otherwise.
 
   The library is position-independent, so that a shared library may take it in; its arrays have
-  the visibility that the target's ``<LANG>_VISIBILITY_PRESET`` gives C definitions; the
+  the visibility that the target's ``<LANG>_VISIBILITY_PRESET`` gives C definitions, or where it
+  has none, the one the build's flags give them (``-fvisibility=hidden``); the
   project's linters (clang-tidy, cppcheck, cpplint, include-what-you-use) are kept off it. The
   header is the target's PUBLIC_HEADER, so that
   ``install(TARGETS <target> EXPORT <set> ARCHIVE DESTINATION lib PUBLIC_HEADER DESTINATION include)``
