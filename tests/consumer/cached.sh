@@ -19,10 +19,14 @@ for attempt in 1 2 3 4 5; do
     export SCCACHE_SERVER_PORT
     SCCACHE_NO_DAEMON=1 SCCACHE_START_SERVER=1 sccache >"$work/server.log" 2>&1 &
     server=$!
-    # The server that answers on the port is this one where it names this test's cache.
+    # Waited for without a client of sccache's, which would start a server of its own where none
+    # answers yet; the server that answers is this one where it is still running and names this
+    # test's cache.
     i=0
     while [ $i -lt 50 ] && kill -0 "$server" 2>/dev/null; do
-        if sccache --show-stats 2>/dev/null | grep -q "Local disk: \"$SCCACHE_DIR\""; then
+        if python3 "$(dirname "$0")/free_port.py" --answers "$SCCACHE_SERVER_PORT" &&
+            kill -0 "$server" 2>/dev/null &&
+            sccache --show-stats 2>/dev/null | grep -q "Local disk: \"$SCCACHE_DIR\""; then
             break 2
         fi
         i=$((i + 1))
