@@ -12,6 +12,8 @@
 int fail(std::span<const OutputFile> outputs, std::span<const FileState> found, Problems problems);
 
 // Writes the outputs, unless an input is no longer as `looks` saw it before it was read. Where
-// the set could not be put in place, the earlier set stays whole, as it was.
+// the set could not be put in place, the earlier set stays whole, as it was. An input that
+// changed while the set went in fails the run all the same, the set placed, so that the build
+// runs it again.
 int finish(std::span<const OutputFile> outputs, std::span<const FileState> found,
            std::span<const InputLook> looks);

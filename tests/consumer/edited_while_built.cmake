@@ -1,11 +1,14 @@
 # Builds the project in edited/ from a copy, with GENERATOR, through a vortell-embed that strace
 # holds back for 3 s at the first SYSCALL, and meanwhile edits a file of the table and adds one
-# to its folder. That build may fail, saying the file changed while it was read, or succeed; the
+# to its folder, or with SAME_SIZE edits a file of a table of files alone to other bytes of its
+# size, so that the step finds its source and header unchanged and Ninja 1.11 records the
+# newest input's time as the step's. That build may fail, saying the file changed while it was read, or succeed; the
 # next build must hold the edit either way, never leave the build believing old bytes current.
 # Then the folder that a custom target of DEPENDS fills is changed, and the build that runs the
 # target holds the new bytes.
 #   cmake -DSOURCE_DIR=<this folder> -DPREFIX=<installed vortell> -DWORK=<scratch>
-#         -DGENERATOR=<CMake generator> -DSYSCALL=<linkat|write> -P edited_while_built.cmake
+#         -DGENERATOR=<CMake generator> -DSYSCALL=<linkat|write> [-DSAME_SIZE=ON]
+#         -P edited_while_built.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
 file(REMOVE_RECURSE "${WORK}")
 set(source "${WORK}/source")
@@ -14,6 +17,7 @@ file(COPY "${SOURCE_DIR}/edited/" DESTINATION "${source}")
 file(WRITE "${source}/web/a.txt" "one\n")
 file(WRITE "${source}/web/more/b.txt" "b\n")
 file(WRITE "${source}/bundle/a.txt" "first\n")
+file(WRITE "${source}/web/plain.txt" "one\n")
 # The step's program, held back only where the build is asked to hold it (LeakSanitizer, in a
 # sanitizer build, cannot run under a tracer).
 file(WRITE "${WORK}/embed.sh" "#!/bin/sh
@@ -32,12 +36,19 @@ function(shows expected when)
     message(FATAL_ERROR "${when}, the program showed \"${said}\", not \"${expected}\"")
   endif()
 endfunction()
-shows("one 1 first" "after the first build")
+shows("one 1 first one" "after the first build")
 
 # The build runs while the file is edited and a file is added, 1.5 s into its hold.
-file(WRITE "${source}/web/a.txt" "two\n")
-file(WRITE "${WORK}/edit.sh" "sleep 1.5 && printf 'three\\n' >'${source}/web/a.txt' &&
+if(SAME_SIZE)
+  file(WRITE "${source}/web/plain.txt" "two\n")
+  file(WRITE "${WORK}/edit.sh" "sleep 1.5 && printf 'won\\n' >'${source}/web/plain.txt'")
+  set(after_the_edit "one 1 first won")
+else()
+  file(WRITE "${source}/web/a.txt" "two\n")
+  file(WRITE "${WORK}/edit.sh" "sleep 1.5 && printf 'three\\n' >'${source}/web/a.txt' &&
 printf 'c\\n' >'${source}/web/more/c.txt'")
+  set(after_the_edit "three 2 first one")
+endif()
 execute_process(COMMAND sh -c "HOLD=1 '${CMAKE_COMMAND}' --build '${build}' >'${WORK}/held.log' 2>&1; echo $? >'${WORK}/held.status'"
                 COMMAND sh "${WORK}/edit.sh")
 file(READ "${WORK}/held.log" out)
@@ -47,9 +58,12 @@ if(NOT status EQUAL 0 AND NOT out MATCHES "changed while it was read; build agai
 endif()
 message(STATUS "the build during the edit: ${status}")
 run(succeeds "${CMAKE_COMMAND}" --build "${build}")
-shows("three 2 first" "after the build that followed the edit")
+shows("${after_the_edit}" "after the build that followed the edit")
+if(SAME_SIZE)
+  return()
+endif()
 
 # The custom target fills the folder anew: the build that runs it holds its bytes.
 file(WRITE "${source}/bundle/a.txt" "second\n")
 run(succeeds "${CMAKE_COMMAND}" --build "${build}")
-shows("three 2 second" "after the build that ran the custom target")
+shows("three 2 second one" "after the build that ran the custom target")

@@ -1,6 +1,7 @@
 #include <stdio.h>
 
 #include "built.h"
+#include "plain.h"
 #include "site.h"
 
 /* A file's text without its line feed, or none. */
@@ -18,6 +19,7 @@ int main(void)
     show(site_find("web/a.txt"), " ");
     site_list("web/more", &count);
     printf("%u ", (unsigned)count);
-    show(built_find("dist/a.txt"), "\n");
+    show(built_find("dist/a.txt"), " ");
+    show(plain_find("web/plain.txt"), "\n");
     return 0;
 }
