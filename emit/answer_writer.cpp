@@ -240,20 +240,44 @@ static void vortell_@t@_decimal(char **at, size_t value)
         *(*at)++ = digits[--count];
 }
 
-/* The file at the length bytes of path, then those of ending (NULL: none), or NULL. */
+/* Where the path of the table's file i stands against the length bytes of path followed by the
+   more bytes of ending, byte by byte as the table is sorted: before (< 0), at (0) or after. */
+static int vortell_@t@_order(size_t i, const char *path, size_t length, const char *ending,
+                             size_t more)
+{
+    const char *other = @t@_files[i].path;
+    const size_t other_length = vortell_@t@_lengths[i];
+    int order = memcmp(other, path, other_length < length ? other_length : length);
+    if (order != 0 || other_length < length)
+        return order != 0 ? order : -1;
+    order = memcmp(other + length, ending, other_length - length < more ? other_length - length
+                                                                         : more);
+    if (order != 0)
+        return order;
+    return other_length - length < more ? -1 : other_length - length > more ? 1 : 0;
+}
+
+/* The file at the length bytes of path, then those of ending (NULL: none), or NULL: the two
+   are sought among the sorted paths as they are, never joined, so that the answer holds no
+   buffer whose size a path could change. */
 static const struct vortell_file *vortell_@t@_joined(const char *path, size_t length,
                                                      const char *ending)
 {
-    char joined[@longest@ + 1];
     const size_t more = ending == VORTELL_NULL ? 0 : strlen(ending);
+    size_t low = 0, high = @t@_file_count;
     if (more == 0)
         return @t@_find_n(path, length);
-    /* Longer than the table's longest path: none it has. */
-    if (more > sizeof joined - 1 || length > sizeof joined - 1 - more)
-        return VORTELL_NULL;
-    memcpy(joined, path, length);
-    memcpy(joined + length, ending, more);
-    return @t@_find_n(joined, length + more);
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        const int order = vortell_@t@_order(middle, path, length, ending, more);
+        if (order == 0)
+            return @t@_find_n(@t@_files[middle].path, length + more);
+        if (order < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return VORTELL_NULL;
 }
 
 /* The copies the table has, in the order that a tie of weights takes them, then the file's. */
@@ -374,11 +398,8 @@ void declare_answer(std::FILE* out, const TableForm& form, bool in_header)
     write_template(out, answer_declaration, {{"t", form.table}});
 }
 
-void define_answer(std::FILE* out, std::span<const TableEntry> entries, const TableForm& form)
+void define_answer(std::FILE* out, const TableForm& form)
 {
-    std::size_t longest = 1;
-    for (const TableEntry& entry : entries)
-        longest = std::max(longest, entry.path.size());
     // br, zstd and gzip, the order of what they save, as the copies of a table have them.
     std::string codings;
     for (const std::string_view way : {"br", "zstd", "gzip"})
@@ -395,7 +416,6 @@ void define_answer(std::FILE* out, std::span<const TableEntry> entries, const Ta
     const std::string table(form.table);
     write_template(out, answer_definition,
                    {{"t", table},
-                    {"longest", std::to_string(longest)},
                     {"codings", codings},
                     {"etag", etags ? table + "_etag(sent)" : "VORTELL_NULL"},
                     {"type", types ? table + "_type(sent)" : "VORTELL_NULL"}});

@@ -13,5 +13,5 @@
 // may include with other tables') and <table>_answer.
 void declare_answer(std::FILE* out, const TableForm& form, bool in_header);
 
-// Defines <table>_answer for the table of `entries`, after its lookups.
-void define_answer(std::FILE* out, std::span<const TableEntry> entries, const TableForm& form);
+// Defines <table>_answer for the table, after its lookups.
+void define_answer(std::FILE* out, const TableForm& form);

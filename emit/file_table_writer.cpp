@@ -833,7 +833,7 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
                         {"plural", column.plural},
                         {"others", etags_of_others}});
     }
-    define_answer(out, entries, form);
+    define_answer(out, form);
 }
 
 }  // namespace

@@ -135,6 +135,23 @@ INSTANTIATE_TEST_SUITE_P(
                  .status = 0,
                  .err = "",
                  .posix_only = "compiles with cc"},
+        // A file renamed to a path longer than any the table had changes the object alone: the
+        // answer's lookup of a folder's index.html holds no buffer that a path's length sizes.
+        ToolCase{.name = "LongerPathChangesTheObjectAlone",
+                 .command = probe + " && mkdir -p tree/docs && printf abc >tree/a && printf i "
+                                    ">tree/docs/index.html && e() { vortell-embed -t t --base=tree "
+                                    "--directory=tree --object=bytes.o --object-like=probe.o "
+                                    "--header=t.h -o t.c; } && e && cc -I. -c t.c -o t_c.o && "
+                                    "cp t.c before.c && cp t.h before.h && mv tree/a "
+                                    "tree/a-path-longer-than-any && e && cmp t.c before.c && "
+                                    "cmp t.h before.h && cc -I. -o check '" VORTELL_CHECKS_DIR
+                                    "/answers_paths.c' t_c.o bytes.o && ./check "
+                                    "/a-path-longer-than-any /docs/ /docs /a /docs/index.htm",
+                 .out = "/a-path-longer-than-any 200\n/docs/ 200\n/docs 301\n/a 404\n"
+                        "/docs/index.htm 404\n",
+                 .status = 0,
+                 .err = "",
+                 .posix_only = "compiles with cc"},
         // The files of a folder in an ELF object, their bytes and their count, change the object
         // alone: the source compiled before links with the new object and finds each file.
         ToolCase{.name = "FolderChangesTheObjectAlone",
