@@ -209,9 +209,15 @@ share_dependencies(const std::vector<std::string>& read, const std::vector<std::
     const auto parent = [](const std::string& name) {
         return name.substr(0, std::min(name.find_last_of("/\\"), name.size()));
     };
+    // A folder named with a / at its end ("web/", "." made whole) is the folder its files are in.
+    const auto folder_of = [](std::string name) {
+        while (name.size() > 1 && (name.back() == '/' || name.back() == '\\'))
+            name.pop_back();
+        return name;
+    };
     std::map<std::string, std::size_t> index;
     for (std::size_t i = 0; i < read.size(); ++i)
-        index.emplace(read[i], i);
+        index.emplace(folder_of(read[i]), i);
     // Where a name was before, in the share it had; a name new since, in its nearest folder's
     // that was there before, whose change the build saw; else by its folder, a folder by its own
     // name, so that a first build puts each folder with its files.
@@ -227,7 +233,7 @@ share_dependencies(const std::vector<std::string>& read, const std::vector<std::
             if (above.find_first_of("/\\") == std::string::npos)
                 break;
         }
-        const std::string folder = folders.contains(read[i]) ? read[i] : parent(read[i]);
+        const std::string folder = folders.contains(read[i]) ? folder_of(read[i]) : parent(read[i]);
         return static_cast<std::size_t>(digest_value(digest_of(folder)) %
                                         static_cast<std::uint64_t>(count));
     };

@@ -640,6 +640,17 @@ INSTANTIATE_TEST_SUITE_P(
             .status = 0,
             .shell_text = true,
             .posix_only = "runs Make"},
+        // A folder named with a / at its end is the folder of its files: they share its rule, and
+        // a file added joins it, whose change the build saw, so one run of the step sees it.
+        ToolCase{.name = "DepfileFolderWithASlashKeepsItsFiles",
+                 .command = "rm -rf sl && mkdir -p sl/web && cd sl && printf 1 >web/a && d='' && "
+                            "for i in $(seq 32); do d=\"$d --depfile=$i.d --depfile-target=s$i\"; "
+                            "done && e() { vortell-embed -t t --directory=web/ $d -o t.c; } && e "
+                            "&& printf 2 >web/b && e && grep -l '^  web/ ' *.d | xargs grep -c "
+                            "'^  web/[ab]'",
+                 .out = "2\n",
+                 .status = 0,
+                 .shell_text = true},
         ToolCase{
             .name = "DepfileTargetsAsManyAsTheDepfiles",
             .command = "vortell-embed -t t --depfile=1.d --depfile=2.d --depfile-target=one "
