@@ -197,9 +197,8 @@ for count in $counts; do
     find web -type f -exec cat {} + >cat.out
     cat_time=$(seconds sh -c 'find web -type f -exec cat {} + >cat.out')
     rm -rf step cat.out
-    # The bytes' object, where vortell-embed wrote one, is linked beside the library.
-    c++ -O2 -std=c++17 -Ibuild/vortell/site/include -o lookup lookup.cpp build/libsite.a \
-        $(ls build/vortell/site/site-bytes.o 2>/dev/null)
+    # The library's archive holds the bytes' object too.
+    c++ -O2 -std=c++17 -Ibuild/vortell/site/include -o lookup lookup.cpp build/libsite.a
     tables="$tables
 | $count | $(megabytes web) | $compile | $((memory / 1024)) | $step_time | $cat_time | $(./lookup) |"
     rm -rf hand build-hand
