@@ -253,6 +253,8 @@ std::error_code back_up(const PendingOutput& planned, fs::path& backup)
         if (!copied)
             error.clear();
     }
+    if (!error)
+        mark_leftover(backup);
     return error;
 }
 
@@ -306,7 +308,7 @@ bool put_all_in_place(std::vector<PendingOutput>& planned, Problems& problems)
             folders.push_back(p.file.parent_path());
     const RunLock lock(folders);
     for (const fs::path& folder : folders)
-        clear_leftovers(folder);
+        clear_leftovers(folder, false);
     // What each replaced file is now that no other run may change it.
     for (PendingOutput& p : planned) {
         std::error_code error;
@@ -342,9 +344,13 @@ bool put_all_in_place(std::vector<PendingOutput>& planned, Problems& problems)
     for (const auto& [p, temporary] : steps)
         if (complete)
             complete = place(placed, *p, *temporary, problems);
+    // What is written through (a FIFO, a device, a descriptor) may wait on its reader: the
+    // ending signals come in meanwhile, so that the run can always be interrupted.
+    lock.let_signals_in();
     for (PendingOutput& p : planned)
         if (complete && p.kind != Kind::replaced)
             complete = write_through(p, problems);
+    lock.hold_signals();
     if (!complete)
         undo(placed, problems);
     for (const PlacedFile& p : placed) {
@@ -460,6 +466,13 @@ void remove_stale(std::span<const OutputFile> outputs, std::span<const FileState
     // without its copy or its header: the set is removed whole, or stays whole.
     if (!outputs.empty() && found[0].regular && !stale[0])
         stale.assign(stale.size(), false);
+    // An initializer where nothing can prove it written here stays, and the run says why.
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        if (as_found && found[i].regular && !stale[i] &&
+            outputs[i].content == Content::initializer && !keeps_marks(outputs[i].path))
+            problems.push_back(std::string(outputs[i].path) +
+                               " stays: its file system keeps no extended attributes, so "
+                               "nothing proves it vortell-embed's own output");
     // The source first: one that cannot be removed keeps the rest of its set with it.
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         std::error_code error;

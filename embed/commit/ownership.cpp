@@ -123,8 +123,8 @@ std::string place_text(const std::filesystem::path& file)
     return generic_text_of(file.lexically_normal());
 }
 
-// Whether the file at `path` bears the mark of having been written there, or is on a file system
-// that keeps no marks.
+// Whether the file at `path` bears the mark of having been written there. On a file system that
+// keeps no marks nothing proves it: its text alone is a copy's as well.
 bool marked_as_written_at(const char* path)
 {
 #ifdef __linux__
@@ -135,7 +135,7 @@ bool marked_as_written_at(const char* path)
     std::string mark(place.size() + 1, '\0');
     const ssize_t got = ::getxattr(path, written_mark, mark.data(), mark.size());
     if (got < 0)
-        return errno == ENOTSUP;
+        return false;
     return static_cast<std::size_t>(got) == place.size() &&
            mark.compare(0, place.size(), place) == 0;
 #else
@@ -145,6 +145,17 @@ bool marked_as_written_at(const char* path)
 }
 
 }  // namespace
+
+bool keeps_marks(const char* path)
+{
+#ifdef __linux__
+    char mark[1];
+    return ::getxattr(path, written_mark, mark, 0) >= 0 || errno != ENOTSUP;
+#else
+    (void)path;
+    return true;
+#endif
+}
 
 void mark_written_at(std::FILE* out, const std::filesystem::path& file)
 {

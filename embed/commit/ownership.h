@@ -29,8 +29,12 @@ bool holds_an_initializer(const char* path);
 // Marks the initializer being written in `out`, to be placed at `file`, as written there: its
 // text, exactly the tool's, has no room for a seal, so the mark is an extended attribute
 // (user.vortell-embed), which a copy of the file does not take. Where the file system keeps no
-// such attributes, the text alone proves it.
+// such attributes, nothing proves it, and the file is never taken for vortell-embed's.
 void mark_written_at(std::FILE* out, const std::filesystem::path& file);
+
+// Whether the file system of the file at `path` keeps the marks of mark_written_at (one that
+// keeps no user.* attributes, as ramfs, vfat and some NFS, does not).
+bool keeps_marks(const char* path);
 
 // Whether the file at `path` is a C text, or an object, that vortell-embed wrote there and
 // nothing has changed since.

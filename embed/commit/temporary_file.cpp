@@ -19,6 +19,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -85,6 +88,30 @@ int open_new(const fs::path& name, bool)
 }
 #endif
 
+// What marks a file as a leftover of a run, so that one of the user's of such a name is told
+// from it.
+constexpr const char* leftover_mark = "user.vortell-embed.leftover";
+
+void mark_leftover_at(int descriptor)
+{
+#ifdef __linux__
+    ::fsetxattr(descriptor, leftover_mark, "1", 1, 0);
+#else
+    (void)descriptor;
+#endif
+}
+
+bool bears_leftover_mark(int descriptor)
+{
+#ifdef __linux__
+    char mark[2];
+    return ::fgetxattr(descriptor, leftover_mark, mark, sizeof mark) == 1 && mark[0] == '1';
+#else
+    (void)descriptor;
+    return false;
+#endif
+}
+
 // A named temporary file is locked while its run lives, so that a later run can tell one that a
 // killed run left behind.
 void mark_alive(int descriptor)
@@ -124,10 +151,22 @@ bool is_leftover_name(std::string_view name)
 
 }  // namespace
 
-#ifdef _WIN32
-void clear_leftovers(const fs::path& folder)
+void mark_leftover(const fs::path& file)
 {
-    // An open file cannot be removed there, so the files of a run that lives stay.
+#ifdef __linux__
+    ::lsetxattr(file.c_str(), leftover_mark, "1", 1, 0);
+#else
+    (void)file;
+#endif
+}
+
+#ifdef _WIN32
+void clear_leftovers(const fs::path& folder, bool own_folder)
+{
+    // Nothing marks a leftover there, so only in a folder of the run's own does its name tell;
+    // an open file cannot be removed there, so the files of a run that lives stay.
+    if (!own_folder)
+        return;
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
@@ -139,7 +178,7 @@ void clear_leftovers(const fs::path& folder)
     }
 }
 #else
-void clear_leftovers(const fs::path& folder)
+void clear_leftovers(const fs::path& folder, bool own_folder)
 {
     // Read with the system's own calls: the library's walk of a folder ends the program when
     // memory runs out.
@@ -151,18 +190,24 @@ void clear_leftovers(const fs::path& folder)
         const std::string_view name = entry->d_name;
         if (!is_leftover_name(name))
             continue;
+        // A regular file alone, looked at before it is opened and opened without waiting: a
+        // FIFO or a device of that name is no run's, and its open could wait for good.
+        struct stat seen, opened;
+        if (::fstatat(at, entry->d_name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode))
+            continue;
+        const int descriptor =
+            ::openat(at, entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (descriptor < 0)
+            continue;
+        const bool same = ::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                          opened.st_dev == seen.st_dev && opened.st_ino == seen.st_ino;
         // A backup is made and taken back inside the hold alone; a temporary file is its run's
         // while that run holds its lock.
-        bool left = name.ends_with(backup_suffix);
-        if (name.ends_with(temporary_suffix)) {
-            const int descriptor = ::openat(at, entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-            left = descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
-            if (descriptor >= 0)
-                ::close(descriptor);
-        }
-        struct stat info;
-        if (left && ::fstatat(at, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode))
+        const bool left =
+            same && (own_folder || bears_leftover_mark(descriptor)) &&
+            (name.ends_with(backup_suffix) || ::flock(descriptor, LOCK_EX | LOCK_NB) == 0);
+        ::close(descriptor);
+        if (left)
             ::unlinkat(at, entry->d_name, 0);
     }
     ::closedir(listing);
@@ -190,6 +235,7 @@ std::error_code open_temporary(const fs::path& folder, bool binary, Temporary& t
         }
     }
     mark_alive(descriptor);
+    mark_leftover_at(descriptor);
 #ifdef _WIN32
     temporary.file = _fdopen(descriptor, binary ? "w+b" : "w+");
 #else

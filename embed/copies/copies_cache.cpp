@@ -92,7 +92,7 @@ void prune_cached(const fs::path& folder, const std::set<std::string>& kept)
     // again next time.
     {
         const RunLock lock({folder});
-        clear_leftovers(folder);
+        clear_leftovers(folder, true);
     }
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <span>
 #include <string_view>
@@ -14,6 +16,10 @@
 #include "platform/own_folder.h"
 #include "platform/regular_file.h"
 #include "platform/utf8_path.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -58,14 +64,28 @@ std::size_t awkward_at(std::string_view name)
     return std::string_view::npos;
 }
 
-// Whether `name` is one that a link is given here: a name's digest, or that and .new while the
-// link is made.
+bool is_hex(std::string_view text, std::size_t size)
+{
+    return text.size() == size &&
+           text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// Whether `name` is one that a link is given here: a name's digest, or while the link is made,
+// that, a run's own eight digits and .new (or .new alone, as earlier versions made it).
 bool is_link_name(std::string_view name)
 {
-    if (name.ends_with(".new"))
+    if (name.ends_with(".new")) {
         name.remove_suffix(4);
-    return name.size() == 16 &&
-           name.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+        if (name.size() == 16 + 1 + 8 && name[16] == '.' && is_hex(name.substr(17), 8))
+            name.remove_suffix(9);
+    }
+    return is_hex(name, 16);
+}
+
+// Whether `name` is a link begun by a run (is_link_name), which another run may be making now.
+bool is_link_begun(std::string_view name)
+{
+    return name.ends_with(".new");
 }
 
 // Reads the next line of `in` (null: none) into `line`, without its line feed; false at the end.
@@ -84,13 +104,35 @@ std::error_code make_link(const fs::path& link, const fs::path& target)
     std::error_code error;
     if (fs::read_symlink(link, error) == target && !error)
         return {};
-    fs::path fresh = link;
-    fresh += ".new";
-    fs::remove(fresh, error);
-    fs::create_symlink(target, fresh, error);
-    if (!error)
-        fs::rename(fresh, link, error);
-    return error;
+    // Made under a name of this run's own, then renamed over the link in one step, so that runs
+    // sharing the folder at once each make theirs.
+    static constexpr char digits[] = "0123456789abcdef";
+    std::random_device random;
+    for (int attempt = 0;; ++attempt) {
+        fs::path fresh = link;
+        fresh += ".";
+        for (unsigned bits = random(), i = 0; i < 8; ++i, bits >>= 4)
+            fresh += digits[bits & 15];
+        fresh += ".new";
+        fs::create_symlink(target, fresh, error);
+        if (error == std::errc::file_exists && attempt < 100)
+            continue;
+        if (!error)
+            fs::rename(fresh, link, error);
+        return error;
+    }
+}
+
+// Whether the link at `path` was made more than a day ago (lstat's time of the link itself).
+bool old_enough(const fs::path& path)
+{
+#ifdef _WIN32
+    (void)path;
+    return true;
+#else
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0 && info.st_mtime < std::time(nullptr) - 24 * 60 * 60;
+#endif
 }
 
 // An empty file older than any build, for the links of names no longer read to lead to.
@@ -165,7 +207,13 @@ std::optional<std::string> link_dependencies(std::vector<std::string>& read, con
         // Only a link under a name this run would give one; whatever else is there stays.
         if (used.contains(name) || !is_link_name(name) || !entry.is_symlink(ignored))
             continue;
-        if (for_make && !name.ends_with(".new"))
+        // One begun is another run's, making it now, or one a killed run left: gone after a day.
+        if (is_link_begun(name)) {
+            if (old_enough(entry.path()))
+                fs::remove(entry.path(), ignored);
+            continue;
+        }
+        if (for_make)
             make_link(entry.path(), gone);
         else
             fs::remove(entry.path(), ignored);

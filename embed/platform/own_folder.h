@@ -16,6 +16,7 @@ inline constexpr std::string_view own_folder_mark = "CACHEDIR.TAG";
 bool is_own_folder(const std::filesystem::path& folder);
 
 // Makes `folder` (as the command line named it) one of vortell-embed's own, or finds it so: one
-// it made, or one that holds nothing (or nothing but a mark that a killed run began);
+// it made, one that holds nothing (or nothing but a mark that a killed run began), or one whose
+// mark is vortell-embed's byte for byte (another tool's CACHEDIR.TAG makes it that tool's);
 // says why it cannot be, `keeping` what.
 std::optional<std::string> claim_folder(const char* folder, std::string_view keeping);

@@ -7,5 +7,5 @@
 #include <filesystem>
 
 // The regular file at `path`, opened to be read in binary; null where there is none, or where
-// something else is there.
-std::FILE* open_regular(const std::filesystem::path& path);
+// something else is there. With `follow_links` false, a symbolic link at `path` is not one.
+std::FILE* open_regular(const std::filesystem::path& path, bool follow_links = true);

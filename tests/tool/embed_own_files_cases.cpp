@@ -82,6 +82,14 @@ std::vector<ToolCase> cache_cases()
     if (compressions_built.find("gzip") == std::string_view::npos)
         return {};
     return {
+        // A FIFO under a leftover's name in the cache is never opened so that the run waits.
+        {.name = "FifoNamedAsALeftover",
+         .command = "rm -rf cache && " + two_files + cached +
+                    " && mkfifo cache/.vortell-0123abcd.tmp && timeout -s KILL 20 " + cached +
+                    " && [ -p cache/.vortell-0123abcd.tmp ] && echo kept",
+         .out = "kept\n",
+         .status = 0,
+         .posix_only = "makes a FIFO"},
         // An entry moved under the name of another is not taken for that file's copy.
         {.name = "EntriesSwapped",
          .command = "rm -rf cache && " + two_files + cached +
@@ -252,6 +260,85 @@ INSTANTIATE_TEST_SUITE_P(
                  .out = "",
                  .status = 1,
                  .err = "vortell-embed: OUTPUT and an input are one file: t.c\n"}),
+    case_name);
+
+// What vortell-embed did not make is never opened in a way that can block, written or removed,
+// whatever its name, and a run can always be interrupted.
+const std::string marked_folder_refused =
+    ": it holds files that are not vortell-embed's; name a new or an empty folder, which it "
+    "marks with CACHEDIR.TAG as its own\n";
+INSTANTIATE_TEST_SUITE_P(
+    EmbedOthersFiles, Tool,
+    CASES(
+        // A FIFO under a leftover's name, in an output folder and in the copies' cache.
+        ToolCase{.name = "FifoNamedAsALeftover",
+                 .command = "rm -rf o && mkdir o && mkfifo o/.vortell-0123abcd.tmp && "
+                            "timeout -s KILL 20 vortell-embed -o o/out fourteen d && "
+                            "[ -p o/.vortell-0123abcd.tmp ] && echo kept",
+                 .out = "kept\n",
+                 .status = 0,
+                 .posix_only = "makes a FIFO"},
+        // Waiting on a FIFO's reader, the run ends on SIGTERM.
+        ToolCase{
+            .name = "WaitingOnAReaderIsInterrupted",
+            .command = "rm -f p && mkfifo p && timeout -s KILL 20 sh -c 'vortell-embed -o p "
+                       "fourteen d & pid=$!; sleep 1; kill $pid; wait $pid; echo $?' 2>/dev/null",
+            .out = "143\n",
+            .status = 0,
+            .posix_only = "makes a FIFO"},
+        // The user's files under the names a run gives its leftovers stay.
+        ToolCase{.name = "UsersFilesNamedAsLeftoversStay",
+                 .command = "rm -rf u && mkdir u && printf mine >u/.vortell-0123abcd.old && "
+                            "printf mine >u/.vortell-deadbeef.tmp && vortell-embed -o u/out "
+                            "fourteen d && vortell-embed -o u/out fourteen h && ls -A u",
+                 .out = ".vortell-0123abcd.old\n.vortell-deadbeef.tmp\nout\n",
+                 .status = 0,
+                 .shell_text = true},
+        // A tag that is a hard link to a user's empty file is no mark begun: the file stays
+        // empty and the folder is not taken.
+        ToolCase{.name = "MarkLinkedToAUsersFile",
+                 .command = "rm -rf w hl user && mkdir w hl && cp fourteen w/a && : >user && "
+                            "ln user hl/CACHEDIR.TAG && vortell-embed -t t --directory=w "
+                            "--depfile=t.d --depfile-links=hl -o t.c; s=$?; [ -s user ] && "
+                            "echo written; exit $s",
+                 .out = "",
+                 .status = 1,
+                 .err = "vortell-embed: could not keep the links in hl" + marked_folder_refused,
+                 .posix_only = "makes a hard link"},
+        // Another tool's tag, as its specification has it at the least, makes the folder that
+        // tool's.
+        ToolCase{.name = "AnotherToolsTag",
+                 .command = "rm -rf w fo && mkdir w fo && cp fourteen w/a && printf 'Signature: "
+                            "8a477f597d28d172789f06886806bc55\\n' >fo/CACHEDIR.TAG && "
+                            "cp fo/CACHEDIR.TAG tag && vortell-embed -t t --directory=w "
+                            "--depfile=t.d --depfile-links=fo -o t.c; s=$?; cmp -s fo/CACHEDIR.TAG "
+                            "tag || echo rewritten; ls -A fo; exit $s",
+                 .out = "CACHEDIR.TAG\n",
+                 .status = 1,
+                 .err = "vortell-embed: could not keep the links in fo" + marked_folder_refused,
+                 .shell_text = true},
+        // Where the file system keeps no extended attributes (ramfs), the user's initializer
+        // named as OUTPUT of a failing run is not taken for the run's own: it stays.
+        ToolCase{.name = "InitializerWhereNoMarkIsKept",
+                 .command = "rm -rf r && mkdir r && unshare --mount sh -c 'mount -t ramfs ramfs "
+                            "r && vortell fourteen d >r/out && vortell-embed -o r/out missing d; "
+                            "s=$?; cmp -s r/out expected_decimal && echo kept; exit $s'",
+                 .out = "kept\n",
+                 .status = 1,
+                 .err = "vortell-embed: Could not open the requested file \"missing\"\n"
+                        "vortell-embed: r/out stays: its file system keeps no extended "
+                        "attributes, so nothing proves it vortell-embed's own output\n",
+                 .as_root = true},
+        // Runs at once, sharing a folder of links, each succeed.
+        ToolCase{.name = "RunsAtOnceShareTheirLinks",
+                 .command = "rm -rf q l fails && mkdir q && cp fourteen \"q/it's (1).txt\" && "
+                            "for i in $(seq 30); do for j in 1 2 3 4; do { vortell-embed -t t "
+                            "--directory=q --depfile=t$j.d --depfile-links=l -o t$j.c || echo "
+                            "failed >>fails; } & done; wait; done; cat fails 2>/dev/null | wc -l",
+                 .out = "0\n",
+                 .status = 0,
+                 .shell_text = true,
+                 .posix_only = "makes symbolic links"}),
     case_name);
 
 // A base and a file that lead to one place are one place, however the shell spells them.
