@@ -582,6 +582,7 @@ function(vortell_add_library target)
                         "BASE;PREFIX;TYPE;ALIGN;COMPRESS_MARGIN"
                         "FILES;DIRECTORY;INCLUDE;EXCLUDE;DEPENDS;MEDIA_TYPE;COMPRESS")
   _vortell_check_arguments(${caller} arg)
+  _vortell_refuse_twice(${caller} "BASE;PREFIX;TYPE;ALIGN;COMPRESS_MARGIN" ${ARGN})
   if(NOT arg_FILES AND NOT arg_DIRECTORY)
     message(FATAL_ERROR "${caller}: FILES or DIRECTORY is required")
   endif()
