@@ -19,7 +19,15 @@ constexpr std::uint16_t relocatable = 1;
 constexpr std::uint32_t progbits = 1, symtab = 2, strtab = 3, rela = 4, note = 7, rel = 9,
                         symtab_shndx = 18;
 constexpr std::uint64_t write = 1, alloc = 2, info_link = 0x40, x86_64_large = 0x10000000;
-constexpr std::uint16_t x86_64 = 62;
+constexpr std::uint16_t x86_64 = 62, em_none = 0;
+// Machines whose objects are of one class alone (EM_386, EM_ARM, EM_PPC, EM_PPC64).
+struct OneClassMachine {
+    std::uint16_t machine;
+    const char* name;
+    bool wide;
+};
+constexpr OneClassMachine one_class_machines[] = {
+    {3, "EM_386", false}, {40, "EM_ARM", false}, {20, "EM_PPC", false}, {21, "EM_PPC64", true}};
 // What the arrays may hold together and still lie within 2 GiB of the code that reads them.
 constexpr std::uint64_t most_near = std::uint64_t{1} << 30;
 constexpr std::uint8_t global_object = (1 << 4) | 1;  // STB_GLOBAL, STT_OBJECT
@@ -382,12 +390,19 @@ std::optional<std::string> read_elf_target(std::span<const unsigned char> object
         target.property_note.assign(object.begin() + static_cast<std::ptrdiff_t>(at),
                                     object.begin() + static_cast<std::ptrdiff_t>(at + size));
         // A note is aligned to 4 or 8 bytes; anything else is no note this writer copies.
-        const std::uint64_t align =
-            std::max<std::uint64_t>(section_field(i, align_at, sizes.word), 1);
-        if (align > 8 || (align & (align - 1)) != 0)
+        const std::uint64_t align = section_field(i, align_at, sizes.word);
+        if (align != 4 && align != 8)
             return "its .note.gnu.property is not aligned as a note is";
         target.property_align = align;
     }
+    // A machine that no linker takes in this class: none at all, or one of a single class.
+    if (target.machine == em_none)
+        return "it is for no machine (EM_NONE), which no linker takes";
+    for (const auto& [machine, name, wide] : one_class_machines)
+        if (target.machine == machine && target.wide != wide)
+            return std::string("it is an ELFCLASS") + (target.wide ? "64" : "32") + " object for " +
+                   name + ", whose objects are all ELFCLASS" + (wide ? "64" : "32") +
+                   ": no linker takes it";
     return std::nullopt;
 }
 

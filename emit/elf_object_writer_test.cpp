@@ -190,6 +190,20 @@ TEST(ElfObject, RefusesWhatIsNoObject)
              return file;
          }(),
          "its .note.gnu.property is not aligned as a note is"},
+        // Objects that no linker takes: for no machine, or for a machine of the other class;
+        // and a note aligned to 2.
+        {written({}, {{true, false, 0, 0, 0, 0, {}, 8, {}}, 1, false, Visibility::normal}, ""),
+         "it is for no machine (EM_NONE), which no linker takes"},
+        {written({}, {{true, false, 0, 0, 3, 0, {}, 8, {}}, 1, false, Visibility::normal}, ""),
+         "it is an ELFCLASS64 object for EM_386, whose objects are all ELFCLASS32: no linker "
+         "takes it"},
+        {written({}, {{false, true, 0, 0, 21, 0, {}, 8, {}}, 1, false, Visibility::normal}, ""),
+         "it is an ELFCLASS32 object for EM_PPC64, whose objects are all ELFCLASS64: no linker "
+         "takes it"},
+        {written({},
+                 {{true, false, 0, 0, 62, 0, {1, 2, 3, 4}, 2, {}}, 1, false, Visibility::normal},
+                 ""),
+         "its .note.gnu.property is not aligned as a note is"},
     };
     for (const auto& c : cases) {
         ElfTarget target;
