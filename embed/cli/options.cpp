@@ -215,6 +215,10 @@ Parsed take_option(int argc, const char* const argv[], int& i, EmbedOptions& opt
         } else {
             continue;
         }
+        // An empty value names no file, folder or pattern; only a visibility may be none, as a
+        // target without a preset gives it.
+        if (*value == '\0' && spec.long_name != "--visibility")
+            return bad(std::string(spec.long_name) + " takes a value, not an empty one");
         // An option of one value given twice is a mistake whichever was meant: the one not
         // taken would be lost without a word.
         if (spec.each != nullptr)

@@ -225,6 +225,13 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"HeaderWithoutName", "vortell-embed --header=x.h -o out fourteen d", "", 1,
                  bad_usage("--header, --bytes, --object, --machine, --align and --nul go with "
                            "--name or --table")},
+        // An empty value names nothing: said so, not as a file of no name.
+        ToolCase{"EmptyOutput", "vortell-embed -o '' fourteen d", "", 1,
+                 bad_usage("--output takes a value, not an empty one")},
+        ToolCase{"EmptyList", "vortell-embed -t t --list= -o t.c", "", 1,
+                 bad_usage("--list takes a value, not an empty one")},
+        ToolCase{"EmptyPattern", "vortell-embed -t t --directory=. --include= -o t.c", "", 1,
+                 bad_usage("--include takes a value, not an empty one")},
         // An option of one value given twice: whichever was meant, the other would be lost.
         ToolCase{"OutputGivenTwice", "vortell-embed -o out -o other fourteen d", "", 1,
                  bad_usage("--output is given twice")},

@@ -337,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
                  bad_usage("--compress-margin takes a percent from 0 to 99, not 5%")},
         ToolCase{"MarginEmpty",
                  "vortell-embed -t t --compress=gzip --compress-margin= -o t.c fourteen", "", 1,
-                 bad_usage("--compress-margin takes a percent from 0 to 99, not ")},
+                 bad_usage("--compress-margin takes a value, not an empty one")},
         ToolCase{
             "WithoutATable", "vortell-embed --compress=gzip -o out fourteen h", "", 1,
             bad_usage("--base, --list, --type, --etags, the media types, the compressed copies and "

@@ -494,7 +494,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .command = "vortell-embed -t t --type= -o t.c fourteen",
                  .out = "",
                  .status = 1,
-                 .err = bad_usage("--type takes d or h, not ")}),
+                 .err = bad_usage("--type takes a value, not an empty one")}),
     case_name);
 
 // Folders walked for their files: links followed to files and folders, hidden names left out,
