@@ -1,8 +1,16 @@
 #include "request.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "file_image.h"
 #include "parse_bound.h"
@@ -121,6 +129,32 @@ const char* refusal_format(Refusal refusal)
     return "%s";
 }
 
+// Why the file at `path` cannot be opened to be read, as the system says it now; empty where it
+// can be, or nothing tells.
+std::string why_not_opened(const char* path)
+{
+    std::error_code error;
+    const std::filesystem::path file(path);
+    if (std::filesystem::is_directory(std::filesystem::status(file, error)))
+        return std::make_error_code(std::errc::is_a_directory).message();
+    if (error)
+        return error.message();
+#ifdef _WIN32
+    std::FILE* in = std::fopen(path, "rb");
+    const int reason = errno;
+    if (in != nullptr)
+        std::fclose(in);
+    return in != nullptr ? "" : std::generic_category().message(reason);
+#else
+    // Without waiting, as for a FIFO with no writer.
+    const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int reason = errno;
+    if (descriptor >= 0)
+        ::close(descriptor);
+    return descriptor >= 0 ? "" : std::generic_category().message(reason);
+#endif
+}
+
 const char* refused_text(Refusal refusal, const Request& request)
 {
     return refusal == Refusal::unknown_type ? request.type : request.infile;
@@ -139,5 +173,15 @@ std::string refusal_message(Refusal refusal, const Request& request)
     const char* text = refused_text(refusal, request);
     std::string message(static_cast<std::size_t>(std::snprintf(nullptr, 0, format, text)), '\0');
     std::snprintf(message.data(), message.size() + 1, format, text);
+    return message;
+}
+
+std::string refusal_message_with_reason(Refusal refusal, const Request& request, const char* path)
+{
+    std::string message = refusal_message(refusal, request);
+    if (refusal == Refusal::not_opened)
+        if (const std::string reason = why_not_opened(path != nullptr ? path : request.infile);
+            !reason.empty())
+            message += ": " + reason;
     return message;
 }

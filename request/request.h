@@ -77,3 +77,9 @@ Refusal settle_large_request(const Request& request, std::uint64_t size, const L
 // even when no memory is left, or as a string.
 void write_refusal(std::FILE* out, Refusal refusal, const Request& request);
 std::string refusal_message(Refusal refusal, const Request& request);
+
+// The same, for vortell-embed, whose words may say more than the tool's: a file not opened gets
+// the system's reason, as a look at it now gives it ("Permission denied", "Is a directory"),
+// at `path` where the file is opened by another name than the request's.
+std::string refusal_message_with_reason(Refusal refusal, const Request& request,
+                                        const char* path = nullptr);

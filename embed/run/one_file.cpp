@@ -150,7 +150,7 @@ int embed_one_file(const EmbedOptions& options, const std::string& bytes_path)
         plan.form == Form::object && !unformatted ? link_limit(run.object_format) : LinkLimit{};
     const Refusal refusal = load(options, plan.form, limit, run);
     if (refusal != Refusal::none)
-        return fail(plan.outputs, found, {refusal_message(refusal, options.request)});
+        return fail(plan.outputs, found, {refusal_message_with_reason(refusal, options.request)});
     if (unformatted)
         return fail(plan.outputs, found, {*unformatted});
     for (std::size_t i = 0; i < plan.outputs.size(); ++i)

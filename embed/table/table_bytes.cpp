@@ -36,7 +36,8 @@ ReadBytes read_settled(const std::string& path, const std::string& named, std::s
                 problem = std::filesystem::exists(path_of(path), error) &&
                                   !std::filesystem::is_regular_file(path_of(path), error)
                               ? changed_while_read(named)
-                              : refusal_message(Refusal::not_opened, {named.c_str(), nullptr});
+                              : refusal_message_with_reason(Refusal::not_opened,
+                                                            {named.c_str(), nullptr}, path.c_str());
         }
         if (!r.file || r.left == 0)
             return 0;

@@ -239,7 +239,7 @@ std::optional<std::string> size_files(std::span<const ListedFile> named,
             if (const Refusal refusal =
                     refusal_of(load_file_bytes(loaded.inputs[i].c_str(), loaded.held[i]));
                 refusal != Refusal::none)
-                return refusal_message(refusal, as_file);
+                return refusal_message_with_reason(refusal, as_file, loaded.inputs[i].c_str());
             size = loaded.held[i].length;
             if (size == 0)
                 loaded.held[i].bytes.reset();

@@ -49,7 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
     EmbedFails, Tool,
     CASES(
         ToolCase{"MissingInput", LEAVES_NOTHING("vortell-embed -o out missing d"), "", 1,
-                 "vortell-embed: Could not open the requested file \"missing\"\n"},
+                 "vortell-embed: Could not open the requested file \"missing\": No such file or "
+                 "directory\n"},
+        // The system's reason, in every form.
+        ToolCase{"InputIsAFolder", LEAVES_NOTHING("vortell-embed -o out folder d"), "", 1,
+                 "vortell-embed: Could not open the requested file \"folder\": Is a directory\n"},
+        ToolCase{"InputIsAFolderOfALinkableForm", "vortell-embed -n x -o x.c folder", "", 1,
+                 "vortell-embed: Could not open the requested file \"folder\": Is a directory\n"},
+        ToolCase{"InputOfATableIsAFolder", "vortell-embed -t t -o t.c fourteen folder", "", 1,
+                 "vortell-embed: Could not open the requested file \"folder\": Is a directory\n"},
         ToolCase{"TooLarge", LEAVES_NOTHING("vortell-embed -o out over d"), "", 1,
                  "vortell-embed: The requested file \"over\" is larger than 65535 bytes\n"},
         ToolCase{"UnknownType", LEAVES_NOTHING("vortell-embed -o out fourteen x"), "", 1,
@@ -61,22 +69,30 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"KeepsAFileItDidNotWrite",
                  "printf png >logo.png; vortell-embed -o logo.png logo.inc h; s=$?; cat logo.png; "
                  "exit $s",
-                 "png", 1, "vortell-embed: Could not open the requested file \"logo.inc\"\n"},
+                 "png", 1,
+                 "vortell-embed: Could not open the requested file \"logo.inc\": No such file or "
+                 "directory\n"},
         ToolCase{"KeepsAFileThatBeginsAsAnInitializer",
                  FILE_KEPT("settings.json",
                            "printf '\\n{\\n  \"volume\": 11\\n}\\n' >settings.json",
                            "vortell-embed -o settings.json missing h"),
-                 "", 1, "vortell-embed: Could not open the requested file \"missing\"\n"},
+                 "", 1,
+                 "vortell-embed: Could not open the requested file \"missing\": No such file or "
+                 "directory\n"},
         ToolCase{"KeepsAHandWrittenInitializer",
                  FILE_KEPT("palette.inc",
                            "printf '\\n{\\n 255, 0, 0, /* red */\\n};\\n\\n' >palette.inc",
                            "vortell-embed -o palette.inc missing h"),
-                 "", 1, "vortell-embed: Could not open the requested file \"missing\"\n"},
+                 "", 1,
+                 "vortell-embed: Could not open the requested file \"missing\": No such file or "
+                 "directory\n"},
         ToolCase{"KeepsAnEditedSource",
                  FILE_KEPT("gen.c",
                            "vortell-embed -n x -o gen.c fourteen && echo '/* mine */' >>gen.c",
                            "vortell-embed -n x -o gen.c missing"),
-                 "", 1, "vortell-embed: Could not open the requested file \"missing\"\n"},
+                 "", 1,
+                 "vortell-embed: Could not open the requested file \"missing\": No such file or "
+                 "directory\n"},
         // A copy of the bytes is proven by the source that brings it in: one that the stale source
         // does not name, or whose bytes are not the ones that source records, stays.
         // The stale source goes all the same.
@@ -85,11 +101,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "printf 'int main(void);\\n' >main.c && cp main.c kept && "
                  "vortell-embed -n logo --bytes=main.c -o logo.c missing; s=$?; "
                  "ls logo.c 2>/dev/null; cmp -s main.c kept && exit $s; exit 99",
-                 "", 1, "vortell-embed: Could not open the requested file \"missing\"\n"},
+                 "", 1,
+                 "vortell-embed: Could not open the requested file \"missing\": No such file or "
+                 "directory\n"},
         ToolCase{"KeepsACopyChangedSince",
                  "vortell-embed -n x --bytes=x.bin -o x.c fourteen && printf mine >x.bin && "
                  "vortell-embed -n x --bytes=x.bin -o x.c missing; s=$?; ls x.*; exit $s",
-                 "x.bin\n", 1, "vortell-embed: Could not open the requested file \"missing\"\n",
+                 "x.bin\n", 1,
+                 "vortell-embed: Could not open the requested file \"missing\": No such file or "
+                 "directory\n",
                  true},
         ToolCase{"OutputIsAFolder",
                  "mkdir folder_out && vortell-embed -o folder_out fourteen d; "
@@ -104,7 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "vortell-embed -n x --header=x.h -o ./x.c fourteen && "
                  "timeout 60 vortell-embed -n x --header=x.h -o ./x.c missing; s=$?; "
                  "ls x.* 2>/dev/null; exit $s",
-                 "", 1, "vortell-embed: Could not open the requested file \"missing\"\n"},
+                 "", 1,
+                 "vortell-embed: Could not open the requested file \"missing\": No such file or "
+                 "directory\n"},
         ToolCase{"OutputEndsInASeparator",
                  "vortell-embed -o sep/ fourteen d; s=$?; ls sep 2>/dev/null; exit $s", "", 1,
                  "vortell-embed: could not write sep/: Is a directory\n"},

@@ -31,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                 "s=$?; sed \"s|$PWD/||\" said >&2; "
                                                 "[ -e out ] && echo left; exit $s",
                  "left\n", 1,
-                 "vortell-embed: Could not open the requested file \"missing\"\n"
+                 "vortell-embed: Could not open the requested file \"missing\": No such file or "
+                 "directory\n"
                  "vortell-embed: could not remove out: Input/output error\n"},
         // A close that fails, as NFS reports a late write error, is a failed write: the run
         // fails and the old output stays.
@@ -85,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                "--object=t.obj --machine=x64 --header=t.h -o t.c in; s=$?; for f in t.c t.h "
                "t.obj; do cmp -s $f old/$f || echo \"$f is not kept\"; done; exit $s",
                "", 1,
-               "vortell-embed: Could not open the requested file \"in\"\nvortell-embed: "
+               "vortell-embed: Could not open the requested file \"in\": No such file or "
+               "directory\nvortell-embed: "
                "could not remove t.c: Input/output error\n"}),
     case_name);
 

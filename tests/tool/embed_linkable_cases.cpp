@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                             "-o t.c missing; s=$?; ls t.* 2>/dev/null; exit $s",
                  .out = "",
                  .status = 1,
-                 .err = "vortell-embed: Could not open the requested file \"missing\"\n"},
+                 .err = "vortell-embed: Could not open the requested file \"missing\": No such "
+                        "file or directory\n"},
         ToolCase{
             .name = "ObjectNotOursKept",
             .command = "vortell-embed -t t --object=t.obj --machine=x86 -o t.c fourteen && "
@@ -83,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "-o t.c missing; s=$?; ls t.* 2>/dev/null; exit $s",
             .out = "t.obj\n",
             .status = 1,
-            .err = "vortell-embed: Could not open the requested file \"missing\"\n",
+            .err = "vortell-embed: Could not open the requested file \"missing\": No such file or "
+                   "directory\n",
             .shell_text = true},
         ToolCase{.name = "ObjectIsTheInput",
                  .command = "vortell-embed -t t --object=fourteen --machine=x64 -o t.c fourteen",
@@ -317,7 +319,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "vortell-embed -n logo --header=logo.h -o logo.c fourteen d && "
                  "vortell-embed -n logo --header=logo.h -o logo.c missing d; "
                  "s=$?; ls logo.* 2>/dev/null; exit $s",
-                 "", 1, "vortell-embed: Could not open the requested file \"missing\"\n"},
+                 "", 1,
+                 "vortell-embed: Could not open the requested file \"missing\": No such file or "
+                 "directory\n"},
         // Both are written before either is put in place: a header that cannot be written leaves
         // no source of this run, nor the stale source of the last.
         ToolCase{"HeaderThatCannotBeWrittenRemovesBoth",
@@ -434,7 +438,8 @@ INSTANTIATE_TEST_SUITE_P(
                             "ls x.* 2>/dev/null; exit $s",
                  .out = "",
                  .status = 1,
-                 .err = "vortell-embed: Could not open the requested file \"missing\"\n"}),
+                 .err = "vortell-embed: Could not open the requested file \"missing\": No such "
+                        "file or directory\n"}),
     case_name);
 
 }  // namespace

@@ -137,7 +137,8 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Tool);
 // A failed run removes a file only where vortell-embed wrote it at that very path: an unedited
 // copy of its output, named by mistake, is the user's. `command` is a FILE_KEPT of it, whose
 // run fails for want of its input.
-const std::string missing_input = "vortell-embed: Could not open the requested file \"missing\"\n";
+const std::string missing_input =
+    "vortell-embed: Could not open the requested file \"missing\": No such file or directory\n";
 ToolCase copy_stays(const char* name, const std::string& command, const char* posix_only = nullptr)
 {
     return {.name = name,
@@ -325,7 +326,8 @@ INSTANTIATE_TEST_SUITE_P(
                             "s=$?; cmp -s r/out expected_decimal && echo kept; exit $s'",
                  .out = "kept\n",
                  .status = 1,
-                 .err = "vortell-embed: Could not open the requested file \"missing\"\n"
+                 .err = "vortell-embed: Could not open the requested file \"missing\": No such "
+                        "file or directory\n"
                         "vortell-embed: r/out stays: its file system keeps no extended "
                         "attributes, so nothing proves it vortell-embed's own output\n",
                  .as_root = true},

@@ -434,7 +434,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "s=$?; ls f.* 2>/dev/null; exit $s",
             .out = "",
             .status = 1,
-            .err = "vortell-embed: Could not open the requested file \"missing\"\n"},
+            .err = "vortell-embed: Could not open the requested file \"missing\": No such file or "
+                   "directory\n"},
         ToolCase{.name = "OutputIsAnInput",
                  .command = "cp fourteen x14; vortell-embed -t t -o x14 all x14; s=$?; "
                             "cmp -s x14 fourteen && exit $s; exit 99",
