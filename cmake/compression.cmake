@@ -16,7 +16,7 @@ if(VORTELL_COMPRESSION)
   endif()
   # way, header, libraries (each needed, in link order), source, definition
   foreach(way IN ITEMS "gzip;zlib.h;z;gzip_copy;ZLIB"
-                       "br;brotli/encode.h;brotlienc brotlicommon;brotli_copy;BROTLI"
+                       "br;brotli/encode.h;brotlienc brotlidec brotlicommon;brotli_copy;BROTLI"
                        "zstd;zstd.h;zstd;zstd_copy;ZSTD")
     list(GET way 0 name)
     list(GET way 1 header)

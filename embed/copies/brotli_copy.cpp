@@ -1,9 +1,11 @@
 #include <memory>
 #include <new>
 
+#include <brotli/decode.h>
 #include <brotli/encode.h>
 
 #include "copies/compression.h"
+#include "hash/sha256.h"
 
 bool brotli_copy(const ReadBytes& read, std::size_t size, int level, std::size_t most,
                  std::vector<unsigned char>& copy)
@@ -37,4 +39,31 @@ bool brotli_copy(const ReadBytes& read, std::size_t size, int level, std::size_t
         return true;
     copy.clear();
     return false;
+}
+
+bool brotli_holds(std::span<const unsigned char> copy, std::size_t size, std::string_view sha256)
+{
+    const std::unique_ptr<BrotliDecoderState, void (*)(BrotliDecoderState*)> state(
+        BrotliDecoderCreateInstance(nullptr, nullptr, nullptr), BrotliDecoderDestroyInstance);
+    if (!state)
+        throw std::bad_alloc();
+    const uint8_t* in = copy.data();
+    std::size_t in_left = copy.size(), total = 0;
+    Sha256 digest;
+    unsigned char out[65536];
+    for (BrotliDecoderResult result = BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT;
+         result != BROTLI_DECODER_RESULT_SUCCESS;) {
+        uint8_t* next = out;
+        std::size_t out_left = sizeof out;
+        result =
+            BrotliDecoderDecompressStream(state.get(), &in_left, &in, &out_left, &next, nullptr);
+        if (result == BROTLI_DECODER_RESULT_ERROR ||
+            result == BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT)
+            return false;  // damaged, or cut short
+        const std::size_t got = sizeof out - out_left;
+        if ((total += got) > size)
+            return false;
+        add_bytes(digest, {out, got});
+    }
+    return in_left == 0 && total == size && sha256_text(digest) == sha256;
 }

@@ -13,19 +13,19 @@ namespace {
 // real site with all three stays within three times one without copies. Stronger ones by name.
 constexpr Compression ways[] = {
 #ifdef VORTELL_WITH_ZLIB
-    {"gzip", "zlib", gzip_copy, 1, 9, 6},
+    {"gzip", "zlib", gzip_copy, 1, 9, 6, gzip_holds},
 #else
-    {"gzip", "zlib", nullptr, 1, 9, 6},
+    {"gzip", "zlib", nullptr, 1, 9, 6, nullptr},
 #endif
 #ifdef VORTELL_WITH_BROTLI
-    {"br", "Brotli", brotli_copy, 0, 11, 5},
+    {"br", "Brotli", brotli_copy, 0, 11, 5, brotli_holds},
 #else
-    {"br", "Brotli", nullptr, 0, 11, 5},
+    {"br", "Brotli", nullptr, 0, 11, 5, nullptr},
 #endif
 #ifdef VORTELL_WITH_ZSTD
-    {"zstd", "zstd", zstd_copy, 1, 19, 9},
+    {"zstd", "zstd", zstd_copy, 1, 19, 9, zstd_holds},
 #else
-    {"zstd", "zstd", nullptr, 1, 19, 9},
+    {"zstd", "zstd", nullptr, 1, 19, 9, nullptr},
 #endif
 };
 

@@ -17,12 +17,19 @@
 using Compress = bool (*)(const ReadBytes& read, std::size_t size, int level, std::size_t most,
                           std::vector<unsigned char>& copy);
 
+// Whether `copy` decompresses to exactly `size` bytes whose SHA-256 (as sha256_text gives it) is
+// `sha256`: what proves an entry of the cache a copy of the file it is kept for. Bounded by
+// `size`, so that no entry makes more.
+using Holds = bool (*)(std::span<const unsigned char> copy, std::size_t size,
+                       std::string_view sha256);
+
 struct Compression {
     std::string_view name;     // the Content-Encoding of its copies
     std::string_view library;  // what compresses, which vortell-embed may be built without
     Compress compress;         // null where it was
     int lowest, highest;       // its levels
     int standard;              // the level where none is asked for
+    Holds holds;               // null where it was built without the library
 };
 
 // A way as --compress asks for it, at its level.
@@ -53,3 +60,6 @@ bool brotli_copy(const ReadBytes& read, std::size_t size, int level, std::size_t
                  std::vector<unsigned char>& copy);
 bool zstd_copy(const ReadBytes& read, std::size_t size, int level, std::size_t most,
                std::vector<unsigned char>& copy);
+bool gzip_holds(std::span<const unsigned char> copy, std::size_t size, std::string_view sha256);
+bool brotli_holds(std::span<const unsigned char> copy, std::size_t size, std::string_view sha256);
+bool zstd_holds(std::span<const unsigned char> copy, std::size_t size, std::string_view sha256);

@@ -8,6 +8,7 @@
 
 #include "c_text.h"
 #include "copies/compression.h"
+#include "hash/sha256.h"
 
 namespace {
 
@@ -82,6 +83,33 @@ TEST(Compression, EachWayBuilt)
         ASSERT_TRUE(
             way.compress(read_from(bytes), bytes.size(), way.lowest, bytes.size() - 1, weakest));
         EXPECT_NE(weakest, copy) << way.name << ": the level changed nothing";
+    }
+}
+
+// A copy proves itself one of these very bytes, and nothing else does: a copy of other bytes,
+// one cut short, one with bytes after it, or one that makes more than the file holds.
+TEST(Compression, CopyHoldsTheBytesAlone)
+{
+    const std::vector<unsigned char> bytes = text();
+    std::vector<unsigned char> other = bytes;
+    other[100] ^= 1;
+    const std::string sha = sha256_text(bytes);
+    for (const Compression& way : compressions()) {
+        if (way.compress == nullptr)
+            continue;
+        std::vector<unsigned char> copy, of_other;
+        ASSERT_TRUE(way.compress(read_from(bytes), bytes.size(), way.standard, bytes.size(), copy));
+        ASSERT_TRUE(
+            way.compress(read_from(other), other.size(), way.standard, other.size(), of_other));
+        EXPECT_TRUE(way.holds(copy, bytes.size(), sha)) << way.name;
+        EXPECT_FALSE(way.holds(of_other, bytes.size(), sha)) << way.name << ": other bytes";
+        const std::span<const unsigned char> cut(copy.data(), copy.size() - 1);
+        EXPECT_FALSE(way.holds(cut, bytes.size(), sha)) << way.name << ": cut short";
+        std::vector<unsigned char> longer = copy;
+        longer.push_back(0);
+        EXPECT_FALSE(way.holds(longer, bytes.size(), sha)) << way.name << ": a byte after it";
+        EXPECT_FALSE(way.holds(copy, bytes.size() - 1, sha)) << way.name << ": more than the file";
+        EXPECT_FALSE(way.holds({}, bytes.size(), sha)) << way.name << ": nothing";
     }
 }
 

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include "copies/compression.h"
+#include "hash/sha256.h"
 
 bool gzip_copy(const ReadBytes& read, std::size_t, int level, std::size_t most,
                std::vector<unsigned char>& copy)
@@ -34,4 +35,30 @@ bool gzip_copy(const ReadBytes& read, std::size_t, int level, std::size_t most,
         return true;
     copy.clear();
     return false;
+}
+
+bool gzip_holds(std::span<const unsigned char> copy, std::size_t size, std::string_view sha256)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 16) != Z_OK)
+        throw std::bad_alloc();
+    const std::unique_ptr<z_stream, int (*)(z_stream*)> ends(&stream, inflateEnd);
+    // zlib takes its input through a pointer that is not const, and only reads it.
+    stream.next_in = const_cast<unsigned char*>(copy.data());
+    stream.avail_in = static_cast<uInt>(copy.size());  // a copy is far below 4 GB
+    Sha256 digest;
+    std::size_t total = 0;
+    unsigned char out[65536];
+    for (int status = Z_OK; status != Z_STREAM_END;) {
+        stream.next_out = out;
+        stream.avail_out = sizeof out;
+        status = inflate(&stream, Z_NO_FLUSH);
+        if (status != Z_OK && status != Z_STREAM_END)
+            return false;  // damaged, or cut short
+        const std::size_t got = sizeof out - stream.avail_out;
+        if ((total += got) > size)
+            return false;
+        add_bytes(digest, {out, got});
+    }
+    return stream.avail_in == 0 && total == size && sha256_text(digest) == sha256;
 }

@@ -50,10 +50,15 @@ std::optional<std::string> compress_entries(const LoadedTable& loaded,
         if (cache != nullptr) {
             read_to_the_end(digest_into(kept));
             job.cached = cached_name(kept, ways[job.way], margin);
-            if (job.unread || read_cached(path_of(cache), job.cached, copy)) {
+            // An entry is used only where it is proven a copy of these very bytes: its digest
+            // names it, but anyone who may write the cache could write another's copy there.
+            if (job.unread ||
+                (read_cached(path_of(cache), job.cached, copy) &&
+                 (copy.empty() || ways[job.way].way->holds(copy, entry.size, kept)))) {
                 digest = kept;
                 return;
             }
+            copy.clear();
         }
         // The digest of the bytes compressed, all read, however soon the copy is given up.
         const ReadBytes read = digest_into(digest);

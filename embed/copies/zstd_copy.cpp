@@ -5,6 +5,7 @@
 #include <zstd_errors.h>
 
 #include "copies/compression.h"
+#include "hash/sha256.h"
 
 bool zstd_copy(const ReadBytes& read, std::size_t size, int level, std::size_t most,
                std::vector<unsigned char>& copy)
@@ -43,4 +44,26 @@ bool zstd_copy(const ReadBytes& read, std::size_t size, int level, std::size_t m
         return true;
     copy.clear();
     return false;
+}
+
+bool zstd_holds(std::span<const unsigned char> copy, std::size_t size, std::string_view sha256)
+{
+    const std::unique_ptr<ZSTD_DCtx, std::size_t (*)(ZSTD_DCtx*)> context(ZSTD_createDCtx(),
+                                                                          ZSTD_freeDCtx);
+    if (!context)
+        throw std::bad_alloc();
+    ZSTD_inBuffer in{copy.data(), copy.size(), 0};
+    std::size_t total = 0;
+    Sha256 digest;
+    unsigned char out[65536];
+    for (std::size_t left = 1; left != 0;) {
+        ZSTD_outBuffer piece{out, sizeof out, 0};
+        left = ZSTD_decompressStream(context.get(), &piece, &in);
+        if (ZSTD_isError(left) || (left != 0 && in.pos == in.size && piece.pos < piece.size))
+            return false;  // damaged, or cut short
+        if ((total += piece.pos) > size)
+            return false;
+        add_bytes(digest, {out, piece.pos});
+    }
+    return in.pos == in.size && total == size && sha256_text(digest) == sha256;
 }

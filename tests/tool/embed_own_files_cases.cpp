@@ -90,6 +90,17 @@ std::vector<ToolCase> cache_cases()
          .out = "kept\n",
          .status = 0,
          .posix_only = "makes a FIFO"},
+        // An entry made whole of other bytes' copy, under this file's name, is not taken for its
+        // copy: it is proven a copy of these very bytes before it is used.
+        {.name = "EntryOfOtherBytes",
+         .command = "rm -rf cache && " + two_files + cached +
+                    " && cp site.c first.c && n=$(sha256sum a.txt | cut -c1-64)-10-6.gzip && "
+                    "printf other | gzip -n >x && { cat x; { cat x; printf %s $n; } | sha256sum "
+                    "| cut -c1-64 | tr -d '\\n'; } >cache/$n && " +
+                    cached + " && cmp site.c first.c && echo same",
+         .out = "same\n",
+         .status = 0,
+         .shell_text = true},
         // An entry moved under the name of another is not taken for that file's copy.
         {.name = "EntriesSwapped",
          .command = "rm -rf cache && " + two_files + cached +
