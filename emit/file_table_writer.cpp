@@ -107,7 +107,8 @@ const char *@t@_@one@(const struct vortell_file *file)
 // A table whose files are read from disk: each time a file is found, its bytes as they are now,
 // from where the build read it, so that a program being developed shows an edited file without
 // a build. The table, its lists and its files' names keep the bytes of the build; what find
-// gives has the ETag of the bytes read (FNV-1a of 32 bits, not SHA-256) and no compressed copies.
+// gives has the ETag of the bytes read (their SHA-256, as the built table's) and no compressed
+// copies.
 // Each read is kept while the program runs, never changed, so what an earlier find gave stays
 // whole; bytes read again unchanged are not kept twice. Safe on any number of threads, as a
 // server calls it; a FIFO put where a file was is never waited for.
@@ -119,8 +120,94 @@ static const char *const vortell_@t@_sources[] = {
 struct vortell_@t@_reading {
     struct vortell_file file;
     const struct vortell_@t@_reading *earlier;
-    char etag[16];
+    char etag[72]; /* a 0 after its 66 characters, and room to a multiple of 8 */
 };
+
+/* SHA-256 (FIPS 180-4), for the ETag of the bytes read, as the built table's is. */
+static const unsigned long vortell_@t@_rounds[64] = {
+    0x428a2f98UL, 0x71374491UL, 0xb5c0fbcfUL, 0xe9b5dba5UL, 0x3956c25bUL, 0x59f111f1UL,
+    0x923f82a4UL, 0xab1c5ed5UL, 0xd807aa98UL, 0x12835b01UL, 0x243185beUL, 0x550c7dc3UL,
+    0x72be5d74UL, 0x80deb1feUL, 0x9bdc06a7UL, 0xc19bf174UL, 0xe49b69c1UL, 0xefbe4786UL,
+    0x0fc19dc6UL, 0x240ca1ccUL, 0x2de92c6fUL, 0x4a7484aaUL, 0x5cb0a9dcUL, 0x76f988daUL,
+    0x983e5152UL, 0xa831c66dUL, 0xb00327c8UL, 0xbf597fc7UL, 0xc6e00bf3UL, 0xd5a79147UL,
+    0x06ca6351UL, 0x14292967UL, 0x27b70a85UL, 0x2e1b2138UL, 0x4d2c6dfcUL, 0x53380d13UL,
+    0x650a7354UL, 0x766a0abbUL, 0x81c2c92eUL, 0x92722c85UL, 0xa2bfe8a1UL, 0xa81a664bUL,
+    0xc24b8b70UL, 0xc76c51a3UL, 0xd192e819UL, 0xd6990624UL, 0xf40e3585UL, 0x106aa070UL,
+    0x19a4c116UL, 0x1e376c08UL, 0x2748774cUL, 0x34b0bcb5UL, 0x391c0cb3UL, 0x4ed8aa4aUL,
+    0x5b9cca4fUL, 0x682e6ff3UL, 0x748f82eeUL, 0x78a5636fUL, 0x84c87814UL, 0x8cc70208UL,
+    0x90befffaUL, 0xa4506cebUL, 0xbef9a3f7UL, 0xc67178f2UL};
+#define VORTELL_RIGHT(x, n) ((((x) >> (n)) | ((x) << (32 - (n)))) & 0xffffffffUL)
+
+/* Takes the 64 bytes at block into state. */
+static void vortell_@t@_sha_block(unsigned long *state, const unsigned char *block)
+{
+    unsigned long w[64], v[8];
+    int i;
+    for (i = 0; i < 16; ++i)
+        w[i] = VORTELL_CAST(unsigned long, block[4 * i]) << 24 |
+               VORTELL_CAST(unsigned long, block[4 * i + 1]) << 16 |
+               VORTELL_CAST(unsigned long, block[4 * i + 2]) << 8 |
+               VORTELL_CAST(unsigned long, block[4 * i + 3]);
+    for (i = 16; i < 64; ++i)
+        w[i] = (w[i - 16] + (VORTELL_RIGHT(w[i - 15], 7) ^ VORTELL_RIGHT(w[i - 15], 18) ^
+                             (w[i - 15] >> 3)) +
+                w[i - 7] + (VORTELL_RIGHT(w[i - 2], 17) ^ VORTELL_RIGHT(w[i - 2], 19) ^
+                            (w[i - 2] >> 10))) &
+               0xffffffffUL;
+    for (i = 0; i < 8; ++i)
+        v[i] = state[i];
+    for (i = 0; i < 64; ++i) {
+        const unsigned long one =
+            (v[7] + (VORTELL_RIGHT(v[4], 6) ^ VORTELL_RIGHT(v[4], 11) ^ VORTELL_RIGHT(v[4], 25)) +
+             ((v[4] & v[5]) ^ (~v[4] & v[6])) + vortell_@t@_rounds[i] + w[i]) &
+            0xffffffffUL;
+        const unsigned long two =
+            ((VORTELL_RIGHT(v[0], 2) ^ VORTELL_RIGHT(v[0], 13) ^ VORTELL_RIGHT(v[0], 22)) +
+             ((v[0] & v[1]) ^ (v[0] & v[2]) ^ (v[1] & v[2]))) &
+            0xffffffffUL;
+        v[7] = v[6];
+        v[6] = v[5];
+        v[5] = v[4];
+        v[4] = (v[3] + one) & 0xffffffffUL;
+        v[3] = v[2];
+        v[2] = v[1];
+        v[1] = v[0];
+        v[0] = (one + two) & 0xffffffffUL;
+    }
+    for (i = 0; i < 8; ++i)
+        state[i] = (state[i] + v[i]) & 0xffffffffUL;
+}
+
+/* The SHA-256 of the length bytes at data, in hexadecimal and in quotes, into etag. */
+static void vortell_@t@_sha256(const unsigned char *data, size_t length, char *etag)
+{
+    static const char digits[] = "0123456789abcdef";
+    unsigned long state[8] = {0x6a09e667UL, 0xbb67ae85UL, 0x3c6ef372UL, 0xa54ff53aUL,
+                              0x510e527fUL, 0x9b05688cUL, 0x1f83d9abUL, 0x5be0cd19UL};
+    unsigned char block[64];
+    size_t done = 0, left, i, rest = length >> 5;
+    for (; length - done >= 64; done += 64)
+        vortell_@t@_sha_block(state, data + done);
+    left = length - done;
+    memcpy(block, data + done, left);
+    block[left++] = 0x80;
+    if (left > 56) {
+        memset(block + left, 0, 64 - left);
+        vortell_@t@_sha_block(state, block);
+        left = 0;
+    }
+    memset(block + left, 0, 64 - left);
+    /* The length in bits, in the last 8 bytes, the highest first. */
+    block[63] = VORTELL_CAST(unsigned char, (length & 0x1fu) << 3);
+    for (i = 62; i >= 56; --i, rest >>= 8)
+        block[i] = VORTELL_CAST(unsigned char, rest & 0xffu);
+    vortell_@t@_sha_block(state, block);
+    etag[0] = '"';
+    for (i = 0; i < 64; ++i)
+        etag[1 + i] = digits[(state[i / 8] >> (28 - 4 * (i % 8))) & 15];
+    etag[65] = '"';
+    etag[66] = '\0';
+}
 static const struct vortell_@t@_reading *vortell_@t@_read[@slots@];
 
 #ifdef _WIN32
@@ -177,9 +264,12 @@ static unsigned char *vortell_@t@_load(const char *source, size_t *length)
         *length = VORTELL_CAST(size_t, info.st_size);
         data = VORTELL_CAST(unsigned char *, malloc(*length + 1));
     }
+    /* A read that a signal cuts short is taken again. */
     while (data != VORTELL_NULL && got < *length && part > 0)
         if ((part = read(in, data + got, *length - got)) > 0)
             got += VORTELL_CAST(size_t, part);
+        else if (part < 0 && errno == EINTR)
+            part = 1;
     if (data != VORTELL_NULL && (got != *length || read(in, &end, 1) != 0)) {
         free(data);
         data = VORTELL_NULL;
@@ -197,8 +287,7 @@ static const struct vortell_file *vortell_@t@_read_file(ptrdiff_t i)
 {
     struct vortell_@t@_reading *reading;
     const struct vortell_@t@_reading *newest;
-    unsigned long hash = 2166136261UL;
-    size_t length = 0, j;
+    size_t length = 0;
     unsigned char *data;
     if (vortell_@t@_sources[i][0] == '\0')
         return &@t@_files[i];
@@ -209,9 +298,7 @@ static const struct vortell_file *vortell_@t@_read_file(ptrdiff_t i)
         free(reading);
         return VORTELL_NULL;
     }
-    for (j = 0; j < length; ++j)
-        hash = ((hash ^ data[j]) * 16777619UL) & 0xffffffffUL;
-    sprintf(reading->etag, "\"%08lx\"", hash);
+    vortell_@t@_sha256(data, length, reading->etag);
     reading->file.path = @t@_files[i].path;
     reading->file.data = data;
     reading->file.size = length;
@@ -567,6 +654,7 @@ void put_includes(std::FILE* out, const TableForm& form)
                  "#endif\n"
                  "#include <windows.h>\n"
                  "#else\n"
+                 "#include <errno.h>\n"
                  "#include <fcntl.h>\n"
                  "#include <pthread.h>\n"
                  "#include <sys/stat.h>\n"

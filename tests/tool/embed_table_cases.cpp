@@ -82,6 +82,17 @@ const std::string etag_inputs = few_etag_inputs + " three big";
 INSTANTIATE_TEST_SUITE_P(
     EmbedTable, Tool,
     CASES(
+        // Read from disk, each file's ETag is the SHA-256 of its bytes, as the built table's: of
+        // every length about SHA-256's blocks of 64 bytes and the 9 it adds.
+        ToolCase{.name = "FromDiskETagsAreSha256",
+                 .command = "rm -rf site && mkdir site && for n in 0 1 55 56 63 64 65 119 120 "
+                            "1000; do head -c $n max >site/f$n; done && vortell-embed -t t "
+                            "--base=site --directory=site --etags --from-disk --header=t.h -o t.c "
+                            "&& cc -I. -o etags '" VORTELL_CHECKS_DIR
+                            "/disk_etags.c' t.c && ./etags",
+                 .out = "good\n",
+                 .status = 0,
+                 .posix_only = "compiles with cc"},
         ToolCase{
             .name = "MediaTypes",
             .command = "printf 'a\\tfourteen\\tsite/index.html\\nb\\tfourteen\\tsite/App.JS\\n"

@@ -38,7 +38,8 @@ int main(void)
 #ifdef GZIP
     good &= first != NULL && t_gzip(first) == NULL && t_gzip(&t_files[1]) == NULL;
 #endif
-    good &= first != NULL && strcmp(t_etag(first), t_etag(&t_files[0])) != 0;
+    /* The bytes the build had, read again: the built ETag, their SHA-256. */
+    good &= first != NULL && strcmp(t_etag(first), t_etag(&t_files[0])) == 0;
     first_bytes = first->data;
     first_etag = t_etag(first);
     again = t_find("a.txt");
@@ -48,7 +49,9 @@ int main(void)
     changed = t_find("a.txt");
     show(changed);
     good &= changed != NULL && memcmp(first_bytes, "one\n", 4) == 0;
-    good &= changed != NULL && strcmp(t_etag(changed), "\"00000000\"") != 0;
+    good &= changed != NULL &&
+            strcmp(t_etag(changed),
+                   "\"e718bd60b1657db003973063efae5e7f204d5afe212ccb57f919274bd58c805b\"") == 0;
     good &= t_files[0].size == 4 && memcmp(t_files[0].data, "one\n", 4) == 0;
     good &= strcmp(t_etag(&t_files[0]), t_etags[0]) == 0;
     good &= remove("site/a.txt") == 0;
