@@ -8,7 +8,9 @@
 #     whole, or its source stopped at the #error, or the new set whole, or no source (removed as
 #     stale) beside which only files of the old set stay: never a mix;
 #   - the next run, without a fault, gives the new set and leaves nothing of either behind, in
-#     the outputs' folder, the cache or the links.
+#     the outputs' folder, the cache or the links;
+#   - what is not the run's under the names of its leftovers there (a FIFO, a link, a hard link
+#     to a user's file) stays as it was.
 # Prints how many runs were whole and how many failed; exits 1 where any check did not hold.
 #   sh fault_loop.sh <strace set|kill> RUNS WAYS [FORM]
 # WAYS: "--compress=gzip" where vortell-embed has it, else ""; FORM: "object", or the copy.
@@ -28,6 +30,20 @@ site() {
 }
 site old && $E && mkdir -p old && cp t.c t.h $copy old/ && site new && $E && mkdir -p new &&
     cp t.c t.h $copy new/ || exit 90
+# What is not the run's, under the names of its leftovers, in each folder it keeps things in: a
+# FIFO (never opened so that a run waits), a link to a user's file and a hard link of it (never
+# removed, the file never written).
+printf 'the user' >user.txt
+mkfifo .vortell-0123abcd.tmp && ln -s user.txt .vortell-0123abce.tmp &&
+    ln user.txt .vortell-0123abcf.old || exit 92
+if [ -n "$cache" ]; then
+    mkfifo cache/.vortell-0123abcd.tmp || exit 92
+fi
+theirs() {
+    [ -p .vortell-0123abcd.tmp ] && [ -L .vortell-0123abce.tmp ] && [ -f .vortell-0123abcf.old ] &&
+        { [ -z "$cache" ] || [ -p cache/.vortell-0123abcd.tmp ]; } &&
+        [ "$(cat user.txt)" = "the user" ]
+}
 bad=0 n=1 whole=0 failed=0
 while [ $n -le "$2" ]; do
     site old && $E || exit 91
@@ -63,8 +79,10 @@ while [ $n -le "$2" ]; do
     for f in t.c t.h $copy; do
         cmp -s $f new/$f || { echo "run $n: the run after it did not give the new $f"; bad=1; }
     done
-    left=$(find . cache links -maxdepth 1 -name '.vortell-*' 2>/dev/null | wc -l)
+    left=$(find . cache links -maxdepth 1 -name '.vortell-*' ! -name '.vortell-0123abc[def].*' \
+        2>/dev/null | wc -l)
     [ "$left" -eq 0 ] || { echo "run $n: $left files left behind"; bad=1; }
+    theirs || { echo "run $n: what is not the run's was touched"; bad=1; }
     n=$((n + 1))
 done
 echo "$whole whole, $failed failed"
