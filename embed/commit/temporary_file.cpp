@@ -101,6 +101,7 @@ void mark_leftover_at(int descriptor)
 #endif
 }
 
+#ifndef _WIN32
 bool bears_leftover_mark(int descriptor)
 {
 #ifdef __linux__
@@ -111,6 +112,7 @@ bool bears_leftover_mark(int descriptor)
     return false;
 #endif
 }
+#endif
 
 // A named temporary file is locked while its run lives, so that a later run can tell one that a
 // killed run left behind.
