@@ -137,8 +137,6 @@ std::string why_not_opened(const char* path)
     const std::filesystem::path file(path);
     if (std::filesystem::is_directory(std::filesystem::status(file, error)))
         return std::make_error_code(std::errc::is_a_directory).message();
-    if (error)
-        return error.message();
 #ifdef _WIN32
     std::FILE* in = std::fopen(path, "rb");
     const int reason = errno;

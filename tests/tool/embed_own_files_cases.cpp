@@ -341,6 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "file or directory\n"
                         "vortell-embed: r/out stays: its file system keeps no extended "
                         "attributes, so nothing proves it vortell-embed's own output\n",
+                 .posix_only = "mounts a file system",
                  .as_root = true},
         // Runs at once, sharing a folder of links, each succeed.
         ToolCase{.name = "RunsAtOnceShareTheirLinks",
