@@ -11,11 +11,6 @@ constexpr std::uint64_t p1 = 0x9E3779B185EBCA87u, p2 = 0xC2B2AE3D27D4EB4Fu,
                         p3 = 0x165667B19E3779F9u, p4 = 0x85EBCA77C2B2AE63u,
                         p5 = 0x27D4EB2F165667C5u;
 
-std::uint64_t rotated(std::uint64_t x, int bits)
-{
-    return (x << bits) | (x >> (64 - bits));
-}
-
 // Little-endian whatever the machine, so that a seal reads the same everywhere. Where the
 // machine is little-endian, one load: GCC at -O2 does not see the loop as one, which made the
 // digest five times slower there than at -O3 (measured on 256 MiB).
@@ -33,7 +28,7 @@ std::uint64_t word(const unsigned char* at, std::size_t size)
 
 std::uint64_t mixed(std::uint64_t lane, std::uint64_t input)
 {
-    return rotated(lane + input * p2, 31) * p1;
+    return std::rotl(lane + input * p2, 31) * p1;
 }
 
 // Four lanes of 8 bytes at a time: the multiplications of one lane overlap the others'.
@@ -77,8 +72,8 @@ std::uint64_t digest_value(const Digest& digest)
 {
     const std::uint64_t* v = digest.lanes;
     std::uint64_t h = digest.total < 32 ? p5
-                                        : rotated(v[0], 1) + rotated(v[1], 7) + rotated(v[2], 12) +
-                                              rotated(v[3], 18);
+                                        : std::rotl(v[0], 1) + std::rotl(v[1], 7) +
+                                              std::rotl(v[2], 12) + std::rotl(v[3], 18);
     if (digest.total >= 32)
         for (int i = 0; i < 4; ++i)
             h = (h ^ mixed(0, v[i])) * p1 + p4;
@@ -86,14 +81,14 @@ std::uint64_t digest_value(const Digest& digest)
     const unsigned char* rest = digest.pending;
     std::size_t left = digest.pending_size;
     for (; left >= 8; rest += 8, left -= 8)
-        h = rotated(h ^ mixed(0, word(rest, 8)), 27) * p1 + p4;
+        h = std::rotl(h ^ mixed(0, word(rest, 8)), 27) * p1 + p4;
     if (left >= 4) {
-        h = rotated(h ^ word(rest, 4) * p1, 23) * p2 + p3;
+        h = std::rotl(h ^ word(rest, 4) * p1, 23) * p2 + p3;
         rest += 4;
         left -= 4;
     }
     for (; left > 0; ++rest, --left)
-        h = rotated(h ^ *rest * p5, 11) * p1;
+        h = std::rotl(h ^ *rest * p5, 11) * p1;
     h = (h ^ (h >> 33)) * p2;
     h = (h ^ (h >> 29)) * p3;
     return h ^ (h >> 32);

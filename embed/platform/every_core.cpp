@@ -8,11 +8,31 @@
 #include <thread>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+namespace {
+
+// The cores this run may use: on Linux those its affinity leaves it (taskset, a container's
+// cpuset), which hardware_concurrency, the machine's count, does not see.
+std::size_t cores_at_hand()
+{
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<std::size_t>(CPU_COUNT(&set));
+#endif
+    return std::max(1U, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
 void on_every_core(std::size_t count, std::size_t a_thread,
                    const std::function<void(std::size_t)>& job)
 {
-    const std::size_t threads = std::min<std::size_t>(
-        (count + a_thread - 1) / a_thread, std::max(1U, std::thread::hardware_concurrency()));
+    const std::size_t threads =
+        std::min<std::size_t>((count + a_thread - 1) / a_thread, cores_at_hand());
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
     std::mutex failing;
