@@ -525,8 +525,8 @@ function(_vortell_check_within_bases caller target files given bases said)
   endforeach()
 endfunction()
 
-# Sets `out` to an object library that compiles one small file in `language` with the build's
-# own compiler and flags, whose object tells vortell-embed what an object of this toolchain
+# Sets `out` to the object of an object library that compiles one small file in `language` with
+# the build's own compiler and flags, which tells vortell-embed what an object of this toolchain
 # says of itself (class, machine, ABI, notes). Never optimised at link time: then it would be
 # the compiler's own form, not an object.
 function(_vortell_probe target language extension folder out)
@@ -541,8 +541,15 @@ const int vortell_@target@_probe = 0;
                         INTERPROCEDURAL_OPTIMIZATION OFF ${language}_CLANG_TIDY ""
                         ${language}_CPPCHECK "" ${language}_CPPLINT ""
                         ${language}_INCLUDE_WHAT_YOU_USE "")
-  target_compile_options(${probe} PRIVATE -fno-lto)
-  set(${out} ${probe} PARENT_SCOPE)
+  # Without debugging information, the probe's object is the same in every configuration whose
+  # flags say the same of an object, and so is its copy at one place for all of them, which the
+  # step reads: a switch of configuration with nothing changed runs no step.
+  target_compile_options(${probe} PRIVATE -fno-lto -g0)
+  add_custom_command(OUTPUT "${folder}/probe.o"
+                     COMMAND "${CMAKE_COMMAND}" -E copy_if_different "$<TARGET_OBJECTS:${probe}>"
+                             "${folder}/probe.o"
+                     DEPENDS ${probe} "$<TARGET_OBJECTS:${probe}>" COMMENT "" VERBATIM)
+  set(${out} "${folder}/probe.o" PARENT_SCOPE)
 endfunction()
 
 # Makes the static library `target` of the step's `source` and `header`, in `folder`, whose
@@ -631,7 +638,7 @@ function(vortell_add_library target)
   endif()
   set(copy_option "")
   set(object "")
-  set(objects_of "")
+  set(probe_object "")
   if(fast)
     # The object holds the bytes of the copy; the step puts the source in place anew whenever
     # the copy changes, so the object is made again then, and only then.
@@ -645,9 +652,9 @@ function(vortell_add_library target)
     set(object "${folder}/${target}-bytes.o")
     list(APPEND outputs "${object}")
     _vortell_probe(${target} ${language} ${extension} "${folder}" probe)
-    set(copy_option "--object=${object}" "--object-like=$<TARGET_OBJECTS:${probe}>"
+    set(copy_option "--object=${object}" "--object-like=${probe}"
         "--visibility=$<TARGET_PROPERTY:${target},${language}_VISIBILITY_PRESET>")
-    set(objects_of OBJECTS_OF ${probe})
+    set(probe_object "${probe}")
   endif()
   # What the step finds in the folders, the build learns from it.
   set(depfile "")
@@ -664,8 +671,8 @@ function(vortell_add_library target)
                           "makes it, name the step's output or target with DEPENDS")
     endif()
   endforeach()
-  _vortell_add_embed_step(${caller} OUTPUTS ${outputs} INPUTS "${list_file}" ${files}
-    DEPENDS ${arg_DEPENDS} ${depfile} ${objects_of}
+  _vortell_add_embed_step(${caller} OUTPUTS ${outputs} INPUTS "${list_file}" ${files} ${probe_object}
+    DEPENDS ${arg_DEPENDS} ${depfile}
     COMMENT "vortell: embedding the files of ${target}"
     ARGUMENTS --table=${target} ${base_options} "--list=${list_file}" ${walk_options}
               ${copy_option} "--header=${header}" ${form_options})
