@@ -20,6 +20,7 @@
 #include "commit/run_lock.h"
 #include "commit/temporary_file.h"
 #include "hash/digest.h"
+#include "platform/leftover_mark.h"
 #include "platform/regular_file.h"
 #include "platform/utf8_path.h"
 #include "platform/where.h"
@@ -289,19 +290,27 @@ void undo(const std::vector<PlacedFile>& placed, Problems& problems)
         if (!p->first)
             continue;
         std::error_code error;
-        if (!p->backup.empty())
+        if (!p->backup.empty()) {
+            unmark_leftover(p->backup);
             fs::rename(p->backup, p->planned->file, error);
-        else
+        } else
             fs::remove(p->planned->file, error);
         if (error)
             problems.push_back(problem("put back", p->planned->output->path, error.message()));
     }
 }
 
-// Puts the set in place: every changed file (a source that brings in a changed copy first
-// as its interim text, and last as itself), then what is written through; all or nothing.
+// Puts the set in place: what is written through, then every changed file (a source that
+// brings in a changed copy first as its interim text, and last as itself); all or nothing of
+// the files replaced.
 bool put_all_in_place(std::vector<PendingOutput>& planned, Problems& problems)
 {
+    // What is written through (a FIFO, a device, a descriptor) may wait on its reader, so it is
+    // written first, while the ending signals come in and before anything is replaced: a run
+    // interrupted there, or failing there, has placed nothing.
+    for (PendingOutput& p : planned)
+        if (p.kind != Kind::replaced && !write_through(p, problems))
+            return false;
     std::vector<fs::path> folders;
     for (const PendingOutput& p : planned)
         if (p.kind == Kind::replaced)
@@ -344,19 +353,15 @@ bool put_all_in_place(std::vector<PendingOutput>& planned, Problems& problems)
     for (const auto& [p, temporary] : steps)
         if (complete)
             complete = place(placed, *p, *temporary, problems);
-    // What is written through (a FIFO, a device, a descriptor) may wait on its reader: the
-    // ending signals come in meanwhile, so that the run can always be interrupted.
-    lock.let_signals_in();
-    for (PendingOutput& p : planned)
-        if (complete && p.kind != Kind::replaced)
-            complete = write_through(p, problems);
-    lock.hold_signals();
     if (!complete)
         undo(placed, problems);
     for (const PlacedFile& p : placed) {
         std::error_code error;
-        if (complete && !p.backup.empty() && !fs::remove(p.backup, error) && error)
-            problems.push_back(problem("remove", text_of(p.backup), error.message()));
+        if (complete && !p.backup.empty()) {
+            unmark_leftover(p.backup);  // the user's file, where it has another link
+            if (!fs::remove(p.backup, error) && error)
+                problems.push_back(problem("remove", text_of(p.backup), error.message()));
+        }
     }
     return complete;
 }

@@ -17,9 +17,6 @@ RunLock::RunLock(std::vector<fs::path>) {}
 
 RunLock::~RunLock() {}
 
-void RunLock::let_signals_in() const {}
-
-void RunLock::hold_signals() const {}
 #else
 RunLock::RunLock(std::vector<fs::path> folders)
 {
@@ -55,22 +52,6 @@ RunLock::RunLock(std::vector<fs::path> folders)
     for (const int signal : ending_signals)
         sigaddset(&ending, signal);
     signals_blocked_ = sigprocmask(SIG_BLOCK, &ending, &previous_signals_) == 0;
-}
-
-void RunLock::let_signals_in() const
-{
-    if (signals_blocked_)
-        sigprocmask(SIG_SETMASK, &previous_signals_, nullptr);
-}
-
-void RunLock::hold_signals() const
-{
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (const int signal : ending_signals)
-        sigaddset(&ending, signal);
-    if (signals_blocked_)
-        sigprocmask(SIG_BLOCK, &ending, nullptr);
 }
 
 RunLock::~RunLock()

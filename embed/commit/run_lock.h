@@ -24,11 +24,6 @@ public:
     RunLock(const RunLock&) = delete;
     RunLock& operator=(const RunLock&) = delete;
 
-    // Lets the ending signals in again, and holds them back again, around a write that may wait
-    // on someone else (a FIFO's reader, a pipe's), so that such a run can always be interrupted.
-    void let_signals_in() const;
-    void hold_signals() const;
-
 #ifndef _WIN32
 private:
     std::vector<int> folders_;  // the locked folders' descriptors

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "commit/run_lock.h"
+#include "platform/leftover_mark.h"
 #include "platform/utf8_path.h"
 
 #ifdef _WIN32
@@ -18,9 +19,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
-#ifdef __linux__
-#include <sys/xattr.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -88,32 +86,6 @@ int open_new(const fs::path& name, bool)
 }
 #endif
 
-// What marks a file as a leftover of a run, so that one of the user's of such a name is told
-// from it.
-constexpr const char* leftover_mark = "user.vortell-embed.leftover";
-
-void mark_leftover_at(int descriptor)
-{
-#ifdef __linux__
-    ::fsetxattr(descriptor, leftover_mark, "1", 1, 0);
-#else
-    (void)descriptor;
-#endif
-}
-
-#ifndef _WIN32
-bool bears_leftover_mark(int descriptor)
-{
-#ifdef __linux__
-    char mark[2];
-    return ::fgetxattr(descriptor, leftover_mark, mark, sizeof mark) == 1 && mark[0] == '1';
-#else
-    (void)descriptor;
-    return false;
-#endif
-}
-#endif
-
 // A named temporary file is locked while its run lives, so that a later run can tell one that a
 // killed run left behind.
 void mark_alive(int descriptor)
@@ -152,15 +124,6 @@ bool is_leftover_name(std::string_view name)
 }
 
 }  // namespace
-
-void mark_leftover(const fs::path& file)
-{
-#ifdef __linux__
-    ::lsetxattr(file.c_str(), leftover_mark, "1", 1, 0);
-#else
-    (void)file;
-#endif
-}
 
 #ifdef _WIN32
 void clear_leftovers(const fs::path& folder, bool own_folder)
@@ -321,6 +284,9 @@ std::error_code put_in_place(Temporary& temporary, const fs::path& target,
         return system_error(errno);
     if (std::rename(temporary.name.c_str(), target.c_str()) != 0)
         return system_error(errno);
+    // In its place, it is a leftover no more (a run killed just before this leaves the mark on
+    // an output, which no run removes under its own name).
+    unmark_leftover(target);
 #endif
     forget(temporary.name);
     temporary.name.clear();

@@ -42,14 +42,9 @@ inline constexpr std::string_view backup_suffix = ".old";
 // A new name in `folder` that starts with leftover_prefix and ends with `suffix`.
 std::filesystem::path fresh_name(const std::filesystem::path& folder, std::string_view suffix);
 
-// Marks `file`, a backup this run made, as one a killed run may leave, which clear_leftovers may
-// remove (a temporary file is marked when it is made): on Linux an extended attribute
-// (user.vortell-embed.leftover); elsewhere nothing marks it.
-void mark_leftover(const std::filesystem::path& file);
-
 // Removes what killed runs left in `folder`: their temporary files, and their backups, which
 // only a run that holds the folder (see run_lock.h) may call. Only a regular file, never opened
 // in a way that can wait, under a name fresh_name gives; in a folder that is not the run's own
-// (`own_folder`: see own_folder.h), only one that bears the mark of mark_leftover, so that a
+// (`own_folder`: see own_folder.h), only one that bears the mark of leftover_mark.h, so that a
 // file of the user's named so stays.
 void clear_leftovers(const std::filesystem::path& folder, bool own_folder);

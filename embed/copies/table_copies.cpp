@@ -50,11 +50,14 @@ std::optional<std::string> compress_entries(const LoadedTable& loaded,
         if (cache != nullptr) {
             read_to_the_end(digest_into(kept));
             job.cached = cached_name(kept, ways[job.way], margin);
-            // An entry is used only where it is proven a copy of these very bytes: its digest
-            // names it, but anyone who may write the cache could write another's copy there.
+            // An entry is used only where it is proven a copy of these very bytes, as small as
+            // the margin asks: its digest names it, but anyone who may write the cache could
+            // write another's copy there. An empty one says the file gains nothing, which costs
+            // no byte of any file's.
             if (job.unread ||
                 (read_cached(path_of(cache), job.cached, copy) &&
-                 (copy.empty() || ways[job.way].way->holds(copy, entry.size, kept)))) {
+                 (copy.empty() || (copy.size() <= most_for(entry.size, margin) &&
+                                   ways[job.way].way->holds(copy, entry.size, kept))))) {
                 digest = kept;
                 return;
             }

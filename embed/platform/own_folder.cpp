@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/leftover_mark.h"
 #include "platform/regular_file.h"
 #include "platform/utf8_path.h"
 
@@ -60,13 +61,23 @@ bool is_mark_begun_name(const std::string& name)
                std::string::npos;
 }
 
-// Whether `folder` holds nothing, or nothing but marks that killed runs began; those it removes.
+// Whether the file at `path` bears the mark of a run's leftover.
+bool left_by_a_run(const fs::path& path)
+{
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(open_regular(path, false),
+                                                             std::fclose);
+    return in && bears_leftover_mark(fileno(in.get()));
+}
+
+// Whether `folder` holds nothing, or nothing but marks that killed runs began (under their name,
+// bearing a leftover's mark); those it removes.
 bool unused(const fs::path& folder, std::error_code& error)
 {
     std::vector<fs::path> begun;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
-        if (!is_mark_begun_name(text_of(entry->path().filename())) || !marked(entry->path(), true))
+        if (!is_mark_begun_name(text_of(entry->path().filename())) ||
+            !marked(entry->path(), true) || !left_by_a_run(entry->path()))
             return false;
         begun.push_back(entry->path());
     }
@@ -90,8 +101,10 @@ std::FILE* open_new(const fs::path& path)
 }
 
 // Marks `folder`: the mark is written whole under a new name of its own (O_CREAT | O_EXCL, so no
-// file already there and no link is written through), then renamed into place, so that no file
-// of anyone's is ever written over, whatever stands at the mark's name meanwhile.
+// file already there and no link is written through), bearing a leftover's mark until it is
+// done, then linked at the mark's name, which takes no file's place, so that no file of anyone's
+// is ever written over, whatever stands at the mark's name meanwhile. Where the file system has
+// no links, it is renamed there.
 std::error_code put_mark(const fs::path& folder)
 {
     static constexpr char digits[] = "0123456789abcdef";
@@ -107,16 +120,23 @@ std::error_code put_mark(const fs::path& folder)
         if (out == nullptr && (errno != EEXIST || attempt == 100))
             return {errno, std::generic_category()};
     }
+    mark_leftover_at(fileno(out));
     const bool written =
         std::fwrite(mark_text.data(), 1, mark_text.size(), out) == mark_text.size();
+    unmark_leftover_at(fileno(out));
     const int closed = std::fclose(out);
     std::error_code error;
-    if (written && closed == 0)
-        fs::rename(begun, folder / path_of(own_folder_mark), error);
-    else
+    const fs::path mark = folder / path_of(own_folder_mark);
+    if (written && closed == 0) {
+        fs::create_hard_link(begun, mark, error);
+        if (error && error != std::errc::file_exists) {
+            error.clear();
+            fs::rename(begun, mark, error);
+        }
+    } else {
         error = std::make_error_code(std::errc::io_error);
-    if (error)
-        std::remove(text_of(begun).c_str());
+    }
+    std::remove(text_of(begun).c_str());
     return error;
 }
 
@@ -166,6 +186,8 @@ std::optional<std::string> claim_folder(const char* named, std::string_view keep
     if (status.type() == fs::file_type::not_found) {
         error.clear();
         fs::create_directories(folder, error);
+        if (error)
+            return refused(error.message());
         status = fs::status(folder, error);
     }
     // One run at a time looks at a folder it may mark, so that runs that share it at once each

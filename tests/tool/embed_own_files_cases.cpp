@@ -90,6 +90,19 @@ std::vector<ToolCase> cache_cases()
          .out = "kept\n",
          .status = 0,
          .posix_only = "makes a FIFO"},
+        // An entry that is a copy of the file's bytes but not as small as the margin asks is not
+        // taken: the table is what a run without the cache gives.
+        {.name = "EntryLargerThanTheMargin",
+         .command = "rm -rf cache && " + two_files + cached +
+                    " && cp site.c first.c && n=$(sha256sum a.txt | cut -c1-64)-10-6.gzip && "
+                    "python3 -c \"import gzip, sys; sys.stdout.buffer.write(gzip.compress(open("
+                    "'a.txt', 'rb').read(), compresslevel=0, mtime=0))\" >x && { cat x; { cat x; "
+                    "printf %s $n; } | sha256sum | cut -c1-64 | tr -d '\\n'; } >cache/$n && " +
+                    cached + " && cmp site.c first.c && echo same",
+         .out = "same\n",
+         .status = 0,
+         .shell_text = true,
+         .needs = "python3"},
         // An entry made whole of other bytes' copy, under this file's name, is not taken for its
         // copy: it is proven a copy of these very bytes before it is used.
         {.name = "EntryOfOtherBytes",
@@ -341,6 +354,56 @@ INSTANTIATE_TEST_SUITE_P(
                         "file or directory\n"
                         "vortell-embed: r/out stays: its file system keeps no extended "
                         "attributes, so nothing proves it vortell-embed's own output\n",
+                 .posix_only = "mounts a file system",
+                 .as_root = true},
+        // An output under a leftover's name is no leftover: a later run beside it keeps it, and
+        // a file of the user's linked to an output keeps no mark of the run's.
+        ToolCase{.name = "OutputNamedAsALeftoverStays",
+                 .command = "rm -rf n && mkdir n && cd n && vortell-embed -o .vortell-0123abcd.tmp "
+                            "../fourteen d && vortell-embed -o other ../fourteen h && ls -A",
+                 .out = ".vortell-0123abcd.tmp\nother\n",
+                 .status = 0,
+                 .shell_text = true},
+        ToolCase{.name = "UsersLinkOfAnOutputKeepsNoMark",
+                 .command = "rm -f mine out2 && printf precious >mine && ln mine out2 && "
+                            "vortell-embed -o out2 fourteen d && vortell-embed -o out2 fourteen h "
+                            "&& python3 -c \"import os; print(os.listxattr('mine'))\"",
+                 .out = "[]\n",
+                 .status = 0,
+                 .shell_text = true,
+                 .posix_only = "makes a hard link",
+                 .needs = "python3"},
+        // Interrupted while it waits on a FIFO's reader, the run has placed nothing: the header
+        // is the old one, and nothing is left beside it.
+        ToolCase{.name = "InterruptedBeforeAnythingIsPlaced",
+                 .command = "rm -rf i && mkdir i && cd i && mkfifo o.fifo && printf old >h.h && "
+                            "timeout -s KILL 20 sh -c 'vortell-embed -n n -o o.fifo --header=h.h "
+                            "../fourteen & pid=$!; sleep 1; kill $pid; wait $pid; echo $?' "
+                            "2>/dev/null; cat h.h; ls -A | grep -c '^[.]vortell-'; true",
+                 .out = "143\nold0\n",
+                 .status = 0,
+                 .shell_text = true,
+                 .posix_only = "makes a FIFO"},
+        // A user's file under the name a begun mark takes is no begun mark.
+        ToolCase{
+            .name = "UsersFileNamedAsAMarkBegun",
+            .command = "rm -rf w x && mkdir w x && cp fourteen w/a && : >x/.vortell-mark-00000000 "
+                       "&& vortell-embed -t t --directory=w --depfile=t.d --depfile-links=x "
+                       "-o t.c; s=$?; ls -A x; exit $s",
+            .out = ".vortell-mark-00000000\n",
+            .status = 1,
+            .err = "vortell-embed: could not keep the links in x" + marked_folder_refused,
+            .shell_text = true},
+        // A folder that cannot be made says why.
+        ToolCase{.name = "FolderOnAReadOnlyFileSystem",
+                 .command = "rm -rf rofs w && mkdir rofs w && cp fourteen w/a && unshare --mount "
+                            "sh -c 'mount -t tmpfs -o "
+                            "ro ro rofs && vortell-embed -t t --directory=w --depfile=t.d "
+                            "--depfile-links=rofs/l -o t.c'",
+                 .out = "",
+                 .status = 1,
+                 .err = "vortell-embed: could not keep the links in rofs/l: Read-only file "
+                        "system\n",
                  .posix_only = "mounts a file system",
                  .as_root = true},
         // Runs at once, sharing a folder of links, each succeed.
