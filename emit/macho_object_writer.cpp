@@ -169,6 +169,18 @@ std::optional<std::string> read_macho_target(std::span<const unsigned char> obje
                                            first + static_cast<std::ptrdiff_t>(size));
             ++target.version_command_count;
         }
+        if (command == symtab && size >= symtab_size) {
+            const std::uint64_t symbols = field(object, at + 8, 4),
+                                symbol_count = field(object, at + 12, 4);
+            for (std::uint64_t j = 0;
+                 j < symbol_count && symbols + (j + 1) * symbol_size <= object.size(); ++j) {
+                const std::uint64_t kind = object[symbols + j * symbol_size + 4];
+                if ((kind & external) != 0 && (kind & defined_in_section) == defined_in_section) {
+                    target.defined_hidden = (kind & private_external) != 0;
+                    break;
+                }
+            }
+        }
         at += size;
     }
     return std::nullopt;

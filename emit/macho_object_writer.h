@@ -25,6 +25,9 @@ struct MachOTarget {
     // as they are, and how many.
     std::vector<unsigned char> version_commands;
     std::uint32_t version_command_count = 0;
+    // Whether the toolchain made the object's first defined external name private to its image
+    // (N_PEXT), as the build's flags make a C definition (-fvisibility=hidden), where it has one.
+    std::optional<bool> defined_hidden = std::nullopt;
 };
 
 // Whether `object` starts as a Mach-O file of either width or byte order, or a universal one.

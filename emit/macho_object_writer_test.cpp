@@ -48,6 +48,8 @@ TEST(MachOObject, SaysWhatItsTargetSaid)
         EXPECT_EQ(read.cpu_type, c.target.cpu_type) << c.name;
         EXPECT_EQ(read.cpu_subtype, c.target.cpu_subtype) << c.name;
         EXPECT_EQ(read.version_commands, c.target.version_commands) << c.name;
+        // Its first defined name is private, as a probe's tells that of the build's flags.
+        EXPECT_EQ(read.defined_hidden, std::optional<bool>(true)) << c.name;
         // The section's offset, 32 + 72 + 48 bytes in, then the arrays at 16-byte steps: each
         // with its 0 after it.
         const std::size_t data = word(object, 32 + 72 + 48);

@@ -62,6 +62,9 @@ WriteOutput object_writer(const EmbedOptions& options, const ObjectFormat& forma
     // The target's preset where it has one, else what the build's flags gave the probe's own
     // definition (-fvisibility=hidden in CMAKE_C_FLAGS or add_compile_options).
     const auto probe_visibility = [&] {
+        if (format.macho)
+            return format.macho->defined_hidden.value_or(false) ? Visibility::hidden
+                                                                : Visibility::normal;
         const std::uint8_t given = format.elf.defined_visibility.value_or(0);
         return given == 3   ? Visibility::protected_
                : given != 0 ? Visibility::hidden
