@@ -141,7 +141,11 @@ them by path.
   with PORTABLE, the source spells every byte, which compilers take far more slowly for large
   files. The source is C where the calling folder has C enabled, and C++ otherwise.
 
-  The library is position-independent, so that a shared library may take it in; its arrays have
+  The library is position-independent, so that a shared library may take it in, unless the
+  project says otherwise (``CMAKE_POSITION_INDEPENDENT_CODE``) or the system has no shared
+  libraries (``CMAKE_SYSTEM_NAME`` ``Generic``: firmware, whose linker script may have no room for
+  a ``.got``); where it is not, the table's rows are in ``.rodata``, where the compiler keeps an
+  array of pointers then, as the probe shows, and nothing of the library is writable; its arrays have
   the visibility that the target's ``<LANG>_VISIBILITY_PRESET`` gives C definitions, or where it
   has none, the one the build's flags give them (``-fvisibility=hidden``); the
   project's linters (clang-tidy, cppcheck, cpplint, include-what-you-use) are kept off it. The
@@ -525,26 +529,51 @@ function(_vortell_check_within_bases caller target files given bases said)
   endforeach()
 endfunction()
 
+# Sets `out` to whether a library of files is position-independent: as the project says
+# (CMAKE_POSITION_INDEPENDENT_CODE), else not for a system without one (Generic: a
+# microcontroller's firmware, whose linker script has no room for a .got), and else so, that a
+# shared library may take it in.
+function(_vortell_position_independent out)
+  if(DEFINED CMAKE_POSITION_INDEPENDENT_CODE)
+    set(pic ${CMAKE_POSITION_INDEPENDENT_CODE})
+  elseif(CMAKE_SYSTEM_NAME STREQUAL "Generic")
+    set(pic OFF)
+  else()
+    set(pic ON)
+  endif()
+  if(pic)
+    set(${out} ON PARENT_SCOPE)
+  else()
+    set(${out} OFF PARENT_SCOPE)
+  endif()
+endfunction()
+
 # Sets `out` to the object of an object library that compiles one small file in `language` with
 # the build's own compiler and flags, which tells vortell-embed what an object of this toolchain
 # says of itself (class, machine, ABI, notes). Never optimised at link time: then it would be
 # the compiler's own form, not an object.
 function(_vortell_probe target language extension folder out)
   set(probe vortell_${target}_probe)
+  # A number, and a pointer to it, which the compiler keeps in .rodata or .data.rel.ro as the
+  # build is position-independent or not: the table's rows go where it puts the pointer.
   file(CONFIGURE OUTPUT "${folder}/probe.${extension}" CONTENT
        "/* What an object of this toolchain says of itself, read by vortell-embed. */
 extern const int vortell_@target@_probe;
+extern const int *const vortell_@target@_probe_pointer;
 const int vortell_@target@_probe = 0;
+const int *const vortell_@target@_probe_pointer = &vortell_@target@_probe;
 " @ONLY)
   add_library(${probe} OBJECT "${folder}/probe.${extension}")
-  set_target_properties(${probe} PROPERTIES POSITION_INDEPENDENT_CODE ON
+  _vortell_position_independent(pic)
+  set_target_properties(${probe} PROPERTIES POSITION_INDEPENDENT_CODE ${pic}
                         INTERPROCEDURAL_OPTIMIZATION OFF ${language}_CLANG_TIDY ""
                         ${language}_CPPCHECK "" ${language}_CPPLINT ""
                         ${language}_INCLUDE_WHAT_YOU_USE "")
-  # Without debugging information, the probe's object is the same in every configuration whose
-  # flags say the same of an object, and so is its copy at one place for all of them, which the
-  # step reads: a switch of configuration with nothing changed runs no step.
-  target_compile_options(${probe} PRIVATE -fno-lto -g0)
+  # Without debugging information and at one optimization, which order its sections otherwise,
+  # the probe's object is the same in every configuration whose flags say the same of an object,
+  # and so is its copy at one place for all of them, which the step reads: a switch of
+  # configuration with nothing changed runs no step.
+  target_compile_options(${probe} PRIVATE -fno-lto -g0 -O0)
   add_custom_command(OUTPUT "${folder}/probe.o"
                      COMMAND "${CMAKE_COMMAND}" -E copy_if_different "$<TARGET_OBJECTS:${probe}>"
                              "${folder}/probe.o"
@@ -567,9 +596,11 @@ function(_vortell_table_library target language fast folder source header object
     set_source_files_properties("${object}" PROPERTIES EXTERNAL_OBJECT ON GENERATED ON)
     target_sources(${target} PRIVATE "${object}")
   endif()
-  # Wherever the library ends up, a shared library among them, its code may go; the project's
-  # linters are for its own sources, not for those that vortell writes.
-  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON
+  # Wherever the library ends up, a shared library among them, its code may go, but on a system
+  # without one, or where the project says otherwise; the project's linters are for its own
+  # sources, not for those that vortell writes.
+  _vortell_position_independent(pic)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ${pic}
                         ${language}_CLANG_TIDY "" ${language}_CPPCHECK "" ${language}_CPPLINT ""
                         ${language}_INCLUDE_WHAT_YOU_USE "")
   if(fast)

@@ -165,14 +165,15 @@ Layout laid_out(std::span<const ObjectArray> arrays, const ElfForm& form)
             std::max<std::uint64_t>({form.align, array.align, pointers ? word : 1});
         at = rounded_up(at, align);
         const std::uint64_t size = stored_size(array, form.nul);
-        layout.sections.push_back({named((pointers     ? ".data.rel.ro."
-                                          : array.near ? ".rodata."
-                                                       : prefix) +
+        const bool written = pointers && !form.target.pointers_read_only;
+        layout.sections.push_back({named((written                  ? ".data.rel.ro."
+                                          : pointers || array.near ? ".rodata."
+                                                                   : prefix) +
                                          array.name),
                                    progbits,
-                                   pointers     ? alloc | write
-                                   : array.near ? alloc
-                                                : flags,
+                                   written                  ? alloc | write
+                                   : pointers || array.near ? alloc
+                                                            : flags,
                                    at, size, 0, 0, align, 0});
         at += size;
     }
@@ -204,9 +205,10 @@ Layout laid_out(std::span<const ObjectArray> arrays, const ElfForm& form)
         const bool records = pointer_relocation(form.target)->addend_in_record;
         const std::uint64_t size = arrays[i].pointers.size() * relocation_size(form.target);
         at = rounded_up(at, word);
+        const std::string kept = form.target.pointers_read_only ? "rodata." : "data.rel.ro.";
         layout.sections.push_back(
-            {named((records ? ".rela.data.rel.ro." : ".rel.data.rel.ro.") + arrays[i].name),
-             records ? rela : rel, info_link, at, size, static_cast<std::uint32_t>(layout.symbols),
+            {named((records ? ".rela." : ".rel.") + kept + arrays[i].name), records ? rela : rel,
+             info_link, at, size, static_cast<std::uint32_t>(layout.symbols),
              static_cast<std::uint32_t>(first_array + i), word, relocation_size(form.target)});
         at += size;
     }
@@ -381,6 +383,9 @@ std::optional<std::string> read_elf_target(std::span<const unsigned char> object
             target.defined_visibility = defined_visibility(object, target, i, headers);
             continue;
         }
+        const std::string_view section(all_names.data() + name);
+        if (section.starts_with(".rela.rodata") || section.starts_with(".rel.rodata"))
+            target.pointers_read_only = true;
         if (std::string_view(all_names.data() + name) != ".note.gnu.property")
             continue;
         const std::uint64_t at = section_field(i, offset_at, sizes.word);

@@ -29,6 +29,10 @@ struct ElfTarget {
     // The visibility (STV_*) that the toolchain gave the object's own defined name, as the
     // build's flags give a C definition (-fvisibility=hidden), where it has one.
     std::optional<std::uint8_t> defined_visibility;
+    // Whether the toolchain keeps an array of pointers in .rodata, as a build that is not
+    // position-independent does (a microcontroller's), where its probe holds one: the table's
+    // rows go there too, not to .data.rel.ro, which a linker script may put in RAM.
+    bool pointers_read_only = false;
 };
 
 // Whether an object of the target may hold arrays of pointers (ObjectArray::pointers): the

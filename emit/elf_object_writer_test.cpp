@@ -63,9 +63,9 @@ std::uint64_t field(const std::vector<unsigned char>& object, std::size_t at, st
     return value;
 }
 
-// The offset, size and link of the section named `name`, or zeros.
+// The offset, size, link and flags of the section named `name`, or zeros.
 struct Found {
-    std::uint64_t offset = 0, size = 0, info = 0;
+    std::uint64_t offset = 0, size = 0, info = 0, flags = 0;
 };
 Found section_named(const std::vector<unsigned char>& object, const std::string& name)
 {
@@ -81,7 +81,7 @@ Found section_named(const std::vector<unsigned char>& object, const std::string&
     for (std::uint64_t i = 1; i < count; ++i)
         if (reinterpret_cast<const char*>(object.data() + names + at(i, 0, 4)) == name)
             return {at(i, wide ? 24 : 16, word), at(i, wide ? 32 : 20, word),
-                    at(i, wide ? 44 : 28, 4)};
+                    at(i, wide ? 44 : 28, 4), at(i, 8, word)};
     return {};
 }
 
@@ -136,6 +136,26 @@ TEST(ElfObject, PointersRelocatedAsTheMachineDoes)
     }
     // A machine whose relocations the writer does not know: MIPS.
     EXPECT_FALSE(holds_pointers({true, true, 0, 0, 8, 0, {}, 8, {}}));
+}
+
+// Where the toolchain keeps pointers read-only (a build that is not position-independent, as its
+// probe shows), the rows are in .rodata, never written, and so never copied to RAM.
+TEST(ElfObject, PointersKeptWhereTheToolchainKeepsThem)
+{
+    for (const bool read_only : {false, true}) {
+        ElfTarget target{true, false, 0, 0, 62, 0, {}, 8, {}};
+        target.pointers_read_only = read_only;
+        const ElfForm form{target, 1, false, Visibility::normal};
+        std::vector<ObjectArray> arrays = {{"text", 16, true}, {"rows", 16}};
+        arrays[1].pointers = {{8, 0, 2}};
+        const std::vector<unsigned char> object =
+            written_object(write_elf_object, arrays, form, std::string(16, '\0'));
+        const std::string kept = read_only ? "rodata." : "data.rel.ro.";
+        const Found rows = section_named(object, "." + kept + "rows");
+        EXPECT_EQ(rows.size, 16u) << kept;
+        EXPECT_EQ(rows.flags, read_only ? 2u : 3u) << kept;  // SHF_ALLOC, and SHF_WRITE
+        EXPECT_EQ(section_named(object, ".rela." + kept + "rows").size, 24u) << kept;
+    }
 }
 
 TEST(ElfObject, RefusesWhatIsNoObject)

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -246,16 +247,20 @@ struct PlacedFile {
 std::error_code back_up(const PendingOutput& planned, fs::path& backup)
 {
     backup = fresh_name(planned.file.parent_path(), backup_suffix);
+    // Marked before it has a backup's name, so that a run killed at any moment leaves none
+    // unmarked, which no later run could tell from a file of the user's.
+    mark_leftover(planned.file);
     std::error_code error;
     fs::create_hard_link(planned.file, backup, error);
     if (error) {  // a file system without links: a copy serves
         std::error_code copied;
         fs::copy_file(planned.file, backup, copied);
-        if (!copied)
+        if (!copied) {
             error.clear();
+            mark_leftover(backup);
+        }
+        unmark_leftover(planned.file);
     }
-    if (!error)
-        mark_leftover(backup);
     return error;
 }
 
@@ -283,6 +288,24 @@ bool place(std::vector<PlacedFile>& placed, const PendingOutput& planned, Tempor
     return true;
 }
 
+// Removes `backup`, then takes its mark from what other links its file has (a user's), so that no
+// moment leaves it under its name without the mark.
+bool remove_backup(const fs::path& backup, std::error_code& error)
+{
+#ifdef _WIN32
+    return fs::remove(backup, error) || !error;
+#else
+    const int descriptor = ::open(backup.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const bool removed = fs::remove(backup, error) || !error;
+    if (descriptor >= 0) {
+        if (removed)
+            unmark_leftover_at(descriptor);
+        ::close(descriptor);
+    }
+    return removed;
+#endif
+}
+
 // Puts every file placed back as it was, the last first.
 void undo(const std::vector<PlacedFile>& placed, Problems& problems)
 {
@@ -291,8 +314,9 @@ void undo(const std::vector<PlacedFile>& placed, Problems& problems)
             continue;
         std::error_code error;
         if (!p->backup.empty()) {
-            unmark_leftover(p->backup);
             fs::rename(p->backup, p->planned->file, error);
+            if (!error)
+                unmark_leftover(p->planned->file);  // back in its place, no leftover
         } else
             fs::remove(p->planned->file, error);
         if (error)
@@ -357,11 +381,8 @@ bool put_all_in_place(std::vector<PendingOutput>& planned, Problems& problems)
         undo(placed, problems);
     for (const PlacedFile& p : placed) {
         std::error_code error;
-        if (complete && !p.backup.empty()) {
-            unmark_leftover(p.backup);  // the user's file, where it has another link
-            if (!fs::remove(p.backup, error) && error)
-                problems.push_back(problem("remove", text_of(p.backup), error.message()));
-        }
+        if (complete && !p.backup.empty() && !remove_backup(p.backup, error))
+            problems.push_back(problem("remove", text_of(p.backup), error.message()));
     }
     return complete;
 }

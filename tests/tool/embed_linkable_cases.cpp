@@ -137,6 +137,23 @@ INSTANTIATE_TEST_SUITE_P(
                  .status = 0,
                  .err = "",
                  .posix_only = "compiles with cc"},
+        // The rows go where the toolchain keeps a table of pointers, as its probe shows: .rodata
+        // in a build that is not position-independent (a microcontroller's), whose program
+        // finds every file; .data.rel.ro in one that is.
+        ToolCase{.name = "RowsWhereTheProbeKeepsPointers",
+                 .command = "printf 'static const int x = 0;\\nconst int *const p = &x;\\n' "
+                            ">pp.c && cc -fno-pic -c pp.c -o nopic.o && cc -fPIC -c pp.c -o pic.o "
+                            "&& rm -rf tree && mkdir tree && printf abc >tree/a && for k in nopic "
+                            "pic; do vortell-embed -t t --base=tree --directory=tree "
+                            "--object=$k-t.o --object-like=$k.o --header=t.h -o $k.c && readelf "
+                            "-SW $k-t.o | grep -o '[.][a-z.]*[.]t_files' | sort -u; done && cc "
+                            "-fno-pic -no-pie -I. -DBASE='\"tree\"' -o check '" VORTELL_CHECKS_DIR
+                            "/walks_table.c' nopic.c nopic-t.o && ./check | tail -n 1",
+                 .out = ".rela.rodata.t_files\n.rodata.t_files\n.data.rel.ro.t_files\n"
+                        ".rela.data.rel.ro.t_files\ngood\n",
+                 .status = 0,
+                 .err = "",
+                 .posix_only = "compiles with cc"},
         // A file renamed to a path longer than any the table had changes the object alone: the
         // answer's lookup of a folder's index.html holds no buffer that a path's length sizes.
         ToolCase{.name = "LongerPathChangesTheObjectAlone",
