@@ -32,13 +32,15 @@ constexpr std::string_view mark_text =
     "# For information about cache directory tags, see https://bford.info/cachedir/\n";
 
 // Whether `mark` is a file that holds our mark, byte for byte, or with `begun`, its beginning
-// (none too), as a run killed while it wrote the mark leaves it under a name of its own: one
-// regular file, no link to it, read without following a link.
+// (none too), as a run killed while it wrote the mark leaves it under a name of its own: a
+// regular file, of one link but where it is begun, read without following a link.
 bool marked(const fs::path& mark, bool begun = false)
 {
     std::error_code error;
+    // A begun one may be the folder's mark already too, a link of it, as a run killed just
+    // after it linked it leaves it.
     if (fs::symlink_status(mark, error).type() != fs::file_type::regular ||
-        fs::hard_link_count(mark, error) != 1 || error)
+        (!begun && fs::hard_link_count(mark, error) != 1) || error)
         return false;
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(open_regular(mark, false),
                                                              std::fclose);
@@ -69,21 +71,24 @@ bool left_by_a_run(const fs::path& path)
     return in && bears_leftover_mark(fileno(in.get()));
 }
 
-// Whether `folder` holds nothing, or nothing but marks that killed runs began (under their name,
-// bearing a leftover's mark); those it removes.
-bool unused(const fs::path& folder, std::error_code& error)
+// Removes from `folder` the marks that killed runs began: under such a name, a regular file of
+// one link whose bytes begin the mark, bearing a leftover's mark.
+void clear_marks_begun(const fs::path& folder, std::error_code& error)
 {
     std::vector<fs::path> begun;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        if (!is_mark_begun_name(text_of(entry->path().filename())) ||
-            !marked(entry->path(), true) || !left_by_a_run(entry->path()))
-            return false;
-        begun.push_back(entry->path());
-    }
+         entry.increment(error))
+        if (is_mark_begun_name(text_of(entry->path().filename())) && marked(entry->path(), true) &&
+            left_by_a_run(entry->path()))
+            begun.push_back(entry->path());
     for (const fs::path& mark : begun)
         fs::remove(mark, error);
-    return !error;
+}
+
+// Whether `folder` holds nothing.
+bool unused(const fs::path& folder, std::error_code& error)
+{
+    return fs::directory_iterator(folder, error) == fs::directory_iterator() && !error;
 }
 
 // A file made new at `path`, to be written in binary; null where anything is there already.
@@ -123,7 +128,6 @@ std::error_code put_mark(const fs::path& folder)
     mark_leftover_at(fileno(out));
     const bool written =
         std::fwrite(mark_text.data(), 1, mark_text.size(), out) == mark_text.size();
-    unmark_leftover_at(fileno(out));
     const int closed = std::fclose(out);
     std::error_code error;
     const fs::path mark = folder / path_of(own_folder_mark);
@@ -136,7 +140,11 @@ std::error_code put_mark(const fs::path& folder)
     } else {
         error = std::make_error_code(std::errc::io_error);
     }
+    // The name it was begun under goes first, then its leftover's mark: a run killed between
+    // them leaves a mark that bears it, which is still its own mark.
     std::remove(text_of(begun).c_str());
+    if (!error)
+        unmark_leftover(mark);
     return error;
 }
 
@@ -193,9 +201,13 @@ std::optional<std::string> claim_folder(const char* named, std::string_view keep
     // One run at a time looks at a folder it may mark, so that runs that share it at once each
     // find it marked or empty, never the other's mark half made.
     const FolderHold hold(folder);
-    if (!error && !fs::is_directory(status)) {
+    if (!error && !fs::is_directory(status))
         return refused("it is not a folder");
-    } else if (!error && !marked(mark)) {
+    // Not marked, or not yet: what a run killed while it marked the folder left goes first,
+    // whatever moment it was.
+    if (!error && !marked(mark))
+        clear_marks_begun(folder, error);
+    if (!error && !marked(mark)) {
         if (!unused(folder, error) && !error)
             return refused("it holds files that are not vortell-embed's; name a new or an empty "
                            "folder, which it marks with " +

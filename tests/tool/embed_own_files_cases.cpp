@@ -384,6 +384,23 @@ INSTANTIATE_TEST_SUITE_P(
                  .status = 0,
                  .shell_text = true,
                  .posix_only = "makes a FIFO"},
+        // What a run killed while it marked a folder leaves is its own to clear: a begun mark
+        // alone, or one already linked as the folder's mark.
+        ToolCase{
+            .name = "MarksAKilledRunBegan",
+            .command = "rm -rf w x y && mkdir w x y && cp fourteen w/a && printf Signature "
+                       ">x/.vortell-mark-0000000a && vortell-embed -t t --directory=w "
+                       "--depfile=t.d --depfile-links=l -o t.c && cp l/CACHEDIR.TAG y/m && "
+                       "ln y/m y/CACHEDIR.TAG && mv y/m y/.vortell-mark-0000000b && python3 -c "
+                       "\"import os; [os.setxattr(f, 'user.vortell-embed.leftover', b'1') for "
+                       "f in ('x/.vortell-mark-0000000a', 'y/.vortell-mark-0000000b')]\" && "
+                       "for f in x y; do vortell-embed -t t --directory=w --depfile=t.d "
+                       "--depfile-links=$f -o t.c || exit 1; ls -A $f; done",
+            .out = "CACHEDIR.TAG\nCACHEDIR.TAG\n",
+            .status = 0,
+            .shell_text = true,
+            .posix_only = "marks files with extended attributes",
+            .needs = "python3"},
         // A user's file under the name a begun mark takes is no begun mark.
         ToolCase{
             .name = "UsersFileNamedAsAMarkBegun",
