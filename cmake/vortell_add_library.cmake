@@ -73,8 +73,9 @@ them by path.
     Where the source spells every byte, decimal or hexadecimal (the default).
 
   ``ALIGN <bytes>``
-    Each array starts at a multiple of that many bytes, a power of two up to 8192; with MSVC's
-    front end up to 4096, all that a Windows image keeps of its sections.
+    Each file's array starts at a multiple of that many bytes, a power of two up to 8192; with
+    MSVC's front end up to 4096, all that a Windows image keeps of its sections. The table's own
+    arrays keep their own alignment.
 
   ``NUL``
     A 0 byte follows each array, not counted in its size, so that text is a C string.

@@ -68,8 +68,9 @@ Layout laid_out(std::span<const ObjectArray> arrays, const ObjectForm& form)
     Layout layout;
     layout.align = form.align;
     for (const ObjectArray& array : arrays) {
-        const std::uint64_t align = std::max<std::uint64_t>(
-            {form.align, array.align, array.pointers.empty() ? 1 : pointer_width(form.machine)});
+        const std::uint64_t align =
+            std::max<std::uint64_t>({asked_align(array, form.align), array.align,
+                                     array.pointers.empty() ? 1 : pointer_width(form.machine)});
         layout.align = std::max(layout.align, align);
         layout.size = rounded_up(layout.size, static_cast<std::size_t>(align));
         layout.starts.push_back(layout.size);

@@ -161,8 +161,8 @@ Layout laid_out(std::span<const ObjectArray> arrays, const ElfForm& form)
     // that the code reads itself stays near it.
     for (const ObjectArray& array : arrays) {
         const bool pointers = !array.pointers.empty();
-        const std::uint64_t align =
-            std::max<std::uint64_t>({form.align, array.align, pointers ? word : 1});
+        const std::uint64_t align = std::max<std::uint64_t>(
+            {asked_align(array, form.align), array.align, pointers ? word : 1});
         at = rounded_up(at, align);
         const std::uint64_t size = stored_size(array, form.nul);
         const bool written = pointers && !form.target.pointers_read_only;

@@ -62,7 +62,7 @@ Layout laid_out(std::span<const ObjectArray> arrays, const MachOForm& form)
     layout.data = rounded_up(header_size + layout.commands, std::max<std::size_t>(form.align, 8));
     std::uint64_t at = layout.data;
     for (const ObjectArray& array : arrays) {
-        at = rounded_up(at, form.align);
+        at = rounded_up(at, std::max<std::uint64_t>(asked_align(array, form.align), array.align));
         layout.starts.push_back(at);
         at += stored_size(array, form.nul);
     }

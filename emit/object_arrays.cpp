@@ -21,7 +21,7 @@ void put_arrays(const PutBytes& put, std::span<const ObjectArray> arrays,
                 at += got;
             }
         }
-        if (nul || arrays[i].size == 0) {
+        if (stored_size(arrays[i], nul) != arrays[i].size) {
             const unsigned char zero = 0;
             put({&zero, 1});
             ++at;

@@ -41,11 +41,25 @@ ReadBytes with_addends(const ObjectArray& array, const ReadBytes& read, std::siz
 std::vector<unsigned char> integers_of(std::span<const std::uint64_t> values, std::size_t width,
                                        bool big_endian);
 
+// ALIGN and NUL are asked for the files' arrays: the table's own, which its code reads itself
+// (`near`: its rows, index, paths, lengths, ETags), keep their own alignment and take no 0, so
+// that a table of files aligned to a flash sector costs no more than its files.
+inline bool of_the_files(const ObjectArray& array)
+{
+    return !array.near;
+}
+
+// The alignment `align` that ALIGN asks for, as it applies to `array`.
+inline std::uint64_t asked_align(const ObjectArray& array, std::uint64_t align)
+{
+    return of_the_files(array) ? align : 1;
+}
+
 // What an array takes in the object: its bytes, and the 0 after them where `nul` asks for one
-// or it has none, since C takes no array of size 0.
+// (for the files' arrays) or it has none, since C takes no array of size 0.
 inline std::uint64_t stored_size(const ObjectArray& array, bool nul)
 {
-    return array.size + (nul || array.size == 0 ? 1 : 0);
+    return array.size + ((nul && of_the_files(array)) || array.size == 0 ? 1 : 0);
 }
 
 // What takes the bytes of an object as it is written, in order.

@@ -277,8 +277,8 @@ WriteOutput writer_of(Form form, PlannedOutput part, TableRun& run)
                     arrays.push_back({copy.name, copy.bytes.size(), true});
                 // Of the same length whatever the bytes: settled now, written last.
                 if (run.form.etags_in_object)
-                    arrays.push_back(
-                        {etag_text_name(run.options.table), etag_text(run.form).size(), true});
+                    arrays.push_back({etag_text_name(run.options.table), etag_text(run.form).size(),
+                                      true, true});
                 if (run.form.rows_in_object) {
                     // Windows' long is 4 bytes, wherever its pointers are 8.
                     const std::optional<Machine>& coff = run.object_format.coff;

@@ -137,6 +137,22 @@ INSTANTIATE_TEST_SUITE_P(
                  .status = 0,
                  .err = "",
                  .posix_only = "compiles with cc"},
+        // ALIGN and NUL are the files': a table of two small files aligned to 4096 bytes takes a
+        // page for each file, not one more for each of the table's own arrays (its index, paths,
+        // lengths, ETags), and finds each file.
+        ToolCase{.name = "AlignOfTheFilesAlone",
+                 .command = probe +
+                            " && rm -rf tree && mkdir tree && printf abc >tree/a && printf de "
+                            ">tree/b && for n in 4 4096; do vortell-embed -t t --base=tree "
+                            "--directory=tree --etags --align=$n --nul --object=t$n.o "
+                            "--object-like=probe.o --header=t.h -o t$n.c || exit 1; done && [ "
+                            "$(($(wc -c <t4096.o) - $(wc -c <t4.o))) -lt $((3 * 4096)) ] && echo "
+                            "small && " +
+                            table_check("t4096.c t4096.o", "tree") + " | tail -n 1",
+                 .out = "small\ngood\n",
+                 .status = 0,
+                 .err = "",
+                 .posix_only = "compiles with cc"},
         // The rows go where the toolchain keeps a table of pointers, as its probe shows: .rodata
         // in a build that is not position-independent (a microcontroller's), whose program
         // finds every file; .data.rel.ro in one that is.
