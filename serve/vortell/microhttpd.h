@@ -60,12 +60,73 @@ static inline size_t vortell_mhd_unescape(void *unused, struct MHD_Connection *c
     return to;
 }
 
-/* A header of the request into *value and *length, NULL where it has none. */
-static inline void vortell_mhd_header(struct MHD_Connection *connection, const char *name,
-                                      const char **value, size_t *length)
+/* Whether a and b are one name, in ASCII's either case, as a header's name is. */
+static inline int vortell_mhd_same_name(const char *a, const char *b)
 {
-    *value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
-    *length = *value != NULL ? strlen(*value) : 0;
+    for (; *a != '\0' && *b != '\0'; ++a, ++b)
+        if ((*a >= 'A' && *a <= 'Z' ? *a + 32 : *a) != (*b >= 'A' && *b <= 'Z' ? *b + 32 : *b))
+            return 0;
+    return *a == *b;
+}
+
+/* The values of a header the request may send more than once, gathered as one list (RFC 9110,
+   5.3): joined holds them where there are two or more, in memory of its own. */
+struct vortell_mhd_list {
+    const char *name;
+    const char *first;
+    char *joined;
+    size_t length, count;
+    int failed;
+};
+
+static inline enum MHD_Result vortell_mhd_gather(void *gathering, enum MHD_ValueKind kind,
+                                                 const char *key, const char *value)
+{
+    struct vortell_mhd_list *list = (struct vortell_mhd_list *)gathering;
+    size_t more;
+    char *grown;
+    (void)kind;
+    if (key == NULL || value == NULL || !vortell_mhd_same_name(key, list->name))
+        return MHD_YES;
+    if (list->count++ == 0) {
+        list->first = value;
+        list->length = strlen(value);
+        return MHD_YES;
+    }
+    if (list->joined == NULL) {
+        list->joined = (char *)malloc(list->length + 1);
+        if (list->joined == NULL) {
+            list->failed = 1;
+            return MHD_NO;
+        }
+        memcpy(list->joined, list->first, list->length + 1);
+    }
+    more = strlen(value);
+    grown = (char *)realloc(list->joined, list->length + 2 + more + 1);
+    if (grown == NULL) {
+        list->failed = 1;
+        return MHD_NO;
+    }
+    memcpy(grown + list->length, ", ", 2);
+    memcpy(grown + list->length + 2, value, more + 1);
+    list->length += 2 + more;
+    list->joined = grown;
+    return MHD_YES;
+}
+
+/* A header of the request into *value and *length, NULL where it has none: all its lines as
+   one list, in *joined (to be freed) where it came more than once. 0 where memory ran out. */
+static inline int vortell_mhd_header(struct MHD_Connection *connection, const char *name,
+                                     const char **value, size_t *length, char **joined)
+{
+    struct vortell_mhd_list list;
+    memset(&list, 0, sizeof list);
+    list.name = name;
+    MHD_get_connection_values(connection, MHD_HEADER_KIND, vortell_mhd_gather, &list);
+    *joined = list.joined;
+    *value = list.joined != NULL ? list.joined : list.first;
+    *length = list.length;
+    return !list.failed;
 }
 
 /* Queues on connection the answer of table's _answer to the request of method and path. */
@@ -78,19 +139,25 @@ static inline enum MHD_Result vortell_mhd_answer(struct MHD_Connection *connecti
     struct MHD_Response *response;
     enum MHD_Result queued;
     char *location = NULL;
+    char *joined[4] = {NULL, NULL, NULL, NULL};
+    int gathered;
+    size_t i;
     memset(&request, 0, sizeof request);
     request.method = method;
     request.method_length = strlen(method);
     request.path = path;
     request.path_length = strlen(path);
-    vortell_mhd_header(connection, "Accept-Encoding", &request.accept_encoding,
-                       &request.accept_encoding_length);
-    vortell_mhd_header(connection, "If-None-Match", &request.if_none_match,
-                       &request.if_none_match_length);
-    vortell_mhd_header(connection, "Range", &request.range, &request.range_length);
-    vortell_mhd_header(connection, "If-Range", &request.if_range, &request.if_range_length);
-    table->answer(&request, &answer);
-    if (answer.status == 304) {
+    gathered = vortell_mhd_header(connection, "Accept-Encoding", &request.accept_encoding,
+                                  &request.accept_encoding_length, &joined[0]) &&
+               vortell_mhd_header(connection, "If-None-Match", &request.if_none_match,
+                                  &request.if_none_match_length, &joined[1]) &&
+               vortell_mhd_header(connection, "Range", &request.range, &request.range_length,
+                                  &joined[2]) &&
+               vortell_mhd_header(connection, "If-Range", &request.if_range,
+                                  &request.if_range_length, &joined[3]);
+    if (gathered)
+        table->answer(&request, &answer);
+    if (gathered && answer.status == 304) {
         /* For a 304 the daemon sends the length of the response it is given, where a 304 may
            say only that of the 200: that of the 200's body, which it does not send. */
         struct vortell_answer whole;
@@ -100,6 +167,10 @@ static inline enum MHD_Result vortell_mhd_answer(struct MHD_Connection *connecti
         answer.content_length = whole.content_length;
         answer.body = whole.body;
     }
+    for (i = 0; i < 4; ++i)
+        free(joined[i]);
+    if (!gathered)
+        return MHD_NO;
     /* The body as it stands in the table; for HEAD, whose length alone is sent, the same.
        Before 0.9.76 the daemon takes a buffer it only reads as void *. */
 #if MHD_VERSION >= 0x00097600
@@ -131,7 +202,6 @@ static inline enum MHD_Result vortell_mhd_answer(struct MHD_Connection *connecti
                                       answer.allow,
                                       answer.content_range[0] != '\0' ? answer.content_range : NULL,
                                       location};
-        size_t i;
         for (i = 0; i < sizeof names / sizeof names[0]; ++i)
             if (values[i] != NULL &&
                 MHD_add_response_header(response, names[i], values[i]) != MHD_YES) {

@@ -5,7 +5,7 @@ serve the tree that table is of, and checks each answer as RFC 9110 gives it: th
 coding, the ETag (the SHA-256 of what is sent, a copy's own), the range and its bytes, the
 lengths, the headers a status has; no header twice. A request with no / in front, or a method in
 lower case, is not sent: no HTTP request holds the first, and cpp-httplib answers the second 400
-itself. A header sent twice is one list to cpp-httplib's adapter. Then each adapter serves a
+itself. A header sent twice is one list to each adapter. Then each adapter serves a
 table of the bare bytes, without ETags, types or copies: each file whole, a range of it, HEAD and
 a path it has not.
   answers_over_http.py <vortell source> <installed vortell> <scratch folder>
@@ -191,14 +191,25 @@ def check_bare(site):
 
 
 def check_joined(site):
-    """The failures of a header sent twice, which cpp-httplib's adapter reads as one list: an
-    If-None-Match of another ETag, then one of the file's, is answered 304."""
+    """The failures of a header sent twice, which each adapter reads as one list (RFC 9110, 5.3):
+    an If-None-Match of another ETag, then one of the file's, is answered 304; an Accept-Encoding
+    that weighs the file's own bytes low, then one that takes gzip, is answered in gzip."""
     _, fields, _ = fetch(site, "GET", "/index.html", {})
-    command = ["curl", "-sS", "--max-time", "10", "-o", os.path.join(work, "body"), "-w",
-               "%{http_code}", "-H", 'If-None-Match: "other"', "-H",
-               f"If-None-Match: {fields['etag'][0]}", site + "/index.html"]
-    got = subprocess.run(command, capture_output=True, text=True, check=True).stdout
-    return [] if got == "304" else [f"If-None-Match sent twice: status {got}"]
+    failures = []
+    for headers, wanted, said in (
+            (['If-None-Match: "other"', f"If-None-Match: {fields['etag'][0]}"], "304 ",
+             "If-None-Match sent twice"),
+            (["Accept-Encoding: identity;q=0.1", "Accept-Encoding: gzip"], "200 gzip",
+             "Accept-Encoding sent twice")):
+        command = ["curl", "-sS", "--max-time", "10", "-o", os.path.join(work, "body"), "-w",
+                   "%{http_code} %header{content-encoding}"]
+        for header in headers:
+            command += ["-H", header]
+        got = subprocess.run(command + [site + "/index.html"], capture_output=True, text=True,
+                             check=True).stdout
+        if got != wanted:
+            failures.append(f"{said}: {got}")
+    return failures
 
 
 adapters = build("adapters", os.path.join(source, "tests/consumer/adapters"))
@@ -211,8 +222,7 @@ if os.path.exists(os.path.join(adapters, "server_httplib")):
 for adapter in ("httplib", "mhd"):
     if os.path.exists(os.path.join(adapters, f"server_{adapter}")):
         servers.append((f"{adapter}", os.path.join(adapters, f"server_{adapter}"),
-                        (lambda site: check(site) + check_joined(site)) if adapter == "httplib"
-                        else check))
+                        lambda site: check(site) + check_joined(site)))
         servers.append((f"{adapter}, a bare table", os.path.join(bare, f"server_{adapter}"),
                         check_bare))
 missing = [adapter for adapter in ("httplib", "mhd")
