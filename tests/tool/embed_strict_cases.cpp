@@ -4,69 +4,51 @@
 namespace {
 
 // What any compiler takes in its strictest mode: each array its own short statement of the
-// assembler's, and an alignment spelled as the language and compiler at hand can.
-std::string strict(const std::string& compilers, const std::string& standards,
-                   const std::string& sources)
+// assembler's, and an alignment spelled as the language and compiler at hand can. `setup` makes
+// `sources`, which then compile in every standard of C, or of C++, with both compilers.
+ToolCase strict(const char* name, const std::string& setup, bool cpp, const std::string& sources)
 {
-    return "for std in " + standards + "; do for cc in " + compilers +
-           "; do "
-           "for f in " +
-           sources +
-           "; do "
-           "$cc -x $lang -std=$std -pedantic-errors -Wall -Wextra -Werror -c $f -o strict.o "
-           "2>strict.err || echo \"$cc -std=$std $f: $(grep -m 1 error strict.err)\"; "
-           "done; done; done; echo done";
+    const std::string compilers = cpp ? "c++ clang++" : "cc clang";
+    const std::string standards = cpp ? "c++98 c++11 c++17 c++20" : "c89 c99 c11 c17";
+    return {.name = name,
+            .command = setup + (cpp ? "lang=c++" : "lang=c") + " && for std in " + standards +
+                       "; do for cc in " + compilers + "; do for f in " + sources +
+                       "; do "
+                       "$cc -x $lang -std=$std -pedantic-errors -Wall -Wextra -Werror -c $f "
+                       "-o strict.o 2>strict.err || "
+                       "echo \"$cc -std=$std $f: $(grep -m 1 error strict.err)\"; "
+                       "done; done; done; echo done",
+            .out = "done\n",
+            .status = 0,
+            .posix_only =
+                cpp ? "compiles with the machine's c++" : "compiles with the machine's cc",
+            .needs = "clang"};
 }
 // A table with its ETags and media types, in the fast form, and one read from disk.
 const std::string columns_and_disk =
     "vortell-embed -t s --etags --media-types --bytes=s.bin --header=s.h -o s.c fourteen all && "
     "vortell-embed -t d --etags --media-types --from-disk --header=d.h -o d.c fourteen all && ";
+// An array aligned on its own, and a table of aligned portable arrays.
+const std::string aligned = "vortell-embed -n logo --align=64 -o logo.c fourteen && "
+                            "vortell-embed -t p --align=16 -o p.c fourteen all && ";
 const std::string many_files =
     "mkdir -p many && for i in $(seq 400); do printf \"file $i\" "
     ">many/f$i.txt; done && ls many/* | head -n 25 >l25 && ls many/* >l400 && ";
 
 INSTANTIATE_TEST_SUITE_P(
     EmbedStrictStandards, Tool,
-    CASES(ToolCase{.name = "FastTableInC",
-                   .command = many_files +
-                              "vortell-embed -t t --list=l25 --bytes=t25.bin --header=t.h "
-                              "-o t25.c && lang=c && " +
-                              strict("cc clang", "c89 c99 c11 c17", "t25.c"),
-                   .out = "done\n",
-                   .status = 0,
-                   .posix_only = "compiles with the machine's cc",
-                   .needs = "clang"},
-          ToolCase{.name = "FastTableInCpp",
-                   .command = many_files +
-                              "vortell-embed -t t --list=l400 --bytes=t400.bin --header=t.h "
-                              "-o t400.c && lang=c++ && " +
-                              strict("c++ clang++", "c++98 c++11 c++17 c++20", "t400.c"),
-                   .out = "done\n",
-                   .status = 0,
-                   .posix_only = "compiles with the machine's c++",
-                   .needs = "clang"},
-          ToolCase{.name = "ColumnsAndDiskInC",
-                   .command = columns_and_disk + "lang=c && " +
-                              strict("cc clang", "c89 c99 c11 c17", "s.c d.c"),
-                   .out = "done\n",
-                   .status = 0,
-                   .posix_only = "compiles with the machine's cc",
-                   .needs = "clang"},
-          ToolCase{.name = "ColumnsAndDiskInCpp",
-                   .command = columns_and_disk + "lang=c++ && " +
-                              strict("c++ clang++", "c++98 c++11 c++17 c++20", "s.c d.c"),
-                   .out = "done\n",
-                   .status = 0,
-                   .posix_only = "compiles with the machine's c++",
-                   .needs = "clang"},
-          ToolCase{.name = "AlignedPortableInC",
-                   .command = "vortell-embed -n logo --align=64 -o logo.c fourteen && "
-                              "vortell-embed -t p --align=16 -o p.c fourteen all && lang=c && " +
-                              strict("cc clang", "c89 c99 c11 c17", "logo.c p.c"),
-                   .out = "done\n",
-                   .status = 0,
-                   .posix_only = "compiles with the machine's cc",
-                   .needs = "clang"},
+    CASES(strict("FastTableInC",
+                 many_files +
+                     "vortell-embed -t t --list=l25 --bytes=t25.bin --header=t.h -o t25.c && ",
+                 false, "t25.c"),
+          strict("FastTableInCpp",
+                 many_files +
+                     "vortell-embed -t t --list=l400 --bytes=t400.bin --header=t.h -o t400.c && ",
+                 true, "t400.c"),
+          strict("ColumnsAndDiskInC", columns_and_disk, false, "s.c d.c"),
+          strict("ColumnsAndDiskInCpp", columns_and_disk, true, "s.c d.c"),
+          strict("AlignedPortableInC", aligned, false, "logo.c p.c"),
+          strict("AlignedPortableInCpp", aligned, true, "logo.c p.c"),
           // The strictest warnings clang has, all of them, for the sources and a program that
           // includes every header (in C++ less its warnings of what C++98 lacks), tables with
           // their ETags and media types and read from disk among them.
@@ -94,15 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
               .out = "done\n",
               .status = 0,
               .posix_only = "compiles with the machine's clang",
-              .needs = "clang"},
-          ToolCase{.name = "AlignedPortableInCpp",
-                   .command = "vortell-embed -n logo --align=64 -o logo.c fourteen && "
-                              "vortell-embed -t p --align=16 -o p.c fourteen all && lang=c++ && " +
-                              strict("c++ clang++", "c++98 c++11 c++17 c++20", "logo.c p.c"),
-                   .out = "done\n",
-                   .status = 0,
-                   .posix_only = "compiles with the machine's c++",
-                   .needs = "clang"}),
+              .needs = "clang"}),
     case_name);
 
 }  // namespace
