@@ -174,6 +174,7 @@ Parsed take_option(int argc, const char* const argv[], int& i, EmbedOptions& opt
         std::string_view short_name, long_name;
         const char** into;
         std::vector<const char*>* each = nullptr;  // an option that may be given again
+        bool may_be_empty = false;  // a visibility may be none, as a target without a preset gives
     };
     const Spec specs[] = {{"-o", "--output", &options.output},
                           {"-n", "--name", &options.name},
@@ -182,7 +183,7 @@ Parsed take_option(int argc, const char* const argv[], int& i, EmbedOptions& opt
                           {"", "--object", &options.object},
                           {"", "--machine", &options.machine},
                           {"", "--object-like", &options.object_like},
-                          {"", "--visibility", &options.visibility},
+                          {"", "--visibility", &options.visibility, nullptr, true},
                           {"-t", "--table", &options.table},
                           {"", "--base", nullptr, &options.bases},
                           {"", "--list", &options.list},
@@ -215,9 +216,8 @@ Parsed take_option(int argc, const char* const argv[], int& i, EmbedOptions& opt
         } else {
             continue;
         }
-        // An empty value names no file, folder or pattern; only a visibility may be none, as a
-        // target without a preset gives it.
-        if (*value == '\0' && spec.long_name != "--visibility")
+        // An empty value names no file, folder or pattern.
+        if (*value == '\0' && !spec.may_be_empty)
             return bad(std::string(spec.long_name) + " takes a value, not an empty one");
         // An option of one value given twice is a mistake whichever was meant: the one not
         // taken would be lost without a word.

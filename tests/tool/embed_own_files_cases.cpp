@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .status = 1,
                  .err = "vortell-embed: could not keep the links in hl" + marked_folder_refused,
                  .posix_only = "makes a hard link"},
-        // Another tool's tag, as its specification has it at the least, makes the folder that
+        // Another tool's tag, even the least a cache folder's tag may hold, makes the folder that
         // tool's.
         ToolCase{.name = "AnotherToolsTag",
                  .command = "rm -rf w fo && mkdir w fo && cp fourteen w/a && printf 'Signature: "
