@@ -23,9 +23,12 @@ function(counts expected)
   endif()
 endfunction()
 counts("20001 hello\n")
+# The new file before the edit: Ninja 1.11 keeps, for a step that left an output as it was, the
+# newest time of the files it knew before the run, so a new file written a moment after its
+# folder changed (not here) runs the step once more.
 execute_process(COMMAND sleep 0.02)
-file(WRITE "${WORK}/source/web/f1.txt" "changed\n")
 file(WRITE "${WORK}/source/web/sub/new.txt" "new\n")
+file(WRITE "${WORK}/source/web/f1.txt" "changed\n")
 run(succeeds meson compile -C "${WORK}/build")
 counts("20002 changed\n")
 run(succeeds meson compile -C "${WORK}/build")
