@@ -1,0 +1,78 @@
+# Builds the Cortex-M3 program in firmware/ through the installed package, with a toolchain file
+# and the board's own linker script, and runs it under qemu-system-arm with semihosting: each file
+# the program prints holds the folder's bytes, each answer checked on the target held, nothing
+# calls malloc, and nothing of the library is writable, so that the script, which knows only
+# .text, .rodata, .data and .bss, keeps all of the table in flash.
+#   cmake -DSOURCE_DIR=<this folder> -DPREFIX=<installed vortell> -DWORK=<scratch>
+#         -DTOOLCHAIN=<toolchain file> -P firmware.cmake
+include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
+file(REMOVE_RECURSE "${WORK}")
+set(web "${WORK}/web")
+string(REPEAT "<p>A page of the device's own, served from flash.</p>\n" 40 page)
+file(WRITE "${web}/index.html" "<!doctype html>\n<title>device</title>\n${page}")
+file(WRITE "${web}/style.css" "body { margin: 0; font: 16px sans-serif; }\n")
+file(MAKE_DIRECTORY "${web}/sub")
+run(succeeds sh -c "head -c 300 /dev/urandom >'${web}/sub/data.bin'")
+
+set(build "${WORK}/build")
+run(succeeds "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/firmware" -B "${build}"
+    "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}" "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DWEB=${web}")
+run(succeeds "${CMAKE_COMMAND}" --build "${build}")
+
+execute_process(COMMAND qemu-system-arm -M mps2-an385 -display none -monitor none -serial none
+                        -semihosting-config enable=on,target=native
+                        -kernel "${build}/firmware.elf"
+                RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said TIMEOUT 120)
+if(NOT status EQUAL 0 OR NOT said MATCHES "\ndone\n")
+  message(FATAL_ERROR "the program failed on the board (${status}):\n${said}")
+endif()
+foreach(what IN ITEMS found gzip type range 304 404 folder)
+  if(NOT said MATCHES "(^|\n)pass ${what}\n")
+    message(FATAL_ERROR "the check \"${what}\" did not hold on the board:\n${said}")
+  endif()
+endforeach()
+file(GLOB_RECURSE files RELATIVE "${web}" "${web}/*")
+string(REGEX MATCHALL "(^|\n)file " printed "${said}")
+list(LENGTH files expected)
+list(LENGTH printed count)
+if(NOT count EQUAL expected)
+  message(FATAL_ERROR "the table holds ${count} files, not ${expected}:\n${said}")
+endif()
+foreach(name IN LISTS files)
+  file(READ "${web}/${name}" bytes HEX)
+  file(SIZE "${web}/${name}" size)
+  string(FIND "\n${said}" "\nfile ${name} ${size} ${bytes}\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the board's ${name} is not the folder's:\n${said}")
+  endif()
+endforeach()
+
+# Nothing of the library is writable: a member's section with the W flag and any size.
+file(MAKE_DIRECTORY "${WORK}/members")
+execute_process(COMMAND arm-none-eabi-ar x "${build}/libui.a" WORKING_DIRECTORY "${WORK}/members"
+                RESULT_VARIABLE extracted)
+file(GLOB members "${WORK}/members/*")
+list(LENGTH members member_count)
+if(extracted OR member_count LESS 2)
+  message(FATAL_ERROR "libui.a holds no table and bytes: ${members}")
+endif()
+foreach(member IN LISTS members)
+  run(succeeds arm-none-eabi-readelf -SW "${member}")
+  string(REGEX MATCHALL "\\] [^ ]+ +[A-Z_]+ +[0-9a-f]+ [0-9a-f]+ 0*[1-9a-f][0-9a-f]* [0-9a-f]+ +[A-Z]*W"
+         writable "${said}")
+  if(writable)
+    message(FATAL_ERROR "${member} has writable sections: ${writable}\n${said}")
+  endif()
+endforeach()
+# The program: no .got for the script to miss, nothing copied to RAM, no malloc.
+run(succeeds arm-none-eabi-readelf -SW "${build}/firmware.elf")
+if(said MATCHES "\\.got")
+  message(FATAL_ERROR "the program has a .got, which the board's script does not place:\n${said}")
+endif()
+if(said MATCHES "\\] \\.data +PROGBITS +[0-9a-f]+ [0-9a-f]+ 0*[1-9a-f]")
+  message(FATAL_ERROR "the program copies data to RAM:\n${said}")
+endif()
+run(succeeds arm-none-eabi-nm "${build}/firmware.elf")
+if(said MATCHES "[ _]malloc(_r)?\n")
+  message(FATAL_ERROR "the program calls malloc:\n${said}")
+endif()
