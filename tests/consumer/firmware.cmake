@@ -1,10 +1,11 @@
-# Builds the Cortex-M3 program in firmware/ through the installed package, with a toolchain file
-# and the board's own linker script, and runs it under qemu-system-arm with semihosting: each file
+# Builds the Cortex-M3 program in firmware/ through the installed package, with a toolchain file,
+# newlib and the board's own linker script or picolibc and its own (LIBC), and runs it under
+# qemu-system-arm with semihosting: each file
 # the program prints holds the folder's bytes, each answer checked on the target held, nothing
 # calls malloc, and nothing of the library is writable, so that the script, which knows only
 # .text, .rodata, .data and .bss, keeps all of the table in flash.
 #   cmake -DSOURCE_DIR=<this folder> -DPREFIX=<installed vortell> -DWORK=<scratch>
-#         -DTOOLCHAIN=<toolchain file> -P firmware.cmake
+#         -DTOOLCHAIN=<toolchain file> -DLIBC=<newlib|picolibc> -P firmware.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
 file(REMOVE_RECURSE "${WORK}")
 set(web "${WORK}/web")
@@ -16,7 +17,8 @@ run(succeeds sh -c "head -c 300 /dev/urandom >'${web}/sub/data.bin'")
 
 set(build "${WORK}/build")
 run(succeeds "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/firmware" -B "${build}"
-    "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}" "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DWEB=${web}")
+    "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}" "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DWEB=${web}"
+    "-DLIBC=${LIBC}")
 run(succeeds "${CMAKE_COMMAND}" --build "${build}")
 
 execute_process(COMMAND qemu-system-arm -M mps2-an385 -display none -monitor none -serial none

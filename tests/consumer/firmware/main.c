@@ -1,6 +1,7 @@
 /* Prints every file of the table with its bytes in hexadecimal, for the host to compare with the
    folder, then asks the table's answer what a browser would and checks each answer here, on the
-   target; the run ends through semihosting, passed only where every check held. */
+   target; the run ends through semihosting, passed only where every check held. It needs no C
+   library beyond the table's own few functions. */
 #include <string.h>
 
 #include "ui.h"
@@ -141,5 +142,7 @@ int main(void)
     check("folder", answer_get("/", NULL, NULL, NULL, &answer) == 200 && answer.body == page->data);
     put("done\n");
     flush();
+    /* Ended here, whichever start-up code called main. */
+    semihosting_exit(failures == 0);
     return failures;
 }

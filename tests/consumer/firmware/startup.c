@@ -1,5 +1,5 @@
 /* The start-up code of the board: the vector table, and a reset handler that copies .data from
-   flash, clears .bss and calls main, as a vendor's does. */
+   flash, clears .bss and calls main, as a vendor's does; main ends the run. */
 #include <stdint.h>
 
 extern uint32_t _sidata[], _sdata[], _edata[], _sbss[], _ebss[], _estack[];
