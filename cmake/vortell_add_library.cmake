@@ -14,7 +14,8 @@ them by path.
                         [EXCLUDE <pattern>...] [DEPENDS <file or target>...]
                         [PREFIX <text>] [TYPE <D|H>] [ALIGN <bytes>] [NUL] [ETAGS]
                         [MEDIA_TYPES [MEDIA_TYPE <suffix or path>=<type>...]]
-                        [COMPRESS <gzip|br|zstd>[:<level>]... [COMPRESS_MARGIN <percent>]] [PORTABLE])
+                        [COMPRESS <gzip|br|zstd>[:<level>]... [COMPRESS_MARGIN <percent>]
+                                  [COMPRESSED_ONLY]] [PORTABLE])
 
   One header, ``<target>.h``, declares what the library defines; it is reached by linking
   ``<target>``. Each array is defined once, however many files of the program use it, and the
@@ -109,6 +110,15 @@ them by path.
   ``COMPRESS_MARGIN <percent>``
     With COMPRESS, how much smaller than its file a copy must be to be kept: 0 to 99, 10 by
     default.
+
+  ``COMPRESSED_ONLY``
+    With COMPRESS, of each file that has a copy, only the copies are kept, for a program that
+    serves them and has no room for the files too (firmware's flash): the file's row keeps its
+    path and size, its data is NULL, and it has no ETag of its own. ``<target>_answer`` sends a
+    copy with its Content-Encoding (the first the table has where the request has no
+    Accept-Encoding) and 406 where the request accepts none. A file without a copy keeps its
+    bytes. The header defines ``VORTELL_<target>_COMPRESSED_ONLY``. Where
+    ``VORTELL_FROM_DISK_<target>`` is taken, the files' own bytes are kept too.
 
   ``PORTABLE``
     The source spells every byte, as it does wherever the fast forms do not apply.
@@ -213,8 +223,15 @@ function(_vortell_from_disk target options)
     message(STATUS "vortell: ${target} embeds its files: VORTELL_FROM_DISK_${target} is taken "
                    "only in a Debug build, not in \"${CMAKE_BUILD_TYPE}\"")
   else()
+    # Read from disk, each file is its own bytes, which only its copies would stand for.
+    set(taken ${${options}})
+    if("--compressed-only" IN_LIST taken)
+      list(REMOVE_ITEM taken --compressed-only)
+      message(STATUS "vortell: ${target} keeps its files' own bytes too while it reads them "
+                     "from disk (VORTELL_FROM_DISK_${target})")
+    endif()
     message(STATUS "vortell: ${target} reads its files from disk (VORTELL_FROM_DISK_${target})")
-    set(${options} ${${options}} --from-disk PARENT_SCOPE)
+    set(${options} ${taken} --from-disk PARENT_SCOPE)
   endif()
 endfunction()
 
@@ -283,6 +300,12 @@ function(_vortell_table_form_options caller prefix out)
                           "\"${${prefix}_COMPRESS_MARGIN}\"")
     endif()
     list(APPEND form_options "--compress-margin=${${prefix}_COMPRESS_MARGIN}")
+  endif()
+  if(${prefix}_COMPRESSED_ONLY)
+    if(NOT ${prefix}_COMPRESS)
+      message(FATAL_ERROR "${caller}: COMPRESSED_ONLY goes with COMPRESS")
+    endif()
+    list(APPEND form_options --compressed-only)
   endif()
   set(${out} "${form_options}" PARENT_SCOPE)
 endfunction()
@@ -617,7 +640,8 @@ endfunction()
 function(vortell_add_library target)
   _vortell_c_rules()
   set(caller vortell_add_library)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "NUL;PORTABLE;HIDDEN;NO_LINKS;ETAGS;MEDIA_TYPES"
+  cmake_parse_arguments(PARSE_ARGV 1 arg
+                        "NUL;PORTABLE;HIDDEN;NO_LINKS;ETAGS;MEDIA_TYPES;COMPRESSED_ONLY"
                         "BASE;PREFIX;TYPE;ALIGN;COMPRESS_MARGIN"
                         "FILES;DIRECTORY;INCLUDE;EXCLUDE;DEPENDS;MEDIA_TYPE;COMPRESS")
   _vortell_check_arguments(${caller} arg)

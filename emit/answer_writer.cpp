@@ -56,7 +56,8 @@ constexpr std::string_view answer_declaration =
    304 where If-None-Match names it, one range of it where Range asks for one (206, or 416 where
    it is outside the file; If-Range of another or a weak ETag, several ranges or a range that is
    not one are answered whole); 400 for a path without its first /, 404 for one the table does
-   not have (a part that is empty, . or .. never leaves the table), 405 for another method. */
+   not have (a part that is empty, . or .. never leaves the table), 405 for another method, 406
+   for a file kept only in codings that Accept-Encoding accepts none of. */
 int @t@_answer(const struct vortell_request *request, struct vortell_answer *answer);
 )c";
 
@@ -292,7 +293,7 @@ int @t@_answer(const struct vortell_request *request, struct vortell_answer *ans
     const struct vortell_file *file, *sent, *folder_index = VORTELL_NULL;
     const char *path = request->path;
     size_t length = request->path_length, i, first = 0, last = 0;
-    int best = -1, ranged = -1;
+    int best = -1, ranged = -1, kept;
     char *at;
     memset(answer, 0, sizeof *answer);
     if (request->method == VORTELL_NULL ||
@@ -318,13 +319,18 @@ int @t@_answer(const struct vortell_request *request, struct vortell_answer *ans
     if (file == VORTELL_NULL)
         return answer->status = 404;
     /* The coding: of those the file has a copy in, the one weighed highest, the first of a
-       tie; the file's own bytes where none is weighed above them (by identity, or *, or 1). */
+       tie; the file's own bytes where none is weighed above them (by identity, or *, or 1).
+       A file whose own bytes the table does not keep is sent as a copy, the first it has where
+       the request has no Accept-Encoding, and not at all where it accepts none of them. */
     sent = file;
+    kept = file->data != VORTELL_NULL || file->size == 0;
     if (request->accept_encoding != VORTELL_NULL) {
         const int any = vortell_@t@_weight(request, "*");
         best = vortell_@t@_weight(request, "identity");
         if (best < 0)
             best = any < 0 ? 1000 : any;
+        if (!kept)
+            best = 0;
         for (i = 0; vortell_@t@_codings[i].copy != VORTELL_NULL; ++i) {
             const struct vortell_file *copy = vortell_@t@_codings[i].copy(file);
             int weight = vortell_@t@_weight(request, vortell_@t@_codings[i].coding);
@@ -337,10 +343,18 @@ int @t@_answer(const struct vortell_request *request, struct vortell_answer *ans
                 answer->content_encoding = vortell_@t@_codings[i].coding;
             }
         }
+    } else if (!kept) {
+        for (i = 0; vortell_@t@_codings[i].copy != VORTELL_NULL && sent == file; ++i)
+            if (vortell_@t@_codings[i].copy(file) != VORTELL_NULL) {
+                sent = vortell_@t@_codings[i].copy(file);
+                answer->content_encoding = vortell_@t@_codings[i].coding;
+            }
     }
     for (i = 0; vortell_@t@_codings[i].copy != VORTELL_NULL; ++i)
         if (vortell_@t@_codings[i].copy(file) != VORTELL_NULL)
             answer->vary = "Accept-Encoding";
+    if (sent == file && !kept)
+        return answer->status = 406;
     answer->etag = @etag@;
     answer->sends_body = request->method_length == 3;
     if (request->if_none_match != VORTELL_NULL &&

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view struct_declaration =
     R"c(/* A file embedded by vortell, under its path: relative to the base folder, with / between
-   its parts. */
+   its parts. Its data is NULL where its table keeps only its compressed copies. */
 struct vortell_file {
     const char *path;
     const unsigned char *data;
@@ -500,18 +500,19 @@ constexpr std::string_view views = R"c(
 #ifndef VORTELL_VIEWS_DECLARED
 #define VORTELL_VIEWS_DECLARED
 namespace vortell {
-/* The bytes of a file of a table as text, empty where file is null. */
+/* The bytes of a file of a table as text, empty where file is null or its bytes are not kept. */
 inline std::string_view text(const vortell_file *file) noexcept
 {
-    return file ? std::string_view(reinterpret_cast<const char *>(file->data), file->size)
-                : std::string_view();
+    return file && file->data ? std::string_view(reinterpret_cast<const char *>(file->data),
+                                                 file->size)
+                              : std::string_view();
 }
 #if VORTELL_CPLUSPLUS >= 202002L
-/* The bytes of a file of a table, empty where file is null. */
+/* The bytes of a file of a table, empty where file is null or its bytes are not kept. */
 inline std::span<const unsigned char> bytes(const vortell_file *file) noexcept
 {
-    return file ? std::span<const unsigned char>(file->data, file->size)
-                : std::span<const unsigned char>();
+    return file && file->data ? std::span<const unsigned char>(file->data, file->size)
+                              : std::span<const unsigned char>();
 }
 #endif
 /* The file at path among the count files of a table, or null. */
@@ -703,7 +704,7 @@ void declare_internal(std::FILE* out, std::span<const TableEntry> entries, const
 {
     // The rows that point to the entries' own are in the object with them.
     for (std::size_t i = 0; i < entries.size() && !form.rows_in_object; ++i)
-        if (entries[i].name.empty())
+        if (entries[i].name.empty() && entries[i].held)
             write_template(out, "extern const unsigned char @n@[];\n",
                            {{"n", array_name(entries[i], i, form.table)}});
     for (const CopyArray& array : copy_arrays(form))
@@ -818,7 +819,9 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
         write_template(out, "const struct vortell_file @t@_files[] = {\n", {{"t", table}});
         for (std::size_t i = 0; i < entries.size(); ++i)
             std::fprintf(out, "    {%s, %s, %zu},\n", c_string(entries[i].path).c_str(),
-                         array_name(entries[i], i, table).c_str(), entries[i].size);
+                         entries[i].held ? array_name(entries[i], i, table).c_str()
+                                         : "VORTELL_NULL",
+                         entries[i].size);
         // C takes no array of size 0: an empty table holds one entry that is never found.
         if (entries.empty())
             put(out, "    {\"\", VORTELL_NULL, 0},\n");
@@ -879,7 +882,8 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
     for (const TableColumn& column : form.columns)
         if (column.of_the_bytes && form.etags_in_object)
             for (const std::string& etag : *column.texts)
-                offset += etag.size() + 1;
+                if (!etag.empty())
+                    offset += etag.size() + 1;
     for (const TableCopies& copies : form.copies) {
         write_template(out, "\nconst struct vortell_file @t@_@way@_files[] = {\n",
                        {{"t", table}, {"way", copies.way}});
@@ -937,6 +941,8 @@ void write_table_source(std::FILE* out, std::span<const TableEntry> entries, con
         define_alignment(out);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const TableEntry& entry = entries[i];
+        if (!entry.held)
+            continue;
         define_array(out, array_name(entry, i, form.table), entry.size, bytes(entry), form.style,
                      form.align, form.nul, entry.name.empty());
         if (!entry.name.empty())
@@ -972,6 +978,8 @@ void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> en
     const std::string copy = quoted_twice(bytes_path);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const TableEntry& entry = entries[i];
+        if (!entry.held)
+            continue;
         // An array without a name of its own is global, so that link-time optimisation may put
         // the table and its bytes apart, yet hidden.
         put_assembler_array(out, {.name = array_name(entry, i, form.table),
@@ -985,7 +993,7 @@ void write_table_assembler_source(std::FILE* out, std::span<const TableEntry> en
     }
     std::size_t copied = 0;
     for (const TableEntry& entry : entries)
-        copied += entry.size;
+        copied += held_size(entry);
     for (const CopyArray& array : copies)
         put_assembler_array(out, {.name = array.name,
                                   .copy = copy,
@@ -1071,7 +1079,7 @@ TableObjectArrays table_object_arrays(std::span<const TableEntry> entries, std::
     for (std::size_t i = 0; i < offsets.size(); ++i) {
         const std::uint64_t row = 3 * i * pointer;
         pointers.push_back({row, first, offsets[i]});
-        if (i < entries.size())
+        if (i < entries.size() && entries[i].held)
             pointers.push_back({row + pointer, i, 0});
         words.insert(words.end(), {0, 0, i < entries.size() ? entries[i].size : 0});
     }
@@ -1125,7 +1133,12 @@ void write_table_header(std::FILE* out, std::span<const TableEntry> entries, con
         write_template(out, "#define VORTELL_@t@_HAS_@feature@ 1\n",
                        {{"t", table}, {"feature", feature}});
     }
-    if (!features.empty())
+    if (form.compressed_only)
+        write_template(out,
+                       "/* Of a file that has a compressed copy, the copies alone: its data is "
+                       "NULL. */\n#define VORTELL_@t@_COMPRESSED_ONLY 1\n",
+                       {{"t", table}});
+    if (!features.empty() || form.compressed_only)
         put(out, "\n");
     declare_table(out, entries, form, true);
     put(out, c_closing);

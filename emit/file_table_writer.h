@@ -22,7 +22,14 @@ struct TableEntry {
     std::size_t size = 0;
     std::size_t offset = 0;  // where the bytes stand in the copy, for the assembler's form
     std::size_t file = 0;    // which of the caller's files holds them
+    bool held = true;        // false: the table keeps its compressed copies alone, no array
 };
+
+// The bytes of `entry` that the table keeps: its size, or none where only its copies are kept.
+inline std::size_t held_size(const TableEntry& entry)
+{
+    return entry.held ? entry.size : 0;
+}
 
 // What gives the bytes of an entry, read in pieces.
 using EntryBytes = std::function<ReadBytes(const TableEntry&)>;
@@ -74,6 +81,8 @@ struct TableForm {
     // whatever the count of files, and the files of a folder, their bytes or their count, do
     // not change it.
     bool rows_in_object = false;
+    // Of a file that has a copy, the copies alone are kept (TableEntry::held).
+    bool compressed_only = false;
 };
 
 // The index of a table of `entries`: at least twice as many places as files, a power of two,

@@ -119,6 +119,11 @@ Parsed check_compression_options(EmbedOptions& options)
     }
     if (options.copies_cache != nullptr && options.compress.empty())
         return bad("--copies-cache goes with --compress");
+    if (options.compressed_only && options.compress.empty())
+        return bad("--compressed-only goes with --compress");
+    // A table read from disk serves the files' own bytes, which this one would not keep.
+    if (options.compressed_only && options.from_disk)
+        return bad("--compressed-only and --from-disk do not go together");
     if (options.compress_margin != nullptr) {
         if (options.compress.empty())
             return bad("--compress-margin goes with --compress");
@@ -256,6 +261,7 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
         } flags[] = {{"--nul", &options.nul},
                      {"--etags", &options.etags},
                      {"--media-types", &options.media_types},
+                     {"--compressed-only", &options.compressed_only},
                      {"--from-disk", &options.from_disk},
                      {"--hidden", &options.hidden},
                      {"--no-links", &options.no_links},
@@ -284,7 +290,7 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
     if (!options.bases.empty() || options.list != nullptr || options.type != nullptr ||
         options.etags || options.media_types || !options.media_type_rules.empty() ||
         !options.compress.empty() || options.compress_margin != nullptr ||
-        options.copies_cache != nullptr || options.from_disk)
+        options.copies_cache != nullptr || options.compressed_only || options.from_disk)
         return bad("--base, --list, --type, --etags, the media types, the compressed copies and "
                    "--from-disk go with --table");
     if (!options.folders.empty() || !options.depfiles.empty())

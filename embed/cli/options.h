@@ -38,8 +38,9 @@ struct EmbedOptions {
     const char* compress_margin = nullptr;      // the percent a copy is smaller by, at least,
     unsigned margin = 10;                       // read from it
     const char* copies_cache = nullptr;         // a folder that keeps the copies between runs
-    bool from_disk = false;      // with a table: find reads each file from disk, for development
-    const char* type = nullptr;  // with a table: the value style of the portable form,
+    bool compressed_only = false;  // of a file that has a copy, the copies alone are kept
+    bool from_disk = false;        // with a table: find reads each file from disk, for development
+    const char* type = nullptr;    // with a table: the value style of the portable form,
     ValueStyle style = ValueStyle::hexadecimal;  // read from it
     std::vector<const char*> folders;            // with a table: folders whose files it also holds
     bool hidden = false;                         // under the folders: names that start with . too

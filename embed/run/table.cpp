@@ -1,5 +1,6 @@
 #include "run/table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -123,6 +124,7 @@ TableForm form_of(TableRun& run)
             {"etag", "etags", "ETag, the SHA-256 of its bytes in quotes", &run.etags, true});
     if (options.from_disk)
         form.from_disk = &run.sources;
+    form.compressed_only = options.compressed_only;
     form.etags_in_object = options.etags && options.object != nullptr && !options.from_disk;
     // A COFF object holds the rows too, and an ELF one of a machine whose pointers the writer
     // relocates.
@@ -185,11 +187,32 @@ std::optional<std::string> make_copies(TableRun& run, bool refused)
     return refusal;
 }
 
+// Where the table keeps the copies alone, a file that has one keeps no bytes of its own and no
+// ETag, but for one with a name of its own; those that stay keep their order in the copy.
+void keep_copies_alone(TableRun& run)
+{
+    std::vector<TableEntry>& entries = run.loaded.entries;
+    std::size_t offset = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const bool copied =
+            std::any_of(run.made.begin(), run.made.end(),
+                        [i](const WayCopies& way) { return !way.copies[i].empty(); });
+        entries[i].held = !(run.options.compressed_only && copied && entries[i].name.empty());
+        if (!entries[i].held)
+            run.etags[i].clear();
+        entries[i].offset = offset;
+        offset += held_size(entries[i]);
+    }
+}
+
 // The bytes of the ith entry, giving its ETag as they are read where the table has them, and
-// the same as its compressed copies were made of, or else said to have changed.
+// the same as its compressed copies were made of, or else said to have changed; none of one
+// whose bytes the table does not keep.
 ReadBytes entry_read(TableRun& run, std::size_t i, std::optional<std::string>& unread)
 {
     const LoadedTable& loaded = run.loaded;
+    if (!loaded.entries[i].held)
+        return read_from({});
     ReadBytes read = entry_bytes(loaded, loaded.entries[i], unread);
     if (!run.options.etags && run.made.empty())
         return read;
@@ -210,7 +233,7 @@ std::string copy_entries(std::FILE* out, TableRun& run, std::optional<std::strin
     const auto piece = std::make_unique<Piece>();
     Digest digest = new_digest();
     for (std::size_t i = 0; i < run.loaded.entries.size(); ++i) {
-        if (run.loaded.entries[i].size == 0)
+        if (held_size(run.loaded.entries[i]) == 0)
             continue;
         const ReadBytes read = entry_read(run, i, unread);
         while (const std::size_t got = read(piece->bytes)) {
@@ -271,8 +294,8 @@ WriteOutput writer_of(Form form, PlannedOutput part, TableRun& run)
             [&run, &entries] {
                 std::vector<ObjectArray> arrays;
                 for (std::size_t i = 0; i < entries.size(); ++i)
-                    arrays.push_back({array_name(entries[i], i, run.options.table), entries[i].size,
-                                      entries[i].name.empty()});
+                    arrays.push_back({array_name(entries[i], i, run.options.table),
+                                      held_size(entries[i]), entries[i].name.empty()});
                 for (const CopyArray& copy : run.copied)
                     arrays.push_back({copy.name, copy.bytes.size(), true});
                 // Of the same length whatever the bytes: settled now, written last.
@@ -362,6 +385,7 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
     }
     if (std::optional<std::string> unmade = make_copies(run, refusal.has_value()); !refusal)
         refusal = std::move(unmade);
+    keep_copies_alone(run);
     run.form = form_of(run);
     run.copied = copy_arrays(run.form);
     if (refusal)

@@ -177,6 +177,30 @@ std::vector<ToolCase> copy_cases()
              .out = "404 200 404 404\n",
              .status = 0,
              .posix_only = "compiles with the machine's cc"});
+        // Only the copies, in every form: a file that has one keeps no bytes and no ETag of its
+        // own, and is answered with the copy or 406; the others keep theirs.
+        if (built(ways[0]))
+            cases.push_back(
+                {.name = "CompressedOnly",
+                 .command =
+                     "mkdir -p web && yes 'body { margin: 0 }' | head -c 3000 >web/a.css && "
+                     "head -c 500 /dev/urandom >web/noise.bin && printf hello >web/tiny.txt && : "
+                     ">web/empty && echo 'const int p = 0; const int *const q = &p;' >probe.c "
+                     "&& cc -c probe.c -o probe.o && for form in '' --bytes=t.bin "
+                     "'--object=t.o --object-like=probe.o'; do rm -f t.o && vortell-embed -t t "
+                     "--base=web --directory=web --etags --compress=gzip --compressed-only $form "
+                     "--header=t.h -o t.c && cc -Wall -Wextra -Werror -I. -o keeps "
+                     "'" VORTELL_CHECKS_DIR
+                     "/keeps_copies_alone.c' t.c $(ls t.o 2>/dev/null) && ./keeps >said && "
+                     "gzip -dc <0.gz | cmp - web/a.css && grep -qx \"0.gz \\\"$(sha256sum <0.gz "
+                     "| cut -c1-64)\\\"\" said && grep -v '^0.gz' said; done | sort | uniq -c | "
+                     "sed 's/^ *//'",
+                 .out = "3 a.css 3000 copies only: 200 gzip 200 gzip 200 gzip 406 406 406\n"
+                        "3 empty 0 kept: 200 200 200 200 200 200\n3 good\n"
+                        "3 noise.bin 500 kept: 200 200 200 200 200 200\n"
+                        "3 tiny.txt 5 kept: 200 200 200 200 200 200\n",
+                 .status = 0,
+                 .posix_only = "compiles with the machine's cc"});
         cases.push_back({.name = "RoundTripFast",
                          .command = round_trip("--bytes=t.bin --align=16 --nul"),
                          .out = expected_copies(),
@@ -329,6 +353,15 @@ INSTANTIATE_TEST_SUITE_P(
                  bad_usage("--compress-margin goes with --compress")},
         ToolCase{"CacheAlone", "vortell-embed -t t --copies-cache=cache -o t.c fourteen", "", 1,
                  bad_usage("--copies-cache goes with --compress")},
+        ToolCase{"CompressedOnlyAlone", "vortell-embed -t t --compressed-only -o t.c fourteen", "",
+                 1, bad_usage("--compressed-only goes with --compress")},
+        ToolCase{"CompressedOnlyFromDisk",
+                 "vortell-embed -t t --compress=gzip --compressed-only --from-disk -o t.c fourteen",
+                 "", 1, bad_usage("--compressed-only and --from-disk do not go together")},
+        ToolCase{"CompressedOnlyWithoutATable", "vortell-embed --compressed-only -o out fourteen h",
+                 "", 1,
+                 bad_usage("--base, --list, --type, --etags, the media types, the compressed "
+                           "copies and --from-disk go with --table")},
         ToolCase{"MarginOfAHundred",
                  "vortell-embed -t t --compress=gzip --compress-margin=100 -o t.c fourteen", "", 1,
                  bad_usage("--compress-margin takes a percent from 0 to 99, not 100")},
