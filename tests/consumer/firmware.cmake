@@ -5,7 +5,8 @@
 # calls malloc, and nothing of the library is writable, so that the script, which knows only
 # .text, .rodata, .data and .bss, keeps all of the table in flash.
 #   cmake -DSOURCE_DIR=<this folder> -DPREFIX=<installed vortell> -DWORK=<scratch>
-#         -DTOOLCHAIN=<toolchain file> -DLIBC=<newlib|picolibc> -P firmware.cmake
+#         -DTOOLCHAIN=<toolchain file> -DLIBC=<newlib|picolibc> [-DCOMPRESSED_ONLY=ON]
+#         -P firmware.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
 file(REMOVE_RECURSE "${WORK}")
 set(web "${WORK}/web")
@@ -18,7 +19,7 @@ run(succeeds sh -c "head -c 300 /dev/urandom >'${web}/sub/data.bin'")
 set(build "${WORK}/build")
 run(succeeds "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/firmware" -B "${build}"
     "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}" "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DWEB=${web}"
-    "-DLIBC=${LIBC}")
+    "-DLIBC=${LIBC}" "-DCOMPRESSED_ONLY=${COMPRESSED_ONLY}")
 run(succeeds "${CMAKE_COMMAND}" --build "${build}")
 
 execute_process(COMMAND qemu-system-arm -M mps2-an385 -display none -monitor none -serial none
@@ -28,7 +29,7 @@ execute_process(COMMAND qemu-system-arm -M mps2-an385 -display none -monitor non
 if(NOT status EQUAL 0 OR NOT said MATCHES "\ndone\n")
   message(FATAL_ERROR "the program failed on the board (${status}):\n${said}")
 endif()
-foreach(what IN ITEMS found gzip type range 304 404 folder)
+foreach(what IN ITEMS found gzip type identity range 304 404 folder)
   if(NOT said MATCHES "(^|\n)pass ${what}\n")
     message(FATAL_ERROR "the check \"${what}\" did not hold on the board:\n${said}")
   endif()
@@ -40,12 +41,26 @@ list(LENGTH printed count)
 if(NOT count EQUAL expected)
   message(FATAL_ERROR "the table holds ${count} files, not ${expected}:\n${said}")
 endif()
+# Each file as the board holds it: its bytes, or its gzip copy, which gives them back.
+set(board "\n${said}")
+set(stored 0)
 foreach(name IN LISTS files)
   file(READ "${web}/${name}" bytes HEX)
   file(SIZE "${web}/${name}" size)
-  string(FIND "\n${said}" "\nfile ${name} ${size} ${bytes}\n" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "the board's ${name} is not the folder's:\n${said}")
+  string(FIND "${board}" "\nfile ${name} ${size} ${bytes}\n" at)
+  if(NOT at EQUAL -1)
+    math(EXPR stored "${stored} + ${size}")
+  elseif(COMPRESSED_ONLY AND board MATCHES "\nfile ${name} ${size} gzip ([0-9a-f]+)\n")
+    set(copy "${CMAKE_MATCH_1}")
+    run(succeeds python3 -c "import gzip, sys\nprint(gzip.decompress(bytes.fromhex(sys.argv[1])).hex(), end='')"
+        "${copy}")
+    if(NOT said STREQUAL bytes)
+      message(FATAL_ERROR "the board's copy of ${name} does not give its bytes back")
+    endif()
+    string(LENGTH "${copy}" digits)
+    math(EXPR stored "${stored} + ${digits} / 2")
+  else()
+    message(FATAL_ERROR "the board's ${name} is not the folder's:${board}")
   endif()
 endforeach()
 
@@ -66,6 +81,23 @@ foreach(member IN LISTS members)
     message(FATAL_ERROR "${member} has writable sections: ${writable}\n${said}")
   endif()
 endforeach()
+# With COMPRESSED_ONLY, what the table takes of flash beyond what it stores (what the board
+# printed: each file's bytes or its copy's): its read-only data, code aside.
+set(table 0)
+foreach(member IN LISTS members)
+  run(succeeds arm-none-eabi-size -A "${member}")
+  string(REGEX MATCHALL "\n\\.rodata[^ ]* +[0-9]+" sections "${said}")
+  foreach(section IN LISTS sections)
+    string(REGEX REPLACE ".* " "" bytes "${section}")
+    math(EXPR table "${table} + ${bytes}")
+  endforeach()
+endforeach()
+list(LENGTH files count)
+math(EXPR most "${stored} * 105 / 100 + 200 * ${count}")
+message(STATUS "the table's read-only data: ${table} bytes for ${stored} stored, ${count} files")
+if(COMPRESSED_ONLY AND table GREATER most)
+  message(FATAL_ERROR "the table takes ${table} bytes of flash for ${stored} it stores")
+endif()
 # The program: no .got for the script to miss, nothing copied to RAM, no malloc.
 run(succeeds arm-none-eabi-readelf -SW "${build}/firmware.elf")
 if(said MATCHES "\\.got")
