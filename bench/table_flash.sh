@@ -1,7 +1,7 @@
 #!/bin/sh
 # What a table costs in flash beyond its files' bytes, a file, on a Cortex-M3: N files of one
 # byte each with paths of LENGTH bytes, as vortell-embed writes the table's arrays into an object
-# and its code into C, compiled at -Os; with no column, with ETags and with media types.
+# and its code into C, compiled at -Os; with no column, with ETags, short ETags and media types.
 #   bench/table_flash.sh <vortell-embed> [N [LENGTH]]    (needs arm-none-eabi-gcc; 1000 18)
 set -eu
 embed=$1
@@ -31,9 +31,11 @@ own() {  # own FOLDER OPTION...
     arm-none-eabi-size -A t.o c.o |
         awk '$1 ~ /^\.rodata/ && $1 !~ /^\.rodata\.vortell_t_[0-9]+$/ { s += $2 } END { print s }'
 }
-for option in "" --etags --media-types; do
-    one=$(own one $option)
-    many=$(own many $option)
+for options in "" --etags "--etags --short-etags" --media-types; do
+    # shellcheck disable=SC2086
+    one=$(own one $options)
+    # shellcheck disable=SC2086
+    many=$(own many $options)
     code=$(arm-none-eabi-size -A c.o | awk '$1 ~ /^\.text/ { s += $2 } END { print s }')
-    echo "${option:-no column}: $(((many - one) / (n - 1))) bytes a file, code $code bytes"
+    echo "${options:-no column}: $(((many - one) / (n - 1))) bytes a file, code $code bytes"
 done

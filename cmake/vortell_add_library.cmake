@@ -12,7 +12,7 @@ them by path.
     vortell_add_library(<target> [FILES <file> [AS <path>]...] [DIRECTORY <folder>...]
                         [BASE <folder>] [HIDDEN] [NO_LINKS] [INCLUDE <pattern>...]
                         [EXCLUDE <pattern>...] [DEPENDS <file or target>...]
-                        [PREFIX <text>] [TYPE <D|H>] [ALIGN <bytes>] [NUL] [ETAGS]
+                        [PREFIX <text>] [TYPE <D|H>] [ALIGN <bytes>] [NUL] [ETAGS [SHORT_ETAGS]]
                         [MEDIA_TYPES [MEDIA_TYPE <suffix or path>=<type>...]]
                         [COMPRESS <gzip|br|zstd>[:<level>]... [COMPRESS_MARGIN <percent>]
                                   [COMPRESSED_ONLY]] [PORTABLE])
@@ -85,6 +85,11 @@ them by path.
     The table also gives each file's SHA-256, computed at build time, in quotes, ready to be an
     ETag: ``const char *<target>_etag(const struct vortell_file *file)`` and ``<target>_etags[]``
     in the table's order. A compressed copy has its own.
+
+  ``SHORT_ETAGS``
+    With ETAGS, for a table that must be small: each ETag is the first 128 bits of the SHA-256 in
+    base64url, 24 bytes in quotes where the whole digest takes 66. Where
+    ``VORTELL_FROM_DISK_<target>`` is taken, the ETags are whole.
 
   ``MEDIA_TYPES``
     The table also gives each file's media type, for Content-Type, from its extension
@@ -223,12 +228,18 @@ function(_vortell_from_disk target options)
     message(STATUS "vortell: ${target} embeds its files: VORTELL_FROM_DISK_${target} is taken "
                    "only in a Debug build, not in \"${CMAKE_BUILD_TYPE}\"")
   else()
-    # Read from disk, each file is its own bytes, which only its copies would stand for.
+    # Read from disk, each file is its own bytes, which only its copies would stand for, with
+    # the ETag of its whole SHA-256.
     set(taken ${${options}})
     if("--compressed-only" IN_LIST taken)
       list(REMOVE_ITEM taken --compressed-only)
       message(STATUS "vortell: ${target} keeps its files' own bytes too while it reads them "
                      "from disk (VORTELL_FROM_DISK_${target})")
+    endif()
+    if("--short-etags" IN_LIST taken)
+      list(REMOVE_ITEM taken --short-etags)
+      message(STATUS "vortell: ${target} gives whole ETags while it reads its files from disk "
+                     "(VORTELL_FROM_DISK_${target})")
     endif()
     message(STATUS "vortell: ${target} reads its files from disk (VORTELL_FROM_DISK_${target})")
     set(${options} ${taken} --from-disk PARENT_SCOPE)
@@ -262,6 +273,12 @@ function(_vortell_table_form_options caller prefix out)
     list(APPEND form_options "--align=${${prefix}_ALIGN}")
   endif()
   _vortell_flag_options(${prefix} form_options NUL --nul ETAGS --etags)
+  if(${prefix}_SHORT_ETAGS)
+    if(NOT ${prefix}_ETAGS)
+      message(FATAL_ERROR "${caller}: SHORT_ETAGS goes with ETAGS")
+    endif()
+    list(APPEND form_options --short-etags)
+  endif()
   if(${prefix}_MEDIA_TYPE AND NOT ${prefix}_MEDIA_TYPES)
     message(FATAL_ERROR "${caller}: MEDIA_TYPE goes with MEDIA_TYPES")
   endif()
@@ -641,7 +658,7 @@ function(vortell_add_library target)
   _vortell_c_rules()
   set(caller vortell_add_library)
   cmake_parse_arguments(PARSE_ARGV 1 arg
-                        "NUL;PORTABLE;HIDDEN;NO_LINKS;ETAGS;MEDIA_TYPES;COMPRESSED_ONLY"
+                        "NUL;PORTABLE;HIDDEN;NO_LINKS;ETAGS;SHORT_ETAGS;MEDIA_TYPES;COMPRESSED_ONLY"
                         "BASE;PREFIX;TYPE;ALIGN;COMPRESS_MARGIN"
                         "FILES;DIRECTORY;INCLUDE;EXCLUDE;DEPENDS;MEDIA_TYPE;COMPRESS")
   _vortell_check_arguments(${caller} arg)

@@ -119,6 +119,11 @@ Parsed check_compression_options(EmbedOptions& options)
     }
     if (options.copies_cache != nullptr && options.compress.empty())
         return bad("--copies-cache goes with --compress");
+    if (options.short_etags && !options.etags)
+        return bad("--short-etags goes with --etags");
+    // A table read from disk gives each read the ETag of its SHA-256 in full.
+    if (options.short_etags && options.from_disk)
+        return bad("--short-etags and --from-disk do not go together");
     if (options.compressed_only && options.compress.empty())
         return bad("--compressed-only goes with --compress");
     // A table read from disk serves the files' own bytes, which this one would not keep.
@@ -260,6 +265,7 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
             bool* set;
         } flags[] = {{"--nul", &options.nul},
                      {"--etags", &options.etags},
+                     {"--short-etags", &options.short_etags},
                      {"--media-types", &options.media_types},
                      {"--compressed-only", &options.compressed_only},
                      {"--from-disk", &options.from_disk},
@@ -288,9 +294,10 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
     if (options.table != nullptr)
         return check_table_options(argc, argv, i, ended, options);
     if (!options.bases.empty() || options.list != nullptr || options.type != nullptr ||
-        options.etags || options.media_types || !options.media_type_rules.empty() ||
-        !options.compress.empty() || options.compress_margin != nullptr ||
-        options.copies_cache != nullptr || options.compressed_only || options.from_disk)
+        options.etags || options.short_etags || options.media_types ||
+        !options.media_type_rules.empty() || !options.compress.empty() ||
+        options.compress_margin != nullptr || options.copies_cache != nullptr ||
+        options.compressed_only || options.from_disk)
         return bad("--base, --list, --type, --etags, the media types, the compressed copies and "
                    "--from-disk go with --table");
     if (!options.folders.empty() || !options.depfiles.empty())

@@ -31,6 +31,7 @@ struct EmbedOptions {
     std::vector<const char*> bases;  // with a table: the folders its paths are relative to
     const char* list = nullptr;      // with a table: a file naming more files, one a line
     bool etags = false;              // with a table: each file's SHA-256, quoted, as an ETag
+    bool short_etags = false;        // with etags: 128 bits of it in base64url
     bool media_types = false;        // with a table: each file's media type, for Content-Type
     std::vector<const char*> media_type_rules;  // SUFFIX=TYPE, which extend or override them
     std::vector<const char*> compress;          // with a table: gzip, br, zstd: copies in each,

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "c_text.h"
@@ -49,10 +50,27 @@ struct TableRun {
     TableObjectArrays rows{};          // the rows, index and lengths, where the object holds them
 };
 
-// The ETag of bytes whose SHA-256 is `sha`: in quotes.
-std::string etag_of(const std::string& sha)
+// The ETag of bytes whose SHA-256 is `sha`, in hexadecimal: in quotes, whole, or `short_form`,
+// its first 128 bits in base64url without padding (RFC 4648, 5): 22 characters.
+std::string etag_of(const std::string& sha, bool short_form)
 {
-    return '"' + sha + '"';
+    if (!short_form)
+        return '"' + sha + '"';
+    static constexpr std::string_view hex = "0123456789abcdef";
+    static constexpr std::string_view base64url =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::string etag = "\"";
+    unsigned bits = 0, held = 0;
+    for (std::size_t i = 0; i < 32; ++i) {
+        bits = ((bits << 4) | static_cast<unsigned>(hex.find(sha[i]))) & 0x3ff;
+        held += 4;
+        if (held >= 6) {
+            held -= 6;
+            etag += base64url[(bits >> held) & 63];
+        }
+    }
+    etag += base64url[(bits << (6 - held)) & 63];
+    return etag + '"';
 }
 
 // Where `path` leads, from the root, lexically normal, / between its parts, without a last /:
@@ -120,8 +138,12 @@ TableForm form_of(TableRun& run)
                                .bytes = &run.made[way].copies,
                                .etags = options.etags ? &run.copy_etags[way] : nullptr});
     if (options.etags)
-        form.columns.push_back(
-            {"etag", "etags", "ETag, the SHA-256 of its bytes in quotes", &run.etags, true});
+        form.columns.push_back({"etag", "etags",
+                                options.short_etags
+                                    ? "ETag, 128 bits of the SHA-256 of its bytes in base64url, "
+                                      "in quotes"
+                                    : "ETag, the SHA-256 of its bytes in quotes",
+                                &run.etags, true});
     if (options.from_disk)
         form.from_disk = &run.sources;
     form.compressed_only = options.compressed_only;
@@ -148,7 +170,7 @@ std::optional<std::string> prepare_columns(TableRun& run, bool refused)
         run.sources.push_back(i < loaded.held.size() && loaded.held[i].bytes ? ""
                                                                              : loaded.inputs[i]);
     Sha256 none;
-    run.etags.assign(loaded.entries.size(), etag_of(sha256_text(none)));
+    run.etags.assign(loaded.entries.size(), etag_of(sha256_text(none), options.short_etags));
     std::vector<MediaTypeRule> rules;
     for (const char* rule : options.media_type_rules)
         rules.push_back(*media_type_rule(rule));
@@ -183,7 +205,8 @@ std::optional<std::string> make_copies(TableRun& run, bool refused)
                                    run.made);
     for (std::size_t way = 0; way < run.made.size(); ++way)
         for (const std::vector<unsigned char>& copy : run.made[way].copies)
-            run.copy_etags[way].push_back(copy.empty() ? "" : etag_of(sha256_text(copy)));
+            run.copy_etags[way].push_back(
+                copy.empty() ? "" : etag_of(sha256_text(copy), options.short_etags));
     return refusal;
 }
 
@@ -218,7 +241,7 @@ ReadBytes entry_read(TableRun& run, std::size_t i, std::optional<std::string>& u
         return read;
     return with_digest(
         std::move(read), loaded.entries[i].size, [&run, &unread, i](const std::string& sha) {
-            run.etags[i] = etag_of(sha);
+            run.etags[i] = etag_of(sha, run.options.short_etags);
             for (const WayCopies& way : run.made)
                 if (!way.digests.empty() && way.digests[i] != sha && !unread)
                     unread = changed_while_read(run.loaded.names[run.loaded.entries[i].file]);

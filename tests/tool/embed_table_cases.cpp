@@ -198,6 +198,28 @@ INSTANTIATE_TEST_SUITE_P(
                  .out = "1\n",
                  .status = 0,
                  .posix_only = "compiles with the machine's cc"},
+        // Short ETags, in every form: 128 bits of each file's SHA-256 in base64url, as Python's
+        // hashlib and base64 give them.
+        ToolCase{
+            .name = "ShortEtagsInEveryForm",
+            .command = "head -c 1048576 /dev/urandom >mib && printf 'const int probe = 0;\n' "
+                       ">probe.c && cc -c probe.c -o probe.o && "
+                       "printf '#include <stdio.h>\n#include \"t.h\"\nint main(void) { size_t i; "
+                       "for (i = 0; i < t_file_count; ++i) printf(\"%%s %%s\\\\n\", "
+                       "t_files[i].path, t_etag(&t_files[i])); return 0; }\n' >e.c && for form in "
+                       "'' --bytes=t.bin '--object=t.o --object-like=probe.o'; do rm -f t.o && "
+                       "vortell-embed -t t --etags --short-etags $form --header=t.h -o t.c " +
+                       few_etag_inputs +
+                       " && cc -I. -o e e.c t.c $(ls t.o 2>/dev/null) && ./e; done | sort -u "
+                       ">got && python3 -c 'import base64, hashlib, sys\nfor name in "
+                       "sys.argv[1:]:\n    digest = hashlib.sha256(open(name, \"rb\").read())\n   "
+                       " print(name, chr(34) + base64.urlsafe_b64encode(digest.digest()[:16])."
+                       "decode().rstrip(\"=\") + chr(34))' " +
+                       few_etag_inputs + " | sort | cmp - got && wc -l <got",
+            .out = "5\n",
+            .status = 0,
+            .posix_only = "compiles with the machine's cc",
+            .needs = "python3"},
         ToolCase{.name = "EtagsOfNoFiles",
                  .command = "vortell-embed -t t --etags --header=t.h -o t.c && cc -I. -o etags "
                             "'" VORTELL_CHECKS_DIR "/prints_etags.c' t.c && ./etags",
@@ -487,6 +509,23 @@ INSTANTIATE_TEST_SUITE_P(
                  .err = bad_usage("--table \"2d\" is not a C identifier; choose another")},
         ToolCase{.name = "BaseWithoutTable",
                  .command = "vortell-embed --base=. -o out fourteen h",
+                 .out = "",
+                 .status = 1,
+                 .err = bad_usage(
+                     "--base, --list, --type, --etags, the media types, the compressed copies and "
+                     "--from-disk go with --table")},
+        ToolCase{.name = "ShortEtagsAlone",
+                 .command = "vortell-embed -t t --short-etags -o t.c fourteen",
+                 .out = "",
+                 .status = 1,
+                 .err = bad_usage("--short-etags goes with --etags")},
+        ToolCase{.name = "ShortEtagsFromDisk",
+                 .command = "vortell-embed -t t --etags --short-etags --from-disk -o t.c fourteen",
+                 .out = "",
+                 .status = 1,
+                 .err = bad_usage("--short-etags and --from-disk do not go together")},
+        ToolCase{.name = "ShortEtagsWithoutTable",
+                 .command = "vortell-embed --short-etags -o out fourteen h",
                  .out = "",
                  .status = 1,
                  .err = bad_usage(
