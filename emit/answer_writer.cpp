@@ -319,7 +319,8 @@ int @t@_answer(const struct vortell_request *request, struct vortell_answer *ans
     if (file == VORTELL_NULL)
         return answer->status = 404;
     /* The coding: of those the file has a copy in, the one weighed highest, the first of a
-       tie; the file's own bytes where none is weighed above them (by identity, or *, or 1).
+       tie; the file's own bytes where none is weighed above them (by identity, or *), or where
+       the request names neither, where none it names has a weight above 0.
        A file whose own bytes the table does not keep is sent as a copy, the first it has where
        the request has no Accept-Encoding, and not at all where it accepts none of them. */
     sent = file;
@@ -328,7 +329,7 @@ int @t@_answer(const struct vortell_request *request, struct vortell_answer *ans
         const int any = vortell_@t@_weight(request, "*");
         best = vortell_@t@_weight(request, "identity");
         if (best < 0)
-            best = any < 0 ? 1000 : any;
+            best = any < 0 ? 1 : any;
         if (!kept)
             best = 0;
         for (i = 0; vortell_@t@_codings[i].copy != VORTELL_NULL; ++i) {
