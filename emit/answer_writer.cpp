@@ -56,8 +56,9 @@ constexpr std::string_view answer_declaration =
    304 where If-None-Match names it, one range of it where Range asks for one (206, or 416 where
    it is outside the file; If-Range of another or a weak ETag, several ranges or a range that is
    not one are answered whole); 400 for a path without its first /, 404 for one the table does
-   not have (a part that is empty, . or .. never leaves the table), 405 for another method, 406
-   for a file kept only in codings that Accept-Encoding accepts none of. */
+   not have (a part that is empty, . or .. never leaves the table), 405 for another method of
+   RFC 9110 (or PATCH) and 501 for one it does not know, 406 for a file kept only in codings
+   that Accept-Encoding accepts none of. */
 int @t@_answer(const struct vortell_request *request, struct vortell_answer *answer);
 )c";
 
@@ -281,6 +282,20 @@ static const struct vortell_file *vortell_@t@_joined(const char *path, size_t le
     return VORTELL_NULL;
 }
 
+/* Whether the length bytes at method are a method of RFC 9110 or PATCH, as they are spelled:
+   one a server knows, but for the files of a table does not take (405), where any other it does
+   not know (501). */
+static int vortell_@t@_known(const char *method, size_t length)
+{
+    static const char *const known[] = {"POST", "PUT",   "DELETE", "CONNECT",
+                                        "OPTIONS", "TRACE", "PATCH", VORTELL_NULL};
+    size_t i;
+    for (i = 0; method != VORTELL_NULL && known[i] != VORTELL_NULL; ++i)
+        if (strlen(known[i]) == length && memcmp(known[i], method, length) == 0)
+            return 1;
+    return 0;
+}
+
 /* The copies the table has, in the order that a tie of weights takes them, then the file's. */
 static const struct {
     const char *coding;
@@ -299,6 +314,8 @@ int @t@_answer(const struct vortell_request *request, struct vortell_answer *ans
     if (request->method == VORTELL_NULL ||
         !((request->method_length == 3 && memcmp(request->method, "GET", 3) == 0) ||
           (request->method_length == 4 && memcmp(request->method, "HEAD", 4) == 0))) {
+        if (!vortell_@t@_known(request->method, request->method_length))
+            return answer->status = 501;
         answer->allow = "GET, HEAD";
         return answer->status = 405;
     }

@@ -5,7 +5,8 @@ serve the tree that table is of, and checks each answer as RFC 9110 gives it: th
 coding, the ETag (the SHA-256 of what is sent, a copy's own), the range and its bytes, the
 lengths, the headers a status has; no header twice. A request with no / in front, or a method in
 lower case, is not sent: no HTTP request holds the first, and cpp-httplib answers the second 400
-itself. A header sent twice is one list to each adapter. Then each adapter serves a
+itself, as it does any method it does not know, so that those (501) go to libmicrohttpd's
+servers alone. A header sent twice is one list to each adapter. Then each adapter serves a
 table of the bare bytes, without ETags, types or copies: each file whole, a range of it, HEAD and
 a path it has not.
   answers_over_http.py <vortell source> <installed vortell> <scratch folder>
@@ -85,8 +86,9 @@ def fetch(site, method, path, headers):
     return int(lines[0].split()[1]), fields, body
 
 
-def check(site):
-    """The failures of the table's requests sent to `site`."""
+def check(site, every_method=True):
+    """The failures of the table's requests sent to `site`; a method no server knows only where
+    `every_method`, the library passing one to the table."""
     failures, copies = [], {}
 
     def representation(path, coding):
@@ -107,7 +109,8 @@ def check(site):
     for row in rows:
         method, path, accept, none_match, range_, if_range, status, coding, part, varies = [
             None if value == "-" else "" if value == '""' else value for value in row]
-        if not path.startswith("/") or method != method.upper():
+        if not path.startswith("/") or method != method.upper() or (
+                status == "501" and not every_method):
             continue
         name = {"/": "index.html", "/docs/": "docs/index.html"}.get(path, path[1:])
         status = int(status)
@@ -218,11 +221,11 @@ servers = []
 if os.path.exists(os.path.join(adapters, "server_httplib")):
     example = build("example", os.path.join(source, "examples/server"))
     servers.append(("the example server", os.path.join(example, "server"),
-                    lambda site: check(site) + check_joined(site)))
+                    lambda site: check(site, False) + check_joined(site)))
 for adapter in ("httplib", "mhd"):
     if os.path.exists(os.path.join(adapters, f"server_{adapter}")):
         servers.append((f"{adapter}", os.path.join(adapters, f"server_{adapter}"),
-                        lambda site: check(site) + check_joined(site)))
+                        lambda site, mhd=adapter == "mhd": check(site, mhd) + check_joined(site)))
         servers.append((f"{adapter}, a bare table", os.path.join(bare, f"server_{adapter}"),
                         check_bare))
 missing = [adapter for adapter in ("httplib", "mhd")
