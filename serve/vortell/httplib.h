@@ -4,22 +4,53 @@
 //   vortell::serve(server, site_answer);
 //   server.listen("127.0.0.1", 8080);
 // The library's own handling of Range, of HEAD's length and of compression is left out of it:
-// the answer has them right. A handler of the server's own (server.Get) is never reached.
+// the answer has them right; it has Date, and Host checked, added. A handler of the server's own
+// (server.Get) is never reached.
 #pragma once
 
 #include <httplib.h>
 
 #include <cstddef>
+#include <cstdio>
+#include <ctime>
 #include <string>
 #include <string_view>
 
 namespace vortell {
+
+// `when` as an HTTP date (RFC 9110, 5.6.7): Sun, 06 Nov 1994 08:49:37 GMT, in any locale.
+inline std::string http_date(std::time_t when)
+{
+    static constexpr const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::tm utc{};
+#ifdef _WIN32
+    gmtime_s(&utc, &when);
+#else
+    gmtime_r(&when, &utc);
+#endif
+    char text[32];
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", days[utc.tm_wday % 7],
+                  utc.tm_mday, months[utc.tm_mon % 12], utc.tm_year + 1900, utc.tm_hour,
+                  utc.tm_min, utc.tm_sec);
+    return text;
+}
 
 // Answers `request` into `response` by `answer_of`, a table's _answer function.
 template <class Request, class Answer>
 void answer(int (*answer_of)(const Request*, Answer*), const httplib::Request& request,
             httplib::Response& response)
 {
+    // The library sends no Date, which a server with a clock must (RFC 9110, 6.6.1).
+    if (!response.has_header("Date"))
+        response.set_header("Date", http_date(std::time(nullptr)));
+    // An HTTP/1.1 request without Host, and any with two, is answered 400 (RFC 9112, 3.2).
+    const std::size_t hosts = request.get_header_value_count("Host");
+    if (hosts > 1 || (hosts == 0 && request.version == "HTTP/1.1")) {
+        response.status = 400;
+        return;
+    }
     Request asked{};
     asked.method = request.method.data();
     asked.method_length = request.method.size();

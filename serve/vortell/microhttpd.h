@@ -216,14 +216,43 @@ static inline enum MHD_Result vortell_mhd_answer(struct MHD_Connection *connecti
     return queued;
 }
 
+/* Whether the request on connection has the one Host that RFC 9112 (3.2) asks of it: one
+   Host field at most, and one in an HTTP/1.1 request. */
+static inline int vortell_mhd_host_is_one(struct MHD_Connection *connection, const char *version)
+{
+    struct vortell_mhd_list hosts;
+    memset(&hosts, 0, sizeof hosts);
+    hosts.name = "Host";
+    MHD_get_connection_values(connection, MHD_HEADER_KIND, vortell_mhd_gather, &hosts);
+    free(hosts.joined);
+    return hosts.count == 1 || (hosts.count == 0 && strcmp(version, "HTTP/1.1") != 0);
+}
+
+/* Queues on connection an answer of status and no body. */
+static inline enum MHD_Result vortell_mhd_status(struct MHD_Connection *connection,
+                                                 unsigned int status)
+{
+    enum MHD_Result queued;
+#if MHD_VERSION >= 0x00097600
+    struct MHD_Response *response = MHD_create_response_from_buffer_static(0, "");
+#else
+    struct MHD_Response *response =
+        MHD_create_response_from_buffer(0, (void *)"", MHD_RESPMEM_PERSISTENT);
+#endif
+    if (response == NULL)
+        return MHD_NO;
+    queued = MHD_queue_response(connection, status, response);
+    MHD_destroy_response(response);
+    return queued;
+}
+
 /* An MHD_AccessHandlerCallback that answers each request from the vortell_mhd_table that its
-   first argument points to; a request's own body is read and left. */
+   first argument points to; a request's own body is read and left. The daemon sends Date. */
 static inline enum MHD_Result vortell_mhd_handler(void *table, struct MHD_Connection *connection,
                                                   const char *path, const char *method,
                                                   const char *version, const char *upload_data,
                                                   size_t *upload_data_size, void **state)
 {
-    (void)version;
     (void)upload_data;
     /* The first call is for the headers alone: a response queued then closes the connection. */
     if (*state == NULL) {
@@ -234,6 +263,8 @@ static inline enum MHD_Result vortell_mhd_handler(void *table, struct MHD_Connec
         *upload_data_size = 0;
         return MHD_YES;
     }
+    if (!vortell_mhd_host_is_one(connection, version))
+        return vortell_mhd_status(connection, 400);
     return vortell_mhd_answer(connection, (const struct vortell_mhd_table *)table, method, path);
 }
 

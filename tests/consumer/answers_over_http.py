@@ -6,17 +6,21 @@ coding, the ETag (the SHA-256 of what is sent, a copy's own), the range and its 
 lengths, the headers a status has; no header twice. A request with no / in front, or a method in
 lower case, is not sent: no HTTP request holds the first, and cpp-httplib answers the second 400
 itself, as it does any method it does not know, so that those (501) go to libmicrohttpd's
-servers alone. A header sent twice is one list to each adapter. Then each adapter serves a
+servers alone. A header sent twice is one list to each adapter; Host is one, and Date is sent. Then each adapter serves a
 table of the bare bytes, without ETags, types or copies: each file whole, a range of it, HEAD and
 a path it has not.
   answers_over_http.py <vortell source> <installed vortell> <scratch folder>
 Run by needs.sh, which looks for curl, brotli and zstd; skipped (77) where vortell has no adapter
 of one library, after checking the other, or failed under CI."""
+import email.utils
 import hashlib
 import os
+import re
 import shutil
+import socket
 import subprocess
 import sys
+import time
 
 source, prefix, work = sys.argv[1:4]
 decompress = {"gzip": ["gzip", "-dc"], "br": ["brotli", "-dc"], "zstd": ["zstd", "-dcq"]}
@@ -193,6 +197,47 @@ def check_bare(site):
     return failures
 
 
+def raw(site, request):
+    """The status and the headers by lowercase name (a list each) that `site` answers the bytes
+    `request` with, on a connection of their own: what curl would mend is sent as it is."""
+    host, port = site.rsplit("/", 1)[1].split(":")
+    with socket.create_connection((host, int(port)), timeout=10) as connection:
+        connection.sendall(request)
+        got = b""
+        while b"\r\n\r\n" not in got:
+            more = connection.recv(65536)
+            if not more:
+                break
+            got += more
+    lines = got.split(b"\r\n\r\n")[0].decode("latin-1").split("\r\n")
+    fields = {}
+    for line in lines[1:]:
+        name, _, value = line.partition(":")
+        fields.setdefault(name.strip().lower(), []).append(value.strip())
+    return int(lines[0].split()[1]) if lines[0].startswith("HTTP/") else 0, fields
+
+
+def check_host_and_date(site):
+    """The failures of RFC 9112's Host (an HTTP/1.1 request without one, and any with two, are
+    answered 400) and of RFC 9110's Date, in IMF-fixdate and the time now, on every answer."""
+    failures = []
+    fixdate = re.compile(r"(Mon|Tue|Wed|Thu|Fri|Sat|Sun), \d\d (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|"
+                         r"Sep|Oct|Nov|Dec) \d{4} \d\d:\d\d:\d\d GMT")
+    for request, wanted in ((b"GET /index.html HTTP/1.1\r\nHost: a\r\n\r\n", 200),
+                            (b"GET /index.html HTTP/1.1\r\n\r\n", 400),
+                            (b"GET /index.html HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", 400),
+                            (b"GET /index.html HTTP/1.0\r\n\r\n", 200)):
+        status, fields = raw(site, request)
+        dates = fields.get("date", [])
+        said = request.decode().replace("\r\n", " ").strip()
+        if status != wanted:
+            failures.append(f"{said}: status {status}, not {wanted}")
+        if len(dates) != 1 or not fixdate.fullmatch(dates[0]) or abs(
+                email.utils.parsedate_to_datetime(dates[0]).timestamp() - time.time()) > 60:
+            failures.append(f"{said}: Date {dates}")
+    return failures
+
+
 def check_joined(site):
     """The failures of a header sent twice, which each adapter reads as one list (RFC 9110, 5.3):
     an If-None-Match of another ETag, then one of the file's, is answered 304; an Accept-Encoding
@@ -221,11 +266,13 @@ servers = []
 if os.path.exists(os.path.join(adapters, "server_httplib")):
     example = build("example", os.path.join(source, "examples/server"))
     servers.append(("the example server", os.path.join(example, "server"),
-                    lambda site: check(site, False) + check_joined(site)))
+                    lambda site: check(site, False) + check_joined(site) +
+                    check_host_and_date(site)))
 for adapter in ("httplib", "mhd"):
     if os.path.exists(os.path.join(adapters, f"server_{adapter}")):
         servers.append((f"{adapter}", os.path.join(adapters, f"server_{adapter}"),
-                        lambda site, mhd=adapter == "mhd": check(site, mhd) + check_joined(site)))
+                        lambda site, mhd=adapter == "mhd": check(site, mhd) + check_joined(site) +
+                        check_host_and_date(site)))
         servers.append((f"{adapter}, a bare table", os.path.join(bare, f"server_{adapter}"),
                         check_bare))
 missing = [adapter for adapter in ("httplib", "mhd")
