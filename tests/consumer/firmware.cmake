@@ -82,11 +82,12 @@ foreach(member IN LISTS members)
   endif()
 endforeach()
 # With COMPRESSED_ONLY, what the table takes of flash beyond what it stores (what the board
-# printed: each file's bytes or its copy's): its read-only data, code aside.
+# printed: each file's bytes or its copy's): its arrays, each in a section named for it; the
+# code's own texts and tables (.rodata, and a function's static arrays) aside.
 set(table 0)
 foreach(member IN LISTS members)
   run(succeeds arm-none-eabi-size -A "${member}")
-  string(REGEX MATCHALL "\n\\.rodata[^ ]* +[0-9]+" sections "${said}")
+  string(REGEX MATCHALL "\n\\.rodata\\.(vortell_)?ui_[^ ]* +[0-9]+" sections "${said}")
   foreach(section IN LISTS sections)
     string(REGEX REPLACE ".* " "" bytes "${section}")
     math(EXPR table "${table} + ${bytes}")
@@ -94,7 +95,7 @@ foreach(member IN LISTS members)
 endforeach()
 list(LENGTH files count)
 math(EXPR most "${stored} * 105 / 100 + 200 * ${count}")
-message(STATUS "the table's read-only data: ${table} bytes for ${stored} stored, ${count} files")
+message(STATUS "the table's arrays: ${table} bytes for ${stored} stored, ${count} files")
 if(COMPRESSED_ONLY AND table GREATER most)
   message(FATAL_ERROR "the table takes ${table} bytes of flash for ${stored} it stores")
 endif()

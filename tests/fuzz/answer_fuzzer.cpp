@@ -118,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     case 400:
     case 404:
     case 405:
+    case 501:
         if (answer.sends_body || answer.content_length != 0 || answer.etag != nullptr ||
             (status == 405) != (answer.allow != nullptr))
             fail("a refusal with a body or a file's headers");
