@@ -1,10 +1,10 @@
 #!/bin/sh
-# Requests a second that the example server (examples/server, on cpp-httplib, built Release for
+# Requests a second that the example server (examples/server, on libmicrohttpd, built Release for
 # a folder) answers against Go's http.FileServer(http.Dir(...)) serving the same folder from
 # disk, for a small page and a file of 1 MB, measured with wrk on the loopback interface alone,
 # SECONDS each (5 by default), keep-alive, 64 connections on 4 threads, no Accept-Encoding.
 #   bench/http.sh <install prefix of vortell> [SECONDS]
-#   (needs wrk, golang-go and libcpp-httplib-dev)
+#   (needs wrk, golang-go and libmicrohttpd-dev)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 prefix=$(cd "$1" && pwd)

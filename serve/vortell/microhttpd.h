@@ -3,11 +3,14 @@
      #include "site.h"
      #include <vortell/microhttpd.h>
      static const struct vortell_mhd_table site = {site_answer};
-     MHD_start_daemon(MHD_USE_INTERNAL_POLLING_THREAD, 8080, NULL, NULL,
+     MHD_start_daemon(MHD_USE_EPOLL_INTERNAL_THREAD, 8080, NULL, NULL,
                       vortell_mhd_handler, (void *)&site,
+                      MHD_OPTION_THREAD_POOL_SIZE, 4u, MHD_OPTION_CONNECTION_TIMEOUT, 15u,
+                      MHD_OPTION_CONNECTION_LIMIT, 10000u,
                       MHD_OPTION_UNESCAPE_CALLBACK, vortell_mhd_unescape, NULL,
                       MHD_OPTION_END);
-   C99 or later, or C++. */
+   epoll and a pool of threads, so that idle and slow clients take no thread each; a timeout,
+   so that a silent one is closed (examples/server/server.c). C99 or later, or C++. */
 #ifndef VORTELL_MICROHTTPD_H
 #define VORTELL_MICROHTTPD_H
 

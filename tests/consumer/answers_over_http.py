@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Sends each request of tests/tool/checks/requests.txt with curl to the example server (on
-cpp-httplib) and to a server on each adapter the installed vortell has, each built against it to
+libmicrohttpd) and to a server on each adapter the installed vortell has, each built against it to
 serve the tree that table is of, and checks each answer as RFC 9110 gives it: the status, the
 coding, the ETag (the SHA-256 of what is sent, a copy's own), the range and its bytes, the
 lengths, the headers a status has; no header twice. A request with no / in front, or a method in
 lower case, is not sent: no HTTP request holds the first, and cpp-httplib answers the second 400
-itself, as it does any method it does not know, so that those (501) go to libmicrohttpd's
-servers alone. A header sent twice is one list to each adapter; Host is one, and Date is sent. Then each adapter serves a
+itself, as it does any method it does not know, so that those (501) go to the servers on
+libmicrohttpd alone. A header sent twice is one list to each adapter; Host is one, and Date is sent. Then each adapter serves a
 table of the bare bytes, without ETags, types or copies: each file whole, a range of it, HEAD and
 a path it has not.
   answers_over_http.py <vortell source> <installed vortell> <scratch folder>
@@ -263,11 +263,10 @@ def check_joined(site):
 adapters = build("adapters", os.path.join(source, "tests/consumer/adapters"))
 bare = build("bare", os.path.join(source, "tests/consumer/adapters"), "-DCOLUMNS=")
 servers = []
-if os.path.exists(os.path.join(adapters, "server_httplib")):
+if os.path.exists(os.path.join(adapters, "server_mhd")):
     example = build("example", os.path.join(source, "examples/server"))
     servers.append(("the example server", os.path.join(example, "server"),
-                    lambda site: check(site, False) + check_joined(site) +
-                    check_host_and_date(site)))
+                    lambda site: check(site) + check_joined(site) + check_host_and_date(site)))
 for adapter in ("httplib", "mhd"):
     if os.path.exists(os.path.join(adapters, f"server_{adapter}")):
         servers.append((f"{adapter}", os.path.join(adapters, f"server_{adapter}"),

@@ -85,7 +85,8 @@ curl -sS -D "$work/head" -o "$work/got/asked" -H 'Accept-Encoding: gzip' \
     "$site/vendor/font-awesome/fonts/fontawesome-webfont.woff2"
 [ -z "$(header Content-Encoding "$work/head")" ] || fail "WOFF2 in gzip"
 [ "$(header Content-Type "$work/head")" = font/woff2 ] || fail "WOFF2 as $(header Content-Type "$work/head")"
-for request in "/ 200" "/index.html?v=1 200" "/no-such-file 404" "/%zz 404" "/%00 404"; do
+# A %00 empties the target, which no table has (400).
+for request in "/ 200" "/index.html?v=1 200" "/no-such-file 404" "/%zz 404" "/%00 400"; do
     target=${request% *} expected=${request#* }
     status=$(curl -sS -o "$work/got/none" -w '%{http_code}' "$site$target")
     [ "$status" = "$expected" ] || fail "$target: $status, not $expected"

@@ -1,0 +1,90 @@
+/* Serves the files of the table `site` over HTTP/1.1 on the loopback interface, each request
+   answered as the table answers it (<vortell/microhttpd.h> over libmicrohttpd): its media type,
+   its ETag, 304 to If-None-Match, the copy Accept-Encoding weighs highest, one range of it, a
+   folder's index.html, Date, and 400 where Host is missing or twice.
+   Made to face clients it does not know: connections are watched by epoll, on a thread a core,
+   so that thousands of idle ones, and clients that send their request a byte at a time, take a
+   descriptor each and no thread; one silent for the timeout is closed; connections are kept
+   alive for as many requests as a client sends.
+     server [PORT]      PORT 0, the default, takes a free one; the port is printed first
+   It runs until SIGINT or SIGTERM. */
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "site.h"
+
+#include <vortell/microhttpd.h>
+
+/* Seconds a connection may stay silent, within a request or between two. */
+enum { idle_seconds = 15 };
+
+/* The port that text names, 0 to 65535, or -1. */
+static long port_of(const char *text)
+{
+    char *end = NULL;
+    const long port = strtol(text, &end, 10);
+    return *text != '\0' && *end == '\0' && port >= 0 && port <= 65535 ? port : -1;
+}
+
+/* As many connections as the descriptors this process may have, less a few of its own: the
+   soft limit raised to the hard one first. */
+static unsigned connections_allowed(void)
+{
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 1000;
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+    getrlimit(RLIMIT_NOFILE, &limit);
+    return limit.rlim_cur > 100000 ? 100000u - 64u
+           : limit.rlim_cur > 128  ? (unsigned)limit.rlim_cur - 64u
+                                   : 64u;
+}
+
+int main(int argc, char **argv)
+{
+    static const struct vortell_mhd_table table = {site_answer};
+    const long port = argc == 2 ? port_of(argv[1]) : 0;
+    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    struct sockaddr_in loopback;
+    const union MHD_DaemonInfo *bound;
+    struct MHD_Daemon *daemon;
+    sigset_t stop;
+    int signal_number = 0;
+    if (argc > 2 || port < 0) {
+        fprintf(stderr, "usage: server [PORT]\n");
+        return 2;
+    }
+    memset(&loopback, 0, sizeof loopback);
+    loopback.sin_family = AF_INET;
+    loopback.sin_port = htons((unsigned short)port);
+    loopback.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    /* The signals that end it are taken by sigwait below, not by the daemon's threads. */
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop, NULL);
+    daemon = MHD_start_daemon(
+        MHD_USE_EPOLL_INTERNAL_THREAD, 0, NULL, NULL, vortell_mhd_handler,
+        (void *)&table, MHD_OPTION_SOCK_ADDR, (struct sockaddr *)&loopback,
+        MHD_OPTION_THREAD_POOL_SIZE, (unsigned)(cores > 0 ? cores : 1),
+        MHD_OPTION_CONNECTION_LIMIT, connections_allowed(), MHD_OPTION_CONNECTION_TIMEOUT,
+        (unsigned)idle_seconds, MHD_OPTION_LISTEN_BACKLOG_SIZE, 4096u,
+        MHD_OPTION_UNESCAPE_CALLBACK, vortell_mhd_unescape, NULL, MHD_OPTION_END);
+    bound = daemon != NULL ? MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_BIND_PORT) : NULL;
+    if (bound == NULL) {
+        fprintf(stderr, "server: could not serve on 127.0.0.1:%ld\n", port);
+        return 1;
+    }
+    printf("%u\n", (unsigned)bound->port);
+    fflush(stdout);
+    sigwait(&stop, &signal_number);
+    MHD_stop_daemon(daemon);
+    return 0;
+}
