@@ -122,7 +122,9 @@ them by path.
     path and size, its data is NULL, and it has no ETag of its own. ``<target>_answer`` sends a
     copy with its Content-Encoding (the first the table has where the request has no
     Accept-Encoding) and 406 where the request accepts none. A file without a copy keeps its
-    bytes. The header defines ``VORTELL_<target>_COMPRESSED_ONLY``. Where
+    bytes, and so does each file of FILES, which has an array of its own (``<id>[]``): name the
+    files under DIRECTORY (with INCLUDE) for their copies alone. The header defines
+    ``VORTELL_<target>_COMPRESSED_ONLY``. Where
     ``VORTELL_FROM_DISK_<target>`` is taken, the files' own bytes are kept too.
 
   ``PORTABLE``

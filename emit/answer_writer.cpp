@@ -352,6 +352,9 @@ int @t@_answer(const struct vortell_request *request, struct vortell_answer *ans
         for (i = 0; vortell_@t@_codings[i].copy != VORTELL_NULL; ++i) {
             const struct vortell_file *copy = vortell_@t@_codings[i].copy(file);
             int weight = vortell_@t@_weight(request, vortell_@t@_codings[i].coding);
+            /* x-gzip is gzip (RFC 9110, 8.4.1.3), where gzip itself is not named. */
+            if (weight < 0 && strncmp(vortell_@t@_codings[i].coding, "gzip", 5) == 0)
+                weight = vortell_@t@_weight(request, "x-gzip");
             if (weight < 0)
                 weight = any;
             if (copy != VORTELL_NULL && weight > 0 && weight >= best &&

@@ -1076,11 +1076,12 @@ TableObjectArrays table_object_arrays(std::span<const TableEntry> entries, std::
     // Each row: the path, the bytes (none of an empty table's row) and their size.
     std::vector<std::uint64_t> words;
     std::vector<ObjectPointer> pointers;
+    std::size_t array = 0;  // the entries' arrays: those of the entries the table keeps bytes of
     for (std::size_t i = 0; i < offsets.size(); ++i) {
         const std::uint64_t row = 3 * i * pointer;
         pointers.push_back({row, first, offsets[i]});
         if (i < entries.size() && entries[i].held)
-            pointers.push_back({row + pointer, i, 0});
+            pointers.push_back({row + pointer, array++, 0});
         words.insert(words.end(), {0, 0, i < entries.size() ? entries[i].size : 0});
     }
     add(std::string(table) + "_files", integers_of(words, pointer, big_endian), false, pointer);
@@ -1136,7 +1137,7 @@ void write_table_header(std::FILE* out, std::span<const TableEntry> entries, con
     if (form.compressed_only)
         write_template(out,
                        "/* Of a file that has a compressed copy, the copies alone: its data is "
-                       "NULL. */\n#define VORTELL_@t@_COMPRESSED_ONLY 1\n",
+                       "NULL, and so is its ETag. */\n#define VORTELL_@t@_COMPRESSED_ONLY 1\n",
                        {{"t", table}});
     if (!features.empty() || form.compressed_only)
         put(out, "\n");

@@ -95,10 +95,11 @@ std::vector<std::uint64_t> index_places(std::span<const TableEntry> entries);
 std::size_t index_width(std::size_t files, std::size_t long_width);
 
 // The arrays the object holds where the rows are in it, from the `first` of its arrays on (the
-// entries' bytes come first, entry i's the ith): the paths, each with its 0; the index, the
-// paths' lengths, the index's mask and `<table>_file_count` in the machine's own integers; and
-// `<table>_files`, pointers to the paths and to the entries' bytes. `pointer` is the width of a
-// pointer and of size_t, `long_width` that of long, `big_endian` the machine's byte order.
+// bytes of the entries the table keeps bytes of come first, in order): the paths, each with its
+// 0; the index, the paths' lengths, the index's mask and `<table>_file_count` in the machine's
+// own integers; and `<table>_files`, pointers to the paths and to the entries' bytes. `pointer` is
+// the width of a pointer and of size_t, `long_width` that of long, `big_endian` the machine's byte
+// order.
 struct TableObjectArrays {
     std::vector<ObjectArray> arrays;
     std::vector<std::vector<unsigned char>> bytes;  // each array's

@@ -311,14 +311,20 @@ WriteOutput writer_of(Form form, PlannedOutput part, TableRun& run)
             run.copy_digest = copy_entries(out, run, unread);
             return unread;
         };
-    case Role::object:
+    case Role::object: {
+        // The arrays of the entries whose bytes the table keeps, first, in order: of each, the
+        // entry.
+        std::vector<std::size_t> kept;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].held)
+                kept.push_back(i);
         return object_writer(
             options, run.object_format,
-            [&run, &entries] {
+            [&run, &entries, kept] {
                 std::vector<ObjectArray> arrays;
-                for (std::size_t i = 0; i < entries.size(); ++i)
-                    arrays.push_back({array_name(entries[i], i, run.options.table),
-                                      held_size(entries[i]), entries[i].name.empty()});
+                for (const std::size_t i : kept)
+                    arrays.push_back({array_name(entries[i], i, run.options.table), entries[i].size,
+                                      entries[i].name.empty()});
                 for (const CopyArray& copy : run.copied)
                     arrays.push_back({copy.name, copy.bytes.size(), true});
                 // Of the same length whatever the bytes: settled now, written last.
@@ -339,13 +345,13 @@ WriteOutput writer_of(Form form, PlannedOutput part, TableRun& run)
                 }
                 return arrays;
             },
-            [&run, &entries](std::size_t i, std::optional<std::string>& unread) {
-                if (i < entries.size())
-                    return entry_read(run, i, unread);
-                if (i < entries.size() + run.copied.size())
-                    return read_from(run.copied[i - entries.size()].bytes);
+            [&run, kept](std::size_t i, std::optional<std::string>& unread) {
+                if (i < kept.size())
+                    return entry_read(run, kept[i], unread);
+                if (i < kept.size() + run.copied.size())
+                    return read_from(run.copied[i - kept.size()].bytes);
                 const std::size_t past_etags =
-                    entries.size() + run.copied.size() + (run.form.etags_in_object ? 1 : 0);
+                    kept.size() + run.copied.size() + (run.form.etags_in_object ? 1 : 0);
                 if (i >= past_etags)
                     return read_from(run.rows.bytes[i - past_etags]);
                 // Every file read by now, so each ETag is of the bytes written.
@@ -353,6 +359,7 @@ WriteOutput writer_of(Form form, PlannedOutput part, TableRun& run)
                 return read_from({reinterpret_cast<const unsigned char*>(run.etag_text.data()),
                                   run.etag_text.size()});
             });
+    }
     case Role::header:
         return always(
             [&run, &entries](std::FILE* out) { write_table_header(out, entries, run.form); });

@@ -201,6 +201,23 @@ std::vector<ToolCase> copy_cases()
                         "3 tiny.txt 5 kept: 200 200 200 200 200 200\n",
                  .status = 0,
                  .posix_only = "compiles with the machine's cc"});
+        // A file kept only as its copy has no array of its own in an object either, which ALIGN
+        // would pad to a flash sector each: ELF and COFF.
+        if (built(ways[0]))
+            cases.push_back(
+                {.name = "CompressedOnlyObjectHoldsNoArrayOfTheFile",
+                 .command =
+                     "yes 'body { margin: 0 }' | head -c 5000 >a.css && cp a.css b.css && printf "
+                     "hello >c.txt && echo 'const int p = 0; const int *const q = &p;' >probe.c "
+                     "&& cc -c probe.c -o probe.o && for form in '--object=t.o "
+                     "--object-like=probe.o' "
+                     "'--object=t.o --machine=x64'; do vortell-embed -t t --compress=gzip "
+                     "--compressed-only --align=4096 --nul $form -o t.c a.css b.css c.txt && nm "
+                     "t.o "
+                     "| grep -o ' vortell_t_[0-9]*$' | tr '\\n' ' '; echo; done",
+                 .out = " vortell_t_2 \n vortell_t_2 \n",
+                 .status = 0,
+                 .posix_only = "compiles with the machine's cc"});
         cases.push_back({.name = "RoundTripFast",
                          .command = round_trip("--bytes=t.bin --align=16 --nul"),
                          .out = expected_copies(),
