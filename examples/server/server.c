@@ -6,8 +6,9 @@
    so that thousands of idle ones, and clients that send their request a byte at a time, take a
    descriptor each and no thread; one silent for the timeout is closed; connections are kept
    alive for as many requests as a client sends.
-     server [PORT]      PORT 0, the default, takes a free one; the port is printed first
-   It runs until SIGINT or SIGTERM. */
+     server [PORT [CERTIFICATE KEY]]
+   PORT 0, the default, takes a free one; the port is printed first. With a certificate and its
+   key (PEM files), HTTPS alone. It runs until SIGINT or SIGTERM. */
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -32,6 +33,35 @@ static long port_of(const char *text)
     return *text != '\0' && *end == '\0' && port >= 0 && port <= 65535 ? port : -1;
 }
 
+/* The whole of the file at path, with a 0 after it, in memory of its own; NULL where it cannot
+   be read. */
+static char *whole_file(const char *path)
+{
+    FILE *in = fopen(path, "rb");
+    char *text = NULL;
+    size_t length = 0;
+    for (size_t got = 1; in != NULL && got != 0;) {
+        char *grown = realloc(text, length + 65536 + 1);
+        if (grown == NULL) {
+            free(text);
+            text = NULL;
+            break;
+        }
+        text = grown;
+        got = fread(text + length, 1, 65536, in);
+        length += got;
+    }
+    if (in != NULL && (text == NULL || ferror(in))) {
+        free(text);
+        text = NULL;
+    }
+    if (in != NULL)
+        fclose(in);
+    if (text != NULL)
+        text[length] = '\0';
+    return text;
+}
+
 /* As many connections as the descriptors this process may have, less a few of its own: the
    soft limit raised to the hard one first. */
 static unsigned connections_allowed(void)
@@ -50,16 +80,22 @@ static unsigned connections_allowed(void)
 int main(int argc, char **argv)
 {
     static const struct vortell_mhd_table table = {site_answer};
-    const long port = argc == 2 ? port_of(argv[1]) : 0;
+    const long port = argc >= 2 ? port_of(argv[1]) : 0;
+    char *certificate = argc == 4 ? whole_file(argv[2]) : NULL;
+    char *key = argc == 4 ? whole_file(argv[3]) : NULL;
     const long cores = sysconf(_SC_NPROCESSORS_ONLN);
     struct sockaddr_in loopback;
     const union MHD_DaemonInfo *bound;
     struct MHD_Daemon *daemon;
     sigset_t stop;
     int signal_number = 0;
-    if (argc > 2 || port < 0) {
-        fprintf(stderr, "usage: server [PORT]\n");
+    if (argc == 3 || argc > 4 || port < 0) {
+        fprintf(stderr, "usage: server [PORT [CERTIFICATE KEY]]\n");
         return 2;
+    }
+    if (argc == 4 && (certificate == NULL || key == NULL)) {
+        fprintf(stderr, "server: could not read %s\n", certificate == NULL ? argv[2] : argv[3]);
+        return 1;
     }
     memset(&loopback, 0, sizeof loopback);
     loopback.sin_family = AF_INET;
@@ -70,21 +106,30 @@ int main(int argc, char **argv)
     sigaddset(&stop, SIGINT);
     sigaddset(&stop, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop, NULL);
+    /* The certificate and its key, where they are given, are options of the daemon. */
+    struct MHD_OptionItem tls[] = {{MHD_OPTION_HTTPS_MEM_CERT, 0, certificate},
+                                   {MHD_OPTION_HTTPS_MEM_KEY, 0, key},
+                                   {MHD_OPTION_END, 0, NULL}};
     daemon = MHD_start_daemon(
-        MHD_USE_EPOLL_INTERNAL_THREAD, 0, NULL, NULL, vortell_mhd_handler,
-        (void *)&table, MHD_OPTION_SOCK_ADDR, (struct sockaddr *)&loopback,
+        MHD_USE_EPOLL_INTERNAL_THREAD | (certificate != NULL ? MHD_USE_TLS : 0), 0, NULL, NULL,
+        vortell_mhd_handler, (void *)&table, MHD_OPTION_ARRAY,
+        certificate != NULL ? tls : tls + 2,
+        MHD_OPTION_SOCK_ADDR, (struct sockaddr *)&loopback,
         MHD_OPTION_THREAD_POOL_SIZE, (unsigned)(cores > 0 ? cores : 1),
         MHD_OPTION_CONNECTION_LIMIT, connections_allowed(), MHD_OPTION_CONNECTION_TIMEOUT,
         (unsigned)idle_seconds, MHD_OPTION_LISTEN_BACKLOG_SIZE, 4096u,
         MHD_OPTION_UNESCAPE_CALLBACK, vortell_mhd_unescape, NULL, MHD_OPTION_END);
     bound = daemon != NULL ? MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_BIND_PORT) : NULL;
     if (bound == NULL) {
-        fprintf(stderr, "server: could not serve on 127.0.0.1:%ld\n", port);
+        fprintf(stderr, "server: could not serve on 127.0.0.1:%ld%s\n", port,
+                certificate != NULL ? " with that certificate and key" : "");
         return 1;
     }
     printf("%u\n", (unsigned)bound->port);
     fflush(stdout);
     sigwait(&stop, &signal_number);
     MHD_stop_daemon(daemon);
+    free(certificate);
+    free(key);
     return 0;
 }

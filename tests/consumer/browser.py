@@ -3,7 +3,9 @@
 (and once none), through the DevTools protocol on a pipe, and checks that the page and every part
 of it loaded, each answered 200, in that coding where a copy was sent, and that the page's own
 script says what it loaded.
-  browser.py <url> <scratch folder> <what the page's #loaded says when all loaded>"""
+  browser.py <url> <scratch folder> <what the page's #loaded says when all loaded> [<SPKI>]
+SPKI, the base64 of the SHA-256 of a certificate's public key, is one Chromium is to trust, for
+a page served over HTTPS with a certificate of its own."""
 import json
 import os
 import subprocess
@@ -11,6 +13,7 @@ import sys
 import time
 
 url, work, loaded = sys.argv[1:4]
+trusted = [f"--ignore-certificate-errors-spki-list={sys.argv[4]}"] if len(sys.argv) > 4 else []
 commands_in, commands_out = os.pipe()
 answers_in, answers_out = os.pipe()
 
@@ -29,7 +32,7 @@ sandbox = ["--no-sandbox"] if hasattr(os, "geteuid") and os.geteuid() == 0 else 
 browser = subprocess.Popen(
     ["chromium", "--headless", *sandbox, "--disable-gpu", "--disable-quic", "--no-first-run",
      "--disable-background-networking", "--disable-component-update", "--disable-sync",
-     "--remote-debugging-pipe", f"--user-data-dir={os.path.join(work, 'profile')}",
+     "--remote-debugging-pipe", f"--user-data-dir={os.path.join(work, 'profile')}", *trusted,
      "about:blank"],
     preexec_fn=wire_pipes, close_fds=False, stdout=subprocess.DEVNULL,
     stderr=open(os.path.join(work, "chromium.log"), "wb"), env=dict(os.environ, HOME=work))

@@ -3,9 +3,9 @@
 # table with curl, plainly and asking for gzip: each holds exactly its file's bytes (a gzip copy
 # once decompressed), under its media type and ETag, answered 304 when If-None-Match names the
 # ETag; then opens the page in headless Chromium in each coding, whose own script says what
-# loaded.
+# loaded; then all of that page again over HTTPS, with a certificate made for it.
 #   tests/consumer/server.sh <vortell source> <installed vortell> <scratch folder>
-# Run by needs.sh, which looks for curl, chromium and python3; skipped (77) without the packages
+# Run by needs.sh, which looks for curl, chromium, openssl and python3; skipped (77) without the packages
 # the site takes its files from, or failed under CI, where tests/run installs them.
 set -eu
 source_dir=$1 prefix=$2 work=$3
@@ -106,6 +106,32 @@ curl -sS -I -o "$work/head" "$site/vendor/jquery/jquery.min.js"
 [ "$(header Content-Length "$work/head")" = "$(wc -c <"$jquery")" ] || fail "HEAD: another length"
 
 # The page, as a browser loads it, once in each coding and once in none.
-python3 "$source_dir/tests/consumer/browser.py" "$site/" "$work/browser" \
-    "loaded: jquery bootstrap-js bootstrap-css font-awesome-css site-css font-awesome-font" ||
+everything="loaded: jquery bootstrap-js bootstrap-css font-awesome-css site-css font-awesome-font"
+python3 "$source_dir/tests/consumer/browser.py" "$site/" "$work/browser" "$everything" ||
     fail "the page did not load all it uses in each coding"
+
+# Over HTTPS, with a certificate of the user's own: the same page, and no plain HTTP beside it.
+kill $server
+wait $server 2>/dev/null || :
+openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/key.pem" -out "$work/cert.pem" -days 2 \
+    -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 2>"$work/openssl.log" ||
+    fail "openssl made no certificate: $(cat "$work/openssl.log")"
+: >"$work/port"
+"$work/build/server" 0 "$work/cert.pem" "$work/key.pem" >"$work/port" &
+server=$!
+i=0
+until [ -s "$work/port" ]; do
+    i=$((i + 1))
+    [ $i -lt 100 ] || fail "the server did not start over HTTPS"
+    sleep 0.1
+done
+secure="https://127.0.0.1:$(cat "$work/port")"
+curl -sS --fail --cacert "$work/cert.pem" -o "$work/got/secure" "$secure/"
+cmp -s "$work/got/secure" "$source_dir/examples/server/web/index.html" ||
+    fail "HTTPS: other bytes than index.html"
+! curl -sS -o /dev/null "http://127.0.0.1:$(cat "$work/port")/" 2>/dev/null ||
+    fail "plain HTTP answered beside HTTPS"
+spki=$(openssl x509 -in "$work/cert.pem" -pubkey -noout | openssl pkey -pubin -outform der |
+    openssl dgst -sha256 -binary | base64)
+python3 "$source_dir/tests/consumer/browser.py" "$secure/" "$work/browser-secure" "$everything" \
+    "$spki" || fail "over HTTPS, the page did not load all it uses in each coding"
