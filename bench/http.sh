@@ -1,15 +1,16 @@
 #!/bin/sh
 # Requests a second that the example server (examples/server, on libmicrohttpd, built Release for
-# a folder) answers against Go's http.FileServer(http.Dir(...)) serving the same folder from
-# disk, for a small page and a file of 1 MB, measured with wrk on the loopback interface alone,
-# SECONDS each (5 by default), keep-alive, 64 connections on 4 threads, no Accept-Encoding.
+# a folder) answers against nginx serving the same folder from disk with sendfile, a worker a
+# core, and Go's http.FileServer(http.Dir(...)), for a small page and a file of 5 MiB, measured
+# with wrk on the loopback interface alone, SECONDS each (5 by default), keep-alive, 64
+# connections on 4 threads, no Accept-Encoding.
 #   bench/http.sh <install prefix of vortell> [SECONDS]
-#   (needs wrk, golang-go and libmicrohttpd-dev)
+#   (needs wrk, nginx, golang-go, python3 and libmicrohttpd-dev)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 prefix=$(cd "$1" && pwd)
 seconds=${2:-5}
-for command in wrk go; do
+for command in wrk go nginx python3; do
     command -v "$command" >/dev/null 2>&1 || { echo "bench/http.sh: needs $command" >&2; exit 1; }
 done
 work=$(mktemp -d)
@@ -18,7 +19,7 @@ trap 'for pid in $servers; do kill "$pid" 2>/dev/null || true; done; rm -rf "$wo
 cd "$work"
 mkdir site
 sed -n 1,40p "$here/../examples/server/web/index.html" >site/small.html
-head -c 1048576 /dev/urandom >site/large.bin
+head -c 5242880 /dev/urandom >site/large.bin
 
 cmake -S "$here/../examples/server" -B example -G Ninja -DCMAKE_BUILD_TYPE=Release \
     "-DCMAKE_PREFIX_PATH=$prefix" "-DSITE=$work/site" >/dev/null
@@ -61,15 +62,49 @@ vortell=$(cat port)
 rm port
 start ./go-server site
 go=$(cat port)
+rm port
+# nginx as a site's static server is set up: a worker a core, sendfile, no log of each request;
+# its own files in the scratch folder and its workers this user's, so that it runs as any user
+# and reads the folder.
+nginx=$(python3 "$here/../tests/consumer/free_port.py")
+mkdir nginx
+cat >nginx/nginx.conf <<END
+user $(id -un) $(id -gn);
+worker_processes auto;
+daemon off;
+pid $work/nginx/nginx.pid;
+error_log $work/nginx/error.log;
+events { worker_connections 4096; }
+http {
+    access_log off;
+    sendfile on;
+    tcp_nopush on;
+    client_body_temp_path $work/nginx/body;
+    proxy_temp_path $work/nginx/proxy;
+    fastcgi_temp_path $work/nginx/fastcgi;
+    uwsgi_temp_path $work/nginx/uwsgi;
+    scgi_temp_path $work/nginx/scgi;
+    server { listen 127.0.0.1:$nginx; root $work/site; }
+}
+END
+nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" &
+servers="$servers $!"
+i=0
+until python3 "$here/../tests/consumer/free_port.py" --answers "$nginx"; do
+    i=$((i + 1))
+    [ $i -lt 100 ] || { echo "bench/http.sh: nginx did not start" >&2; exit 1; }
+    sleep 0.1
+done
 
-echo "| file | vortell, requests/s | Go http.FileServer, requests/s | vortell / Go |"
-echo "|---|---|---|---|"
+echo "| file | vortell, requests/s | nginx, requests/s | Go, requests/s | vortell / nginx | vortell / Go |"
+echo "|---|---|---|---|---|---|"
 for file in small.html large.bin; do
-    for port in "$vortell" "$go"; do
+    for port in "$vortell" "$nginx" "$go"; do
         wrk -t4 -c64 "-d${seconds}s" "http://127.0.0.1:$port/$file" >wrk.txt
         grep -q 'Non-2xx' wrk.txt && { cat wrk.txt >&2; exit 1; }
         awk '/^Requests\/sec/ { print int($2) }' wrk.txt >"rate.$port"
     done
-    a=$(cat "rate.$vortell") b=$(cat "rate.$go")
-    echo "| $file ($(stat -c %s "site/$file") bytes) | $a | $b | $(echo "scale=2; $a / $b" | bc) |"
+    a=$(cat "rate.$vortell") b=$(cat "rate.$nginx") c=$(cat "rate.$go")
+    echo "| $file ($(stat -c %s "site/$file") bytes) | $a | $b | $c |" \
+        "$(echo "scale=2; $a / $b" | bc) | $(echo "scale=2; $a / $c" | bc) |"
 done
