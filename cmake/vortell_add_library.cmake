@@ -15,7 +15,8 @@ them by path.
                         [PREFIX <text>] [TYPE <D|H>] [ALIGN <bytes>] [NUL] [ETAGS [SHORT_ETAGS]]
                         [MEDIA_TYPES [MEDIA_TYPE <suffix or path>=<type>...]]
                         [COMPRESS <gzip|br|zstd>[:<level>]... [COMPRESS_MARGIN <percent>]
-                                  [COMPRESSED_ONLY]] [PORTABLE])
+                                  [COMPRESS_EXCLUDE <pattern>...] [COMPRESSED_ONLY]]
+                        [PORTABLE])
 
   One header, ``<target>.h``, declares what the library defines; it is reached by linking
   ``<target>``. Each array is defined once, however many files of the program use it, and the
@@ -115,6 +116,11 @@ them by path.
   ``COMPRESS_MARGIN <percent>``
     With COMPRESS, how much smaller than its file a copy must be to be kept: 0 to 99, 10 by
     default.
+
+  ``COMPRESS_EXCLUDE <pattern>...``
+    With COMPRESS, no copies of the files whose paths in the table match a pattern, as EXCLUDE
+    takes one: those that gain too little to be worth their bytes again in each way, such as a
+    font that shrinks by a fifth (``COMPRESS_EXCLUDE *.ttf *.otf``).
 
   ``COMPRESSED_ONLY``
     With COMPRESS, of each file that has a copy, only the copies are kept, for a program that
@@ -326,6 +332,12 @@ function(_vortell_table_form_options caller prefix out)
     endif()
     list(APPEND form_options --compressed-only)
   endif()
+  if(${prefix}_COMPRESS_EXCLUDE AND NOT ${prefix}_COMPRESS)
+    message(FATAL_ERROR "${caller}: COMPRESS_EXCLUDE goes with COMPRESS")
+  endif()
+  foreach(pattern IN LISTS ${prefix}_COMPRESS_EXCLUDE)
+    list(APPEND form_options "--compress-exclude=${pattern}")
+  endforeach()
   set(${out} "${form_options}" PARENT_SCOPE)
 endfunction()
 
@@ -662,7 +674,7 @@ function(vortell_add_library target)
   cmake_parse_arguments(PARSE_ARGV 1 arg
                         "NUL;PORTABLE;HIDDEN;NO_LINKS;ETAGS;SHORT_ETAGS;MEDIA_TYPES;COMPRESSED_ONLY"
                         "BASE;PREFIX;TYPE;ALIGN;COMPRESS_MARGIN"
-                        "FILES;DIRECTORY;INCLUDE;EXCLUDE;DEPENDS;MEDIA_TYPE;COMPRESS")
+                        "FILES;DIRECTORY;INCLUDE;EXCLUDE;DEPENDS;MEDIA_TYPE;COMPRESS;COMPRESS_EXCLUDE")
   _vortell_check_arguments(${caller} arg)
   _vortell_refuse_twice(${caller} "BASE;PREFIX;TYPE;ALIGN;COMPRESS_MARGIN" ${ARGN})
   if(NOT arg_FILES AND NOT arg_DIRECTORY)

@@ -124,6 +124,8 @@ Parsed check_compression_options(EmbedOptions& options)
     // A table read from disk gives each read the ETag of its SHA-256 in full.
     if (options.short_etags && options.from_disk)
         return bad("--short-etags and --from-disk do not go together");
+    if (!options.compress_exclude.empty() && options.compress.empty())
+        return bad("--compress-exclude goes with --compress");
     if (options.compressed_only && options.compress.empty())
         return bad("--compressed-only goes with --compress");
     // A table read from disk serves the files' own bytes, which this one would not keep.
@@ -208,6 +210,7 @@ Parsed take_option(int argc, const char* const argv[], int& i, EmbedOptions& opt
                           {"", "--media-type", nullptr, &options.media_type_rules},
                           {"", "--compress", nullptr, &options.compress},
                           {"", "--compress-margin", &options.compress_margin},
+                          {"", "--compress-exclude", nullptr, &options.compress_exclude},
                           {"", "--copies-cache", &options.copies_cache},
                           {"", "--align", &options.align_text}};
     for (const Spec& spec : specs) {
@@ -297,7 +300,7 @@ Parsed parse_embed_options(int argc, const char* const argv[], EmbedOptions& opt
         options.etags || options.short_etags || options.media_types ||
         !options.media_type_rules.empty() || !options.compress.empty() ||
         options.compress_margin != nullptr || options.copies_cache != nullptr ||
-        options.compressed_only || options.from_disk)
+        !options.compress_exclude.empty() || options.compressed_only || options.from_disk)
         return bad("--base, --list, --type, --etags, the media types, the compressed copies and "
                    "--from-disk go with --table");
     if (!options.folders.empty() || !options.depfiles.empty())

@@ -39,6 +39,7 @@ struct EmbedOptions {
     const char* compress_margin = nullptr;      // the percent a copy is smaller by, at least,
     unsigned margin = 10;                       // read from it
     const char* copies_cache = nullptr;         // a folder that keeps the copies between runs
+    std::vector<const char*> compress_exclude;  // patterns of paths that get no copies
     bool compressed_only = false;  // of a file that has a copy, the copies alone are kept
     bool from_disk = false;        // with a table: find reads each file from disk, for development
     const char* type = nullptr;    // with a table: the value style of the portable form,

@@ -9,10 +9,12 @@
 #include "platform/every_core.h"
 #include "platform/own_folder.h"
 #include "platform/utf8_path.h"
+#include "table/pattern.h"
 #include "table/table_bytes.h"
 
 std::optional<std::string> compress_entries(const LoadedTable& loaded,
                                             std::span<const WayAsked> ways, unsigned margin,
+                                            std::span<const char* const> uncopied,
                                             const char* cache, std::vector<WayCopies>& made)
 {
     struct Job {
@@ -23,12 +25,19 @@ std::optional<std::string> compress_entries(const LoadedTable& loaded,
     if (cache != nullptr)
         if (std::optional<std::string> refused = claim_folder(cache, "the compressed copies"))
             return refused;
+    // A file of no bytes gains nothing, nor one whose path a pattern keeps from its copies.
+    std::vector<char> copied(loaded.entries.size());
+    for (std::size_t i = 0; i < loaded.entries.size(); ++i)
+        copied[i] = loaded.entries[i].size != 0 &&
+                    std::none_of(uncopied.begin(), uncopied.end(), [&](const char* pattern) {
+                        return matches(pattern, loaded.entries[i].path);
+                    });
     std::vector<Job> jobs;
     for (std::size_t way = 0; way < ways.size(); ++way) {
         made[way].copies.assign(loaded.entries.size(), {});
         made[way].digests.assign(loaded.entries.size(), {});
         for (std::size_t i = 0; i < loaded.entries.size(); ++i)
-            if (loaded.entries[i].size != 0)
+            if (copied[i])
                 jobs.push_back({way, i, std::nullopt, ""});
     }
     // The largest first, so that no thread is left with a large file at the end. A copy takes

@@ -18,10 +18,12 @@ struct WayCopies {
 };
 
 // The copies of the entries of `loaded` in each of `ways`, at its level, into made[way], each
-// only where it is `margin` percent smaller than its file; or why a file could not be read.
+// only where it is `margin` percent smaller than its file and its path matches none of
+// `uncopied` (patterns of pattern.h); or why a file could not be read.
 // With a `cache` folder (null: none), a file whose copy it keeps is not compressed again, each
 // copy made is kept there, and what it keeps of files no longer in the table is removed (see
 // copies_cache.h).
 std::optional<std::string> compress_entries(const LoadedTable& loaded,
                                             std::span<const WayAsked> ways, unsigned margin,
+                                            std::span<const char* const> uncopied,
                                             const char* cache, std::vector<WayCopies>& made);

@@ -201,8 +201,8 @@ std::optional<std::string> make_copies(TableRun& run, bool refused)
         way.copies.assign(run.loaded.entries.size(), {});
     std::optional<std::string> refusal;
     if (!refused && !options.from_disk)
-        refusal = compress_entries(run.loaded, options.ways, options.margin, options.copies_cache,
-                                   run.made);
+        refusal = compress_entries(run.loaded, options.ways, options.margin,
+                                   options.compress_exclude, options.copies_cache, run.made);
     for (std::size_t way = 0; way < run.made.size(); ++way)
         for (const std::vector<unsigned char>& copy : run.made[way].copies)
             run.copy_etags[way].push_back(
@@ -243,7 +243,8 @@ ReadBytes entry_read(TableRun& run, std::size_t i, std::optional<std::string>& u
         std::move(read), loaded.entries[i].size, [&run, &unread, i](const std::string& sha) {
             run.etags[i] = etag_of(sha, run.options.short_etags);
             for (const WayCopies& way : run.made)
-                if (!way.digests.empty() && way.digests[i] != sha && !unread)
+                if (!way.digests.empty() && !way.digests[i].empty() && way.digests[i] != sha &&
+                    !unread)
                     unread = changed_while_read(run.loaded.names[run.loaded.entries[i].file]);
         });
 }

@@ -218,6 +218,21 @@ std::vector<ToolCase> copy_cases()
                  .out = " vortell_t_2 \n vortell_t_2 \n",
                  .status = 0,
                  .posix_only = "compiles with the machine's cc"});
+        // Files a pattern keeps from their copies get none, in any folder, whatever they gain.
+        if (built(ways[0]))
+            cases.push_back(
+                {.name = "ExcludedFromTheCopies",
+                 .command = "mkdir -p web/fonts && yes 'body { margin: 0 }' | head -c 5000 "
+                            ">web/a.css && cp web/a.css web/fonts/f.ttf && cp web/a.css web/b.ttf "
+                            "&& vortell-embed -t t --base=web --directory=web --compress=gzip "
+                            "--compress-exclude='*.ttf' --header=t.h -o t.c && printf '#include "
+                            "<stdio.h>\\n#include \"t.h\"\\nint main(void) { size_t i; for (i = "
+                            "0; i < t_file_count; ++i) printf(\"%%s %%d\\\\n\", t_files[i].path, "
+                            "t_gzip(&t_files[i]) != 0); return 0; }\\n' >m.c && cc -I. -o m m.c "
+                            "t.c && ./m",
+                 .out = "a.css 1\nb.ttf 0\nfonts/f.ttf 0\n",
+                 .status = 0,
+                 .posix_only = "compiles with the machine's cc"});
         cases.push_back({.name = "RoundTripFast",
                          .command = round_trip("--bytes=t.bin --align=16 --nul"),
                          .out = expected_copies(),
@@ -370,6 +385,8 @@ INSTANTIATE_TEST_SUITE_P(
                  bad_usage("--compress-margin goes with --compress")},
         ToolCase{"CacheAlone", "vortell-embed -t t --copies-cache=cache -o t.c fourteen", "", 1,
                  bad_usage("--copies-cache goes with --compress")},
+        ToolCase{"ExcludeAlone", "vortell-embed -t t --compress-exclude='*.ttf' -o t.c fourteen",
+                 "", 1, bad_usage("--compress-exclude goes with --compress")},
         ToolCase{"CompressedOnlyAlone", "vortell-embed -t t --compressed-only -o t.c fourteen", "",
                  1, bad_usage("--compressed-only goes with --compress")},
         ToolCase{"CompressedOnlyFromDisk",
