@@ -25,13 +25,22 @@ std::optional<std::string> compress_entries(const LoadedTable& loaded,
     if (cache != nullptr)
         if (std::optional<std::string> refused = claim_folder(cache, "the compressed copies"))
             return refused;
-    // A file of no bytes gains nothing, nor one whose path a pattern keeps from its copies.
+    // A file of no bytes gains nothing, nor one that a pattern keeps from its copies: as --exclude
+    // takes a pattern, one that matches the file, or a folder it is in.
+    const auto kept_from_copies = [&](const std::string& path) {
+        for (const char* pattern : uncopied) {
+            if (matches(pattern, path))
+                return true;
+            for (std::size_t end = path.find('/'); end != std::string::npos;
+                 end = path.find('/', end + 1))
+                if (matches(pattern, std::string_view(path).substr(0, end), true))
+                    return true;
+        }
+        return false;
+    };
     std::vector<char> copied(loaded.entries.size());
     for (std::size_t i = 0; i < loaded.entries.size(); ++i)
-        copied[i] = loaded.entries[i].size != 0 &&
-                    std::none_of(uncopied.begin(), uncopied.end(), [&](const char* pattern) {
-                        return matches(pattern, loaded.entries[i].path);
-                    });
+        copied[i] = loaded.entries[i].size != 0 && !kept_from_copies(loaded.entries[i].path);
     std::vector<Job> jobs;
     for (std::size_t way = 0; way < ways.size(); ++way) {
         made[way].copies.assign(loaded.entries.size(), {});

@@ -4,8 +4,10 @@
    folder's index.html, Date, and 400 where Host is missing or twice.
    Made to face clients it does not know: connections are watched by epoll, on a thread a core,
    so that thousands of idle ones, and clients that send their request a byte at a time, take a
-   descriptor each and no thread; one silent for the timeout is closed; connections are kept
-   alive for as many requests as a client sends.
+   descriptor each and no thread; one silent for the timeout is closed; one address holds at
+   most seven eighths of the connections, so that clients that drip a byte within each timeout
+   from one place leave room for others; connections are kept alive for as many requests as a
+   client sends.
      server [PORT [CERTIFICATE KEY]]
    PORT 0, the default, takes a free one; the port is printed first. With a certificate and its
    key (PEM files), HTTPS alone. It runs until SIGINT or SIGTERM. */
@@ -87,6 +89,7 @@ int main(int argc, char **argv)
     struct sockaddr_in loopback;
     const union MHD_DaemonInfo *bound;
     struct MHD_Daemon *daemon;
+    const unsigned allowed = connections_allowed();
     sigset_t stop;
     int signal_number = 0;
     if (argc == 3 || argc > 4 || port < 0) {
@@ -116,13 +119,16 @@ int main(int argc, char **argv)
         certificate != NULL ? tls : tls + 2,
         MHD_OPTION_SOCK_ADDR, (struct sockaddr *)&loopback,
         MHD_OPTION_THREAD_POOL_SIZE, (unsigned)(cores > 0 ? cores : 1),
-        MHD_OPTION_CONNECTION_LIMIT, connections_allowed(), MHD_OPTION_CONNECTION_TIMEOUT,
+        MHD_OPTION_CONNECTION_LIMIT, allowed, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+        allowed - allowed / 8, MHD_OPTION_CONNECTION_TIMEOUT,
         (unsigned)idle_seconds, MHD_OPTION_LISTEN_BACKLOG_SIZE, 4096u,
         MHD_OPTION_UNESCAPE_CALLBACK, vortell_mhd_unescape, NULL, MHD_OPTION_END);
     bound = daemon != NULL ? MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_BIND_PORT) : NULL;
     if (bound == NULL) {
         fprintf(stderr, "server: could not serve on 127.0.0.1:%ld%s\n", port,
-                certificate != NULL ? " with that certificate and key" : "");
+                certificate != NULL ? " (a port taken, or a certificate and key that are not a "
+                                      "pair)"
+                                    : "");
         return 1;
     }
     printf("%u\n", (unsigned)bound->port);

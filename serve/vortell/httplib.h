@@ -138,6 +138,9 @@ httplib::Server& serve(httplib::Server& server, int (*answer_of)(const Request*,
     // no range is to be ignored: the table's answer instead, the whole file.
     server.set_error_handler(httplib::Server::HandlerWithResponse(
         [answer_of](const httplib::Request& request, httplib::Response& response) {
+            // The library's own refusals (400 to a method it does not know) are answers too.
+            if (!response.has_header("Date"))
+                response.set_header("Date", http_date(std::time(nullptr)));
             if (response.status != 416 || !request.has_header("Range") ||
                 response.has_header("Content-Range"))
                 return httplib::Server::HandlerResponse::Unhandled;

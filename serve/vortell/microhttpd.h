@@ -220,7 +220,8 @@ static inline enum MHD_Result vortell_mhd_answer(struct MHD_Connection *connecti
 }
 
 /* Whether the request on connection has the one Host that RFC 9112 (3.2) asks of it: one
-   Host field at most, and one in an HTTP/1.1 request. */
+   Host field at most, and one in a request of HTTP/1.1 or later (the daemon answers 1.2 as
+   1.1). */
 static inline int vortell_mhd_host_is_one(struct MHD_Connection *connection, const char *version)
 {
     struct vortell_mhd_list hosts;
@@ -228,7 +229,8 @@ static inline int vortell_mhd_host_is_one(struct MHD_Connection *connection, con
     hosts.name = "Host";
     MHD_get_connection_values(connection, MHD_HEADER_KIND, vortell_mhd_gather, &hosts);
     free(hosts.joined);
-    return hosts.count == 1 || (hosts.count == 0 && strcmp(version, "HTTP/1.1") != 0);
+    return hosts.count == 1 ||
+           (hosts.count == 0 && (strcmp(version, "HTTP/1.0") == 0 || strcmp(version, "HTTP/0.9") == 0));
 }
 
 /* Queues on connection an answer of status and no body. */

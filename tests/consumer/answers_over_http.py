@@ -223,14 +223,18 @@ def check_host_and_date(site):
     failures = []
     fixdate = re.compile(r"(Mon|Tue|Wed|Thu|Fri|Sat|Sun), \d\d (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|"
                          r"Sep|Oct|Nov|Dec) \d{4} \d\d:\d\d:\d\d GMT")
+    # A later HTTP/1 is read as 1.1, or refused; a method no library knows is refused by one
+    # (400) or answered 501: a status of its own, but with Date.
     for request, wanted in ((b"GET /index.html HTTP/1.1\r\nHost: a\r\n\r\n", 200),
                             (b"GET /index.html HTTP/1.1\r\n\r\n", 400),
                             (b"GET /index.html HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", 400),
-                            (b"GET /index.html HTTP/1.0\r\n\r\n", 200)):
+                            (b"GET /index.html HTTP/1.0\r\n\r\n", 200),
+                            (b"GET /index.html HTTP/1.2\r\n\r\n", 400),
+                            (b"BREW /index.html HTTP/1.1\r\nHost: a\r\n\r\n", None)):
         status, fields = raw(site, request)
         dates = fields.get("date", [])
         said = request.decode().replace("\r\n", " ").strip()
-        if status != wanted:
+        if wanted is not None and status != wanted:
             failures.append(f"{said}: status {status}, not {wanted}")
         if len(dates) != 1 or not fixdate.fullmatch(dates[0]) or abs(
                 email.utils.parsedate_to_datetime(dates[0]).timestamp() - time.time()) > 60:

@@ -218,19 +218,26 @@ std::vector<ToolCase> copy_cases()
                  .out = " vortell_t_2 \n vortell_t_2 \n",
                  .status = 0,
                  .posix_only = "compiles with the machine's cc"});
-        // Files a pattern keeps from their copies get none, in any folder, whatever they gain.
+        // Files a pattern keeps from their copies get none, whatever they gain: one that matches
+        // them, in any folder, or a folder they are in, as --exclude takes patterns.
         if (built(ways[0]))
             cases.push_back(
                 {.name = "ExcludedFromTheCopies",
-                 .command = "mkdir -p web/fonts && yes 'body { margin: 0 }' | head -c 5000 "
-                            ">web/a.css && cp web/a.css web/fonts/f.ttf && cp web/a.css web/b.ttf "
-                            "&& vortell-embed -t t --base=web --directory=web --compress=gzip "
-                            "--compress-exclude='*.ttf' --header=t.h -o t.c && printf '#include "
-                            "<stdio.h>\\n#include \"t.h\"\\nint main(void) { size_t i; for (i = "
-                            "0; i < t_file_count; ++i) printf(\"%%s %%d\\\\n\", t_files[i].path, "
-                            "t_gzip(&t_files[i]) != 0); return 0; }\\n' >m.c && cc -I. -o m m.c "
-                            "t.c && ./m",
-                 .out = "a.css 1\nb.ttf 0\nfonts/f.ttf 0\n",
+                 .command =
+                     "mkdir -p web/fonts/sub && yes 'body { margin: 0 }' | head -c 5000 "
+                     ">web/a.css && cp web/a.css web/fonts/sub/f.css && cp web/a.css "
+                     "web/b.ttf && printf '#include <stdio.h>\\n#include \"t.h\"\\nint "
+                     "main(void) { size_t i; for (i = 0; i < t_file_count; ++i) printf(\"%%s "
+                     "%%d \", t_files[i].path, t_gzip(&t_files[i]) != 0); return 0; }\\n' "
+                     ">m.c && for pattern in '*.ttf' fonts/ sub fonts/** '*/sub/'; do "
+                     "vortell-embed -t t --base=web --directory=web --compress=gzip "
+                     "--compress-exclude=\"$pattern\" --header=t.h -o t.c && cc -I. -o m m.c "
+                     "t.c && ./m && echo; done",
+                 .out = "a.css 1 b.ttf 0 fonts/sub/f.css 1 \n"
+                        "a.css 1 b.ttf 1 fonts/sub/f.css 0 \n"
+                        "a.css 1 b.ttf 1 fonts/sub/f.css 0 \n"
+                        "a.css 1 b.ttf 1 fonts/sub/f.css 0 \n"
+                        "a.css 1 b.ttf 1 fonts/sub/f.css 0 \n",
                  .status = 0,
                  .posix_only = "compiles with the machine's cc"});
         cases.push_back({.name = "RoundTripFast",
