@@ -37,6 +37,24 @@ inline std::string http_date(std::time_t when)
     return text;
 }
 
+// The path of `target`, in the absolute form (http://host/path, which a server must take: RFC
+// 9112, 3.2.2) or as it is: from the first / after the host, or / where there is none.
+inline std::string_view origin_form(std::string_view target)
+{
+    for (const std::string_view scheme : {"http://", "https://"}) {
+        if (target.size() < scheme.size())
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; i < scheme.size(); ++i)
+            same = same && (target[i] | 0x20) == scheme[i];
+        if (!same)
+            continue;
+        const std::size_t path = target.find('/', scheme.size());
+        return path == std::string_view::npos ? std::string_view("/") : target.substr(path);
+    }
+    return target;
+}
+
 // Answers `request` into `response` by `answer_of`, a table's _answer function.
 template <class Request, class Answer>
 void answer(int (*answer_of)(const Request*, Answer*), const httplib::Request& request,
@@ -54,8 +72,9 @@ void answer(int (*answer_of)(const Request*, Answer*), const httplib::Request& r
     Request asked{};
     asked.method = request.method.data();
     asked.method_length = request.method.size();
-    asked.path = request.path.data();
-    asked.path_length = request.path.size();
+    const std::string_view path = origin_form(request.path);
+    asked.path = path.data();
+    asked.path_length = path.size();
     // A header the request does not have is NULL; one it has twice, the two as one list.
     struct Header {
         const char* name;

@@ -132,6 +132,23 @@ static inline int vortell_mhd_header(struct MHD_Connection *connection, const ch
     return !list.failed;
 }
 
+/* The path of target, in the absolute form (http://host/path, which a server must take: RFC
+   9112, 3.2.2) or as it is: from the first / after the host, or / where there is none. */
+static inline const char *vortell_mhd_origin_form(const char *target)
+{
+    static const char *const schemes[] = {"http://", "https://"};
+    size_t i, at;
+    for (i = 0; i < 2; ++i) {
+        for (at = 0; schemes[i][at] != '\0' && (target[at] | 0x20) == schemes[i][at]; ++at) {
+        }
+        if (schemes[i][at] == '\0') {
+            const char *path = strchr(target + at, '/');
+            return path != NULL ? path : "/";
+        }
+    }
+    return target;
+}
+
 /* Queues on connection the answer of table's _answer to the request of method and path. */
 static inline enum MHD_Result vortell_mhd_answer(struct MHD_Connection *connection,
                                                  const struct vortell_mhd_table *table,
@@ -148,8 +165,8 @@ static inline enum MHD_Result vortell_mhd_answer(struct MHD_Connection *connecti
     memset(&request, 0, sizeof request);
     request.method = method;
     request.method_length = strlen(method);
-    request.path = path;
-    request.path_length = strlen(path);
+    request.path = vortell_mhd_origin_form(path);
+    request.path_length = strlen(request.path);
     gathered = vortell_mhd_header(connection, "Accept-Encoding", &request.accept_encoding,
                                   &request.accept_encoding_length, &joined[0]) &&
                vortell_mhd_header(connection, "If-None-Match", &request.if_none_match,

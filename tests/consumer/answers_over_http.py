@@ -230,6 +230,9 @@ def check_host_and_date(site):
                             (b"GET /index.html HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", 400),
                             (b"GET /index.html HTTP/1.0\r\n\r\n", 200),
                             (b"GET /index.html HTTP/1.2\r\n\r\n", 400),
+                            (b"GET http://a/index.html HTTP/1.1\r\nHost: a\r\n\r\n", 200),
+                            (b"GET HTTP://a:80/docs/ HTTP/1.1\r\nHost: a\r\n\r\n", 200),
+                            (b"GET http://a HTTP/1.1\r\nHost: a\r\n\r\n", 200),
                             (b"BREW /index.html HTTP/1.1\r\nHost: a\r\n\r\n", None)):
         status, fields = raw(site, request)
         dates = fields.get("date", [])
