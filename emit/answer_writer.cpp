@@ -10,7 +10,8 @@ namespace {
 constexpr std::string_view answer_types = R"c(
 /* A request as a server holds it, for a table's _answer: each text with its length, and NULL
    for a header the request does not have. The path is the request's target as the server
-   decoded it, from its first /, without its query. */
+   decoded it, from its first / (or in the absolute form, http://host/path), without its
+   query. */
 struct vortell_request {
     const char *method;
     size_t method_length;
@@ -296,6 +297,33 @@ static int vortell_@t@_known(const char *method, size_t length)
     return 0;
 }
 
+/* The length bytes at *path without the scheme and host of the absolute form, http://host/path,
+   which a server must take (RFC 9112, 3.2.2): from the first / after the host, or / where there
+   is none; any other as it is. */
+static void vortell_@t@_origin_form(const char **path, size_t *length)
+{
+    static const char *const schemes[] = {"http://", "https://"};
+    size_t i, at;
+    for (i = 0; i < 2; ++i) {
+        for (at = 0; at < *length && schemes[i][at] != '\0' &&
+                     ((*path)[at] | 0x20) == schemes[i][at];
+             ++at) {
+        }
+        if (schemes[i][at] != '\0')
+            continue;
+        while (at < *length && (*path)[at] != '/')
+            ++at;
+        if (at == *length) {
+            *path = "/";
+            *length = 1;
+        } else {
+            *path += at;
+            *length -= at;
+        }
+        return;
+    }
+}
+
 /* The copies the table has, in the order that a tie of weights takes them, then the file's. */
 static const struct {
     const char *coding;
@@ -319,6 +347,8 @@ int @t@_answer(const struct vortell_request *request, struct vortell_answer *ans
         answer->allow = "GET, HEAD";
         return answer->status = 405;
     }
+    if (path != VORTELL_NULL)
+        vortell_@t@_origin_form(&path, &length);
     if (path == VORTELL_NULL || length == 0 || path[0] != '/')
         return answer->status = 400;
     ++path;

@@ -37,22 +37,12 @@ inline std::string http_date(std::time_t when)
     return text;
 }
 
-// The path of `target`, in the absolute form (http://host/path, which a server must take: RFC
-// 9112, 3.2.2) or as it is: from the first / after the host, or / where there is none.
-inline std::string_view origin_form(std::string_view target)
+// Gives `response` the Date that the library leaves out, which a server with a clock must send
+// (RFC 9110, 6.6.1), where it has none.
+inline void date(httplib::Response& response)
 {
-    for (const std::string_view scheme : {"http://", "https://"}) {
-        if (target.size() < scheme.size())
-            continue;
-        bool same = true;
-        for (std::size_t i = 0; i < scheme.size(); ++i)
-            same = same && (target[i] | 0x20) == scheme[i];
-        if (!same)
-            continue;
-        const std::size_t path = target.find('/', scheme.size());
-        return path == std::string_view::npos ? std::string_view("/") : target.substr(path);
-    }
-    return target;
+    if (!response.has_header("Date"))
+        response.set_header("Date", http_date(std::time(nullptr)));
 }
 
 // Answers `request` into `response` by `answer_of`, a table's _answer function.
@@ -60,9 +50,7 @@ template <class Request, class Answer>
 void answer(int (*answer_of)(const Request*, Answer*), const httplib::Request& request,
             httplib::Response& response)
 {
-    // The library sends no Date, which a server with a clock must (RFC 9110, 6.6.1).
-    if (!response.has_header("Date"))
-        response.set_header("Date", http_date(std::time(nullptr)));
+    date(response);
     // An HTTP/1.1 request without Host, and any with two, is answered 400 (RFC 9112, 3.2).
     const std::size_t hosts = request.get_header_value_count("Host");
     if (hosts > 1 || (hosts == 0 && request.version == "HTTP/1.1")) {
@@ -72,9 +60,8 @@ void answer(int (*answer_of)(const Request*, Answer*), const httplib::Request& r
     Request asked{};
     asked.method = request.method.data();
     asked.method_length = request.method.size();
-    const std::string_view path = origin_form(request.path);
-    asked.path = path.data();
-    asked.path_length = path.size();
+    asked.path = request.path.data();
+    asked.path_length = request.path.size();
     // A header the request does not have is NULL; one it has twice, the two as one list.
     struct Header {
         const char* name;
@@ -158,8 +145,7 @@ httplib::Server& serve(httplib::Server& server, int (*answer_of)(const Request*,
     server.set_error_handler(httplib::Server::HandlerWithResponse(
         [answer_of](const httplib::Request& request, httplib::Response& response) {
             // The library's own refusals (400 to a method it does not know) are answers too.
-            if (!response.has_header("Date"))
-                response.set_header("Date", http_date(std::time(nullptr)));
+            date(response);
             if (response.status != 416 || !request.has_header("Range") ||
                 response.has_header("Content-Range"))
                 return httplib::Server::HandlerResponse::Unhandled;

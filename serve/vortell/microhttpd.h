@@ -132,21 +132,15 @@ static inline int vortell_mhd_header(struct MHD_Connection *connection, const ch
     return !list.failed;
 }
 
-/* The path of target, in the absolute form (http://host/path, which a server must take: RFC
-   9112, 3.2.2) or as it is: from the first / after the host, or / where there is none. */
-static inline const char *vortell_mhd_origin_form(const char *target)
+/* A response of the length bytes at body, which stay where they are for as long as the daemon
+   reads them. Before 0.9.76 the daemon takes a buffer it only reads as void *. */
+static inline struct MHD_Response *vortell_mhd_response(size_t length, const void *body)
 {
-    static const char *const schemes[] = {"http://", "https://"};
-    size_t i, at;
-    for (i = 0; i < 2; ++i) {
-        for (at = 0; schemes[i][at] != '\0' && (target[at] | 0x20) == schemes[i][at]; ++at) {
-        }
-        if (schemes[i][at] == '\0') {
-            const char *path = strchr(target + at, '/');
-            return path != NULL ? path : "/";
-        }
-    }
-    return target;
+#if MHD_VERSION >= 0x00097600
+    return MHD_create_response_from_buffer_static(length, body);
+#else
+    return MHD_create_response_from_buffer(length, (void *)body, MHD_RESPMEM_PERSISTENT);
+#endif
 }
 
 /* Queues on connection the answer of table's _answer to the request of method and path. */
@@ -165,8 +159,8 @@ static inline enum MHD_Result vortell_mhd_answer(struct MHD_Connection *connecti
     memset(&request, 0, sizeof request);
     request.method = method;
     request.method_length = strlen(method);
-    request.path = vortell_mhd_origin_form(path);
-    request.path_length = strlen(request.path);
+    request.path = path;
+    request.path_length = strlen(path);
     gathered = vortell_mhd_header(connection, "Accept-Encoding", &request.accept_encoding,
                                   &request.accept_encoding_length, &joined[0]) &&
                vortell_mhd_header(connection, "If-None-Match", &request.if_none_match,
@@ -191,14 +185,8 @@ static inline enum MHD_Result vortell_mhd_answer(struct MHD_Connection *connecti
         free(joined[i]);
     if (!gathered)
         return MHD_NO;
-    /* The body as it stands in the table; for HEAD, whose length alone is sent, the same.
-       Before 0.9.76 the daemon takes a buffer it only reads as void *. */
-#if MHD_VERSION >= 0x00097600
-    response = MHD_create_response_from_buffer_static(answer.content_length, answer.body);
-#else
-    response = MHD_create_response_from_buffer(answer.content_length, (void *)answer.body,
-                                               MHD_RESPMEM_PERSISTENT);
-#endif
+    /* The body as it stands in the table; for HEAD, whose length alone is sent, the same. */
+    response = vortell_mhd_response(answer.content_length, answer.body);
     if (response == NULL)
         return MHD_NO;
     if (answer.location != NULL) {
@@ -246,8 +234,8 @@ static inline int vortell_mhd_host_is_one(struct MHD_Connection *connection, con
     hosts.name = "Host";
     MHD_get_connection_values(connection, MHD_HEADER_KIND, vortell_mhd_gather, &hosts);
     free(hosts.joined);
-    return hosts.count == 1 ||
-           (hosts.count == 0 && (strcmp(version, "HTTP/1.0") == 0 || strcmp(version, "HTTP/0.9") == 0));
+    return hosts.count == 1 || (hosts.count == 0 && (strcmp(version, "HTTP/1.0") == 0 ||
+                                                     strcmp(version, "HTTP/0.9") == 0));
 }
 
 /* Queues on connection an answer of status and no body. */
@@ -255,12 +243,7 @@ static inline enum MHD_Result vortell_mhd_status(struct MHD_Connection *connecti
                                                  unsigned int status)
 {
     enum MHD_Result queued;
-#if MHD_VERSION >= 0x00097600
-    struct MHD_Response *response = MHD_create_response_from_buffer_static(0, "");
-#else
-    struct MHD_Response *response =
-        MHD_create_response_from_buffer(0, (void *)"", MHD_RESPMEM_PERSISTENT);
-#endif
+    struct MHD_Response *response = vortell_mhd_response(0, "");
     if (response == NULL)
         return MHD_NO;
     queued = MHD_queue_response(connection, status, response);

@@ -239,6 +239,10 @@ def check_host_and_date(site):
         said = request.decode().replace("\r\n", " ").strip()
         if wanted is not None and status != wanted:
             failures.append(f"{said}: status {status}, not {wanted}")
+        # The absolute form is answered with the file of its path.
+        if request.startswith(b"GET http") and wanted == 200 and fields.get(
+                "content-length") != [str(len(files["index.html"]))]:
+            failures.append(f"{said}: Content-Length {fields.get('content-length')}")
         if len(dates) != 1 or not fixdate.fullmatch(dates[0]) or abs(
                 email.utils.parsedate_to_datetime(dates[0]).timestamp() - time.time()) > 60:
             failures.append(f"{said}: Date {dates}")

@@ -40,6 +40,20 @@ const vortell_file* holder(const unsigned char* body, std::size_t length)
     return nullptr;
 }
 
+// The path that `target` names: that of the absolute form (http://host/path, / where it has
+// none), or the target itself.
+std::string_view path_of(std::string_view target)
+{
+    for (const std::string_view scheme : {"http://", "https://"})
+        if (target.size() >= scheme.size() &&
+            std::equal(scheme.begin(), scheme.end(), target.begin(),
+                       [](char wanted, char given) { return (given | 0x20) == wanted; })) {
+            const std::size_t slash = target.find('/', scheme.size());
+            return slash == std::string_view::npos ? "/" : target.substr(slash);
+        }
+    return target;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size)
@@ -108,13 +122,15 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         if (!range.starts_with("bytes */") || answer.sends_body || answer.content_length != 0)
             fail("a 416 that says no size, or sends a body");
         break;
-    case 301:
+    case 301: {
+        const std::string_view path = path_of({request.path, request.path_length});
         if (answer.location == nullptr || answer.location_length == 0 ||
             answer.location[answer.location_length - 1] != '/' ||
-            request.path_length != answer.location_length ||
-            std::memcmp(request.path + 1, answer.location, answer.location_length - 1) != 0)
+            path.size() != answer.location_length ||
+            std::memcmp(path.data() + 1, answer.location, answer.location_length - 1) != 0)
             fail("a 301 to another folder");
         break;
+    }
     case 400:
     case 404:
     case 405:
