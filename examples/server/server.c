@@ -40,27 +40,22 @@ static long port_of(const char *text)
 static char *whole_file(const char *path)
 {
     FILE *in = fopen(path, "rb");
-    char *text = NULL;
-    size_t length = 0;
-    for (size_t got = 1; in != NULL && got != 0;) {
-        char *grown = realloc(text, length + 65536 + 1);
-        if (grown == NULL) {
-            free(text);
-            text = NULL;
-            break;
-        }
+    char *text = NULL, *grown;
+    size_t length = 0, got = 1;
+    while (in != NULL && got != 0 && (grown = realloc(text, length + 65536 + 1)) != NULL) {
         text = grown;
         got = fread(text + length, 1, 65536, in);
         length += got;
     }
-    if (in != NULL && (text == NULL || ferror(in))) {
+    /* Not opened, out of memory before the end, or not read. */
+    if (in == NULL || got != 0 || ferror(in)) {
         free(text);
         text = NULL;
+    } else {
+        text[length] = '\0';
     }
     if (in != NULL)
         fclose(in);
-    if (text != NULL)
-        text[length] = '\0';
     return text;
 }
 
