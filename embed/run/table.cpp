@@ -210,9 +210,10 @@ std::optional<std::string> make_copies(TableRun& run, bool refused)
     return refusal;
 }
 
-// Where the table keeps the copies alone, a file that has one keeps no bytes of its own and no
-// ETag, but for one with a name of its own; those that stay keep their order in the copy.
-void keep_copies_alone(TableRun& run)
+// Which entries keep their bytes, and where those stand in the copy, one after another: each,
+// but where the table keeps the copies alone a file that has one, which keeps no ETag either,
+// unless it has a name of its own.
+void place_held_bytes(TableRun& run)
 {
     std::vector<TableEntry>& entries = run.loaded.entries;
     std::size_t offset = 0;
@@ -416,7 +417,7 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
     }
     if (std::optional<std::string> unmade = make_copies(run, refusal.has_value()); !refusal)
         refusal = std::move(unmade);
-    keep_copies_alone(run);
+    place_held_bytes(run);
     run.form = form_of(run);
     run.copied = copy_arrays(run.form);
     if (refusal)

@@ -258,17 +258,13 @@ std::optional<std::string> size_files(std::span<const ListedFile> named,
     return std::nullopt;
 }
 
-// The entries sorted by path, byte by byte, and each given its place in the copy.
+// The entries sorted by path, byte by byte, as strcmp compares them (std::string compares its
+// characters as unsigned char); their places in the copy follow once it is known which keep
+// their bytes.
 void order_entries(LoadedTable& loaded)
 {
-    // std::string compares its characters as unsigned char, as strcmp does.
     std::sort(loaded.entries.begin(), loaded.entries.end(),
               [](const TableEntry& a, const TableEntry& b) { return a.path < b.path; });
-    std::size_t offset = 0;
-    for (TableEntry& entry : loaded.entries) {
-        entry.offset = offset;
-        offset += entry.size;
-    }
 }
 
 }  // namespace
