@@ -239,16 +239,13 @@ function(_vortell_from_disk target options)
     # Read from disk, each file is its own bytes, which only its copies would stand for, with
     # the ETag of its whole SHA-256.
     set(taken ${${options}})
-    if("--compressed-only" IN_LIST taken)
-      list(REMOVE_ITEM taken --compressed-only)
-      message(STATUS "vortell: ${target} keeps its files' own bytes too while it reads them "
-                     "from disk (VORTELL_FROM_DISK_${target})")
-    endif()
-    if("--short-etags" IN_LIST taken)
-      list(REMOVE_ITEM taken --short-etags)
-      message(STATUS "vortell: ${target} gives whole ETags while it reads its files from disk "
-                     "(VORTELL_FROM_DISK_${target})")
-    endif()
+    foreach(option IN ITEMS --compressed-only --short-etags)
+      if(option IN_LIST taken)
+        list(REMOVE_ITEM taken ${option})
+        message(STATUS "vortell: ${target} leaves out ${option} while it reads its files from "
+                       "disk (VORTELL_FROM_DISK_${target})")
+      endif()
+    endforeach()
     message(STATUS "vortell: ${target} reads its files from disk (VORTELL_FROM_DISK_${target})")
     set(${options} ${taken} --from-disk PARENT_SCOPE)
   endif()
