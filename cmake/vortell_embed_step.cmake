@@ -240,12 +240,22 @@ function(_vortell_add_embed_step caller)
     endif()
     if(step_DEPFILE AND CMAKE_GENERATOR MATCHES "Ninja")
       cmake_path(REMOVE_EXTENSION step_DEPFILE LAST_ONLY OUTPUT_VARIABLE watch)
+      # What the build makes and the step reads, which the step's list names too, is made
+      # before the stamps: one newer than its stamp would run the step once more.
+      set(made "")
+      foreach(input IN LISTS step_INPUTS)
+        cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${input}" NORMALIZE of_the_build)
+        if(of_the_build)
+          list(APPEND made "${input}")
+        endif()
+      endforeach()
       foreach(share RANGE 1 32)
         set(stamp "${watch}.watch/${share}")
         cmake_path(RELATIVE_PATH stamp BASE_DIRECTORY "${CMAKE_BINARY_DIR}"
                    OUTPUT_VARIABLE named)
         add_custom_command(OUTPUT "${stamp}" COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
-                           DEPENDS ${step_DEPENDS} DEPFILE "${stamp}.d" COMMENT "" VERBATIM)
+                           DEPENDS ${step_DEPENDS} ${made} DEPFILE "${stamp}.d" COMMENT ""
+                           VERBATIM)
         list(APPEND depends "${stamp}")
         list(APPEND run "--depfile=${stamp}.d" "--depfile-target=${named}")
       endforeach()

@@ -70,7 +70,15 @@ function(check expected)
     message(FATAL_ERROR "the tables hold:\n${said}\nnot:\n${expected}")
   endif()
 endfunction()
+# Nothing changed: no step runs.
+function(runs_no_step after)
+  run(succeeds "${CMAKE_COMMAND}" --build "${build}")
+  if(said MATCHES "vortell: embedding")
+    message(FATAL_ERROR "a build after ${after} ran a step:\n${said}")
+  endif()
+endfunction()
 check("${web}built dist/app.js 4 same\n${whole}")
+runs_no_step("the first build")
 
 # The step that fills dist/ writes one more file: the next build has it.
 file(WRITE "${source}/bundle/more.js" "more\n")
@@ -79,13 +87,6 @@ string(REPLACE "whole bundle/app.js 4 same\n"
        "whole bundle/app.js 4 same\nwhole bundle/more.js 5 same\n" whole "${whole}")
 check("${web}built dist/app.js 4 same\nbuilt dist/more.js 5 same\n${whole}")
 
-# Nothing changed: no step runs.
-function(runs_no_step after)
-  run(succeeds "${CMAKE_COMMAND}" --build "${build}")
-  if(said MATCHES "vortell: embedding")
-    message(FATAL_ERROR "a build after ${after} ran a step:\n${said}")
-  endif()
-endfunction()
 runs_no_step("nothing changed")
 
 # A file whose name the step's list of what it read holds through a link, changed: the next
