@@ -197,6 +197,7 @@ include_guard(GLOBAL)
 cmake_policy(PUSH)
 cmake_policy(VERSION 3.21...3.28)
 include("${CMAKE_CURRENT_LIST_DIR}/vortell_embed_step.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/vortell_thin_archive.cmake")
 
 # Claims the names `symbols` for `what` (a file in quotes, or the table) of `target`, or stops
 # where another has one.
@@ -645,9 +646,13 @@ function(_vortell_table_library target language fast folder source header object
                              "$<INSTALL_INTERFACE:include>")
   set_target_properties(${target} PROPERTIES PUBLIC_HEADER "${header}")
   if(object)
-    # An output of the step that writes the library's source, archived as it is.
+    # An output of the step that writes the library's source, archived as it is: in the build
+    # folder, by its name, where the archive can be thin.
     set_source_files_properties("${object}" PROPERTIES EXTERNAL_OBJECT ON GENERATED ON)
     target_sources(${target} PRIVATE "${object}")
+    if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
+      _vortell_thin_archive(${target} ${language} "${object}")
+    endif()
   endif()
   # Wherever the library ends up, a shared library among them, its code may go, but on a system
   # without one, or where the project says otherwise; the project's linters are for its own

@@ -65,12 +65,9 @@ foreach(name IN LISTS files)
 endforeach()
 
 # Nothing of the library is writable: a member's section with the W flag and any size.
-file(MAKE_DIRECTORY "${WORK}/members")
-execute_process(COMMAND arm-none-eabi-ar x "${build}/libui.a" WORKING_DIRECTORY "${WORK}/members"
-                RESULT_VARIABLE extracted)
-file(GLOB members "${WORK}/members/*")
+archive_members(arm-none-eabi-ar "${build}/libui.a" "${WORK}/members" members)
 list(LENGTH members member_count)
-if(extracted OR member_count LESS 2)
+if(member_count LESS 2)
   message(FATAL_ERROR "libui.a holds no table and bytes: ${members}")
 endif()
 foreach(member IN LISTS members)

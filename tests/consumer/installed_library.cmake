@@ -1,7 +1,8 @@
 # A library of files installed and exported by one project, and found, linked and run by
 # another: the header is installed with it, in include/ or in a folder of its own under it, and
 # nothing else is; the program holds the file's bytes, built through the exported target and
-# built from the archive alone (cc -lassets), as Make and pkg-config users link it.
+# built from the archive alone (cc -lassets), as Make and pkg-config users link it. The second
+# install is of a library made in a subfolder, by component, into a staging folder (DESTDIR).
 #   cmake -DSOURCE_DIR=<this folder> -DPREFIX=<installed vortell> -DWORK=<scratch> -DCC=<cc>
 #         -P installed_library.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
@@ -10,11 +11,26 @@ set(data "${WORK}/data/data.bin")
 file(WRITE "${data}" "the bytes of the installed library")
 foreach(headers include include/assets)
   string(REPLACE "/" "_" name "${headers}")
-  set(installed "${WORK}/${name}/installed")
-  run(succeeds "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/installed_library/producer"
-      -B "${WORK}/${name}/producer" "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DDATA=${data}"
-      "-DCMAKE_INSTALL_PREFIX=${installed}" "-DHEADERS=${headers}")
-  run(succeeds "${CMAKE_COMMAND}" --build "${WORK}/${name}/producer" --target install)
+  set(prefix "${WORK}/${name}/installed")
+  set(producer "${WORK}/${name}/producer")
+  set(subfolder OFF)
+  if(headers STREQUAL "include/assets")
+    set(subfolder ON)
+  endif()
+  run(succeeds "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/installed_library/producer" -B "${producer}"
+      "-DCMAKE_PREFIX_PATH=${PREFIX}" "-DDATA=${data}" "-DCMAKE_INSTALL_PREFIX=${prefix}"
+      "-DHEADERS=${headers}" "-DIN_SUBFOLDER=${subfolder}")
+  if(subfolder)
+    run(succeeds "${CMAKE_COMMAND}" --build "${producer}")
+    set(installed "${WORK}/${name}/staged${prefix}")
+    run(succeeds "${CMAKE_COMMAND}" -E env "DESTDIR=${WORK}/${name}/staged"
+        "${CMAKE_COMMAND}" --install "${producer}" --component dev)
+  else()
+    set(installed "${prefix}")
+    run(succeeds "${CMAKE_COMMAND}" --build "${producer}" --target install)
+  endif()
+  # What was installed holds all it needs: nothing in the build folder.
+  file(REMOVE_RECURSE "${producer}")
   file(GLOB_RECURSE under_include RELATIVE "${installed}" "${installed}/include/*")
   if(NOT under_include STREQUAL "${headers}/assets.h")
     message(FATAL_ERROR "the include folder holds ${under_include}, not ${headers}/assets.h")

@@ -12,13 +12,12 @@ run(succeeds "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/cached" -B "${WORK}/build"
     -DCMAKE_C_FLAGS=-fno-pie -DCMAKE_EXE_LINKER_FLAGS=-no-pie)
 run(succeeds "${CMAKE_COMMAND}" --build "${WORK}/build")
 run(succeeds "${WORK}/build/cached" "${data}")
-file(MAKE_DIRECTORY "${WORK}/members")
-execute_process(COMMAND ar x "${WORK}/build/libassets.a" WORKING_DIRECTORY "${WORK}/members"
-                RESULT_VARIABLE extracted)
-file(GLOB object "${WORK}/members/assets-bytes.o")
-if(extracted OR NOT object)
+archive_members(ar "${WORK}/build/libassets.a" "${WORK}/members" members)
+list(FILTER members INCLUDE REGEX "/assets-bytes\\.o$")
+if(NOT members)
   message(FATAL_ERROR "the archive holds no assets-bytes.o")
 endif()
+list(GET members 0 object)
 run(succeeds readelf -SW "${object}")
 string(REGEX MATCHALL "\\] \\.[^ ]+ +[A-Z_]+ +[0-9a-f]+ [0-9a-f]+ [0-9a-f]+ [0-9a-f]+ +[A-Z]*W" writable
        "${said}")
