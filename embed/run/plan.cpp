@@ -71,6 +71,15 @@ std::optional<std::string> one_file_named_twice(const EmbedOptions& options,
     const std::filesystem::path here = std::filesystem::current_path(unfound);
     std::vector<std::error_code> errors(files.size());
     on_every_core(files.size(), few_calls_a_thread, [&](std::size_t i) {
+#ifndef _WIN32
+        if (const InputLook* seen = files[i].seen; i < inputs && seen != nullptr && seen->seen) {
+            places[i].destination.exists = true;
+            places[i].identified = true;
+            places[i].device = seen->device;
+            places[i].node = seen->node;
+            return;
+        }
+#endif
         errors[i] =
             i < inputs && !unfound
                 ? identify_existing(text_of(here / path_of(files[i].path)).c_str(), places[i])

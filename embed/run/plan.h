@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "commit/input_looks.h"
 #include "commit/output_files.h"
 
 // How the bytes reach the program.
@@ -40,6 +41,8 @@ Plan plan_outputs(const EmbedOptions& options, const std::string& bytes_path);
 struct NamedFile {
     const char* role;
     const char* path;
+    const InputLook* seen = nullptr;  // an input's look as it was settled, which tells it by
+                                      // its device and number where the system gives them
 };
 
 // Two of the files the command line names that are one, or that may be, or null: nothing may be

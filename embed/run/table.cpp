@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "c_text.h"
@@ -404,9 +405,16 @@ int embed_table(const EmbedOptions& options, const std::string& bytes_path)
         refusal = std::move(unformatted);
     if (std::optional<std::string> unsettled = prepare_columns(run, refusal.has_value()); !refusal)
         refusal = std::move(unsettled);
+    // The inputs as they were looked at, so that telling them from the outputs looks at them
+    // no more.
+    std::unordered_map<std::string_view, const InputLook*> seen;
+    for (const InputLook& look : run.loaded.looks)
+        seen.emplace(look.path, &look);
     std::vector<NamedFile> inputs;
-    for (const std::string& input : run.loaded.inputs)
-        inputs.push_back({"an input", input.c_str()});
+    for (const std::string& input : run.loaded.inputs) {
+        const auto look = seen.find(input);
+        inputs.push_back({"an input", input.c_str(), look != seen.end() ? look->second : nullptr});
+    }
     if (options.list != nullptr)
         inputs.push_back({"the list", options.list});
     if (options.object_like != nullptr)

@@ -1,7 +1,6 @@
 #include "table/table_bytes.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -14,9 +13,19 @@ ReadBytes read_settled(const std::string& path, const std::string& named, std::s
                        std::optional<std::string>& problem)
 {
     struct Reading {
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{nullptr, std::fclose};
+        int descriptor = -1;
         bool opened = false;
         std::size_t left;
+        ~Reading()
+        {
+            if (descriptor >= 0)
+                close_descriptor(descriptor);
+        }
+        void close()
+        {
+            close_descriptor(descriptor);
+            descriptor = -1;
+        }
     };
     auto reading = std::make_shared<Reading>();
     reading->left = size;
@@ -26,34 +35,36 @@ ReadBytes read_settled(const std::string& path, const std::string& named, std::s
             r.opened = true;
             // It told its size, so it is a regular file still, or it changed: a FIFO put in its
             // place is never waited on.
-            r.file.reset(open_regular(path_of(path)));
-            // Read straight into the caller's pieces: no buffer, so no look at the file to size
-            // one.
-            if (r.file)
-                std::setvbuf(r.file.get(), nullptr, _IONBF, 0);
+            r.descriptor = open_regular_descriptor(path_of(path));
             std::error_code error;
-            if (!r.file && !problem)
+            if (r.descriptor < 0 && !problem)
                 problem = std::filesystem::exists(path_of(path), error) &&
                                   !std::filesystem::is_regular_file(path_of(path), error)
                               ? changed_while_read(named)
                               : refusal_message_with_reason(Refusal::not_opened,
                                                             {named.c_str(), nullptr}, path.c_str());
         }
-        if (!r.file || r.left == 0)
+        if (r.descriptor < 0 || r.left == 0)
             return 0;
         const std::size_t wanted = std::min(buffer.size(), r.left);
-        const std::size_t got = std::fread(buffer.data(), 1, wanted, r.file.get());
-        r.left -= got;
+        long long got = read_descriptor(r.descriptor, buffer.first(wanted));
         // Fewer bytes than were found, or more: the file changed while the table was made.
-        const bool changed = got < wanted || (r.left == 0 && std::fgetc(r.file.get()) != EOF);
-        const bool failed = std::ferror(r.file.get()) != 0;
+        unsigned char more = 0;
+        const long long beyond = got == static_cast<long long>(wanted) && wanted == r.left
+                                     ? read_descriptor(r.descriptor, std::span(&more, 1))
+                                     : 0;
+        const bool failed = got < 0 || beyond < 0;
+        const bool changed = !failed && (got < static_cast<long long>(wanted) || beyond > 0);
+        if (got < 0)
+            got = 0;
+        r.left -= static_cast<std::size_t>(got);
         if (failed && !problem)
             problem = refusal_message(Refusal::read_failed, {named.c_str(), nullptr});
         else if (changed && !problem)
             problem = changed_while_read(named);
         if (failed || changed)
-            r.file.reset();
-        return got;
+            r.close();
+        return static_cast<std::size_t>(got);
     };
 }
 
