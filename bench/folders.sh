@@ -2,12 +2,13 @@
 # What a folder of many files costs a build: for 1,000, 10,000 and 50,000 files of 8 bytes in
 # folders of 100, and for `site`, a web site of real files from Debian's packages (jQuery,
 # Bootstrap, Font Awesome, SQLite's documentation and a CJK font), the seconds a configure, a
-# full build, a build with nothing changed, one after a byte of a small file changed, and one
-# after a file added take, with Ninja and with Make, and the build folder's size, for a program
-# that embeds the folder with vortell_add_library(site DIRECTORY web BASE web); with Ninja, the
-# same by hand: an assembler file with .incbin for each file and a C table of them, which a
-# script writes and CMake configures again for a file added. Then what the table's source takes
-# to compile, and a lookup by path against a std::unordered_map built at start-up.
+# full build, a build with nothing changed, one after a byte of a small file changed (the least
+# of three), and one after a file added take, with Ninja and with Make, and the build folder's
+# size, for a program that embeds the folder with vortell_add_library(site DIRECTORY web BASE
+# web); with Ninja, the same by hand: an assembler file with .incbin for each file and a C table
+# of them, which a script writes and CMake configures again for a file added. Then what the
+# table's source takes to compile, and a lookup by path against a std::unordered_map built at
+# start-up.
 #   bench/folders.sh <install prefix of vortell> [counts and site...]    (needs ninja, GNU time;
 #   for site: libjs-jquery libjs-bootstrap fonts-font-awesome sqlite3-doc fonts-arphic-uming)
 set -eu
@@ -91,6 +92,14 @@ change_a_byte() {
     printf '%s' "$1" | dd of="$small" bs=1 seek=4 conv=notrunc status=none
 }
 
+# The least seconds of three builds of the build folder $1, each after a byte changed anew.
+changed_builds() {
+    for byte in A B C; do
+        change_a_byte $byte
+        seconds cmake --build "$1"
+    done | sort -n | head -n 1
+}
+
 # The size of the files under a folder, in MB.
 megabytes() {
     du -s --apparent-size -B1 "$1" | awk '{ printf "%.1f", $1 / 1000000 }'
@@ -161,7 +170,6 @@ for count in $counts; do
     fill_web "$count"
     files=$(find web -type f | wc -l)
     write_program
-    byte=X
     for generator in Ninja "Unix Makefiles"; do
         rm -rf build
         configure=$(seconds cmake -S . -B build -G "$generator" -DCMAKE_PREFIX_PATH="$prefix" \
@@ -169,9 +177,7 @@ for count in $counts; do
         full=$(seconds cmake --build build)
         [ "$(build/count)" -eq "$files" ] || { echo "the table holds $(build/count) files, not $files" >&2; exit 1; }
         nothing=$(seconds cmake --build build)
-        change_a_byte $byte
-        byte=Z
-        changed=$(seconds cmake --build build)
+        changed=$(changed_builds build)
         printf 'new file' >web/added.txt
         added=$(seconds cmake --build build)
         rm web/added.txt
@@ -207,8 +213,7 @@ for count in $counts; do
     full=$(seconds cmake --build build-hand)
     [ "$(build-hand/count)" -eq "$files" ] || { echo "by hand: $(build-hand/count) files" >&2; exit 1; }
     nothing=$(seconds cmake --build build-hand)
-    change_a_byte Y
-    changed=$(seconds cmake --build build-hand)
+    changed=$(changed_builds build-hand)
     printf 'new file' >web/added.txt
     added=$(seconds sh -c "'$script' --by-hand && cmake --build build-hand")
     rm web/added.txt
