@@ -1,0 +1,51 @@
+# vortell-embed's options as its --help and manual give them (embed/cli/options.txt) and as its
+# parser takes them (embed/cli/options.cpp): the same names, each short name with its long one,
+# and a value where the help shows one (--name=ID), none where it shows none.
+#   cmake -DTABLE=<options.txt> -DPARSER=<options.cpp> -P options_agree.cmake
+file(STRINGS "${TABLE}" lines REGEX "^(  -[^ ], |      )--")
+set(said "")
+foreach(line IN LISTS lines)
+  if(NOT line MATCHES "^ *(-([a-z]), )?(--[a-z-]+)(=?)")
+    message(FATAL_ERROR "not an option's line of --help: ${line}")
+  endif()
+  set(kind flag)
+  if(CMAKE_MATCH_4)
+    set(kind value)
+  endif()
+  list(APPEND said "${CMAKE_MATCH_3} ${kind} ${CMAKE_MATCH_2}")
+endforeach()
+
+file(READ "${PARSER}" parser)
+set(taken "")
+# A flag: {"--nul", &options.nul}; an option of a value: {"-o", "--output", ...} or
+# {"", "--header", ...}; --help and --version are answered before either.
+string(REGEX MATCHALL "\\{\"--[a-z-]+\", &options" flags "${parser}")
+foreach(flag IN LISTS flags)
+  string(REGEX REPLACE "^\\{\"([^\"]+)\".*" "\\1" name "${flag}")
+  list(APPEND taken "${name} flag ")
+endforeach()
+string(REGEX MATCHALL "\\{\"(-[a-z])?\", \"--[a-z-]+\"" values "${parser}")
+foreach(value IN LISTS values)
+  string(REGEX REPLACE "^\\{\"-?([a-z]?)\", \"([^\"]+)\"$" "\\2 value \\1" entry "${value}")
+  list(APPEND taken "${entry}")
+endforeach()
+foreach(answered IN ITEMS "--help flag h" "--version flag ")
+  string(REGEX REPLACE " .*" "" name "${answered}")
+  if(NOT parser MATCHES "argument == \"${name}\"")
+    message(FATAL_ERROR "the parser does not answer ${name}")
+  endif()
+  list(APPEND taken "${answered}")
+endforeach()
+
+list(SORT said)
+list(SORT taken)
+if(NOT said STREQUAL taken)
+  set(only_said "${said}")
+  list(REMOVE_ITEM only_said ${taken})
+  set(only_taken "${taken}")
+  list(REMOVE_ITEM only_taken ${said})
+  message(FATAL_ERROR "--help and the parser differ:\n  in --help alone: ${only_said}\n"
+                      "  in the parser alone: ${only_taken}")
+endif()
+list(LENGTH said count)
+message(STATUS "${count} options agree")
