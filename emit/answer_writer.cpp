@@ -11,11 +11,12 @@
 void declare_answer(std::FILE* out, const TableForm& form, bool in_header)
 {
     if (in_header)
-        put(out, "#ifndef VORTELL_ANSWER_DECLARED\n#define VORTELL_ANSWER_DECLARED");
-    put(out, "\n");
+        put(out, shared_opening("VORTELL_ANSWER_DECLARED"));
+    else
+        put(out, "\n");
     put(out, answer_types);
     if (in_header)
-        put(out, "#endif\n");
+        put(out, shared_closing("VORTELL_ANSWER_DECLARED"));
     write_template(out, answer_declaration, {{"t", form.table}});
 }
 

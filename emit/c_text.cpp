@@ -44,6 +44,27 @@ std::string header_guard(std::string_view kind, std::string_view name)
     return guard;
 }
 
+namespace {
+
+// The version of the shared declarations, one more whenever any of them changes.
+constexpr std::string_view shared_version = "1";
+
+}  // namespace
+
+std::string shared_opening(std::string_view guard)
+{
+    return "#ifndef " + std::string(guard) + "\n#define " + std::string(guard) + " " +
+           std::string(shared_version) + "\n";
+}
+
+std::string shared_closing(std::string_view guard)
+{
+    // An earlier header defined the guard as nothing, which counts as 0 here.
+    return "#elif " + std::string(guard) + " + 0 != " + std::string(shared_version) +
+           "\n#error \"vortell: headers of tables made by vortell versions whose shared "
+           "declarations differ are included together; make them with one vortell\"\n#endif\n";
+}
+
 void define_alignment(std::FILE* out)
 {
     // GCC's and Clang's own spelling first: every standard of C and C++ takes it, warning of none.

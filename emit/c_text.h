@@ -50,6 +50,13 @@ inline constexpr std::string_view interrupted_source =
 // the assembler's, which the preprocessor keeps, where it would take away one of C's.
 std::string copy_digest_statement(std::string_view digest);
 
+// The opening and the closing of the declarations that the headers of every table share (struct
+// vortell_file, the answer's types, the C++ views), under `guard`, which holds the version of
+// them: a header of another vortell whose shared declarations differ, included beside this one,
+// stops the compile, where its own would silently stand for these in the whole program.
+std::string shared_opening(std::string_view guard);
+std::string shared_closing(std::string_view guard);
+
 // Defines VORTELL_ALIGNED(n) for the language and compiler at hand, for an array's alignment.
 void define_alignment(std::FILE* out);
 

@@ -24,8 +24,7 @@ struct vortell_file {
 
 // Guarded in a header, which a program may include with the headers of other tables; a source
 // holds it once.
-constexpr std::string_view struct_guard = "#ifndef VORTELL_FILE_DECLARED\n"
-                                          "#define VORTELL_FILE_DECLARED\n";
+constexpr std::string_view struct_guard = "VORTELL_FILE_DECLARED";
 
 constexpr std::string_view table_declaration = R"c(
 /* Sorted by path, byte by byte. */
@@ -497,9 +496,7 @@ constexpr std::string_view views = R"c(
 #if VORTELL_CPLUSPLUS >= 202002L
 #include <span>
 #endif
-#ifndef VORTELL_VIEWS_DECLARED
-#define VORTELL_VIEWS_DECLARED
-namespace vortell {
+@opening@namespace vortell {
 /* The bytes of a file of a table as text, empty where file is null or its bytes are not kept. */
 inline std::string_view text(const vortell_file *file) noexcept
 {
@@ -533,6 +530,7 @@ inline const vortell_file *find(const vortell_file *files, size_t count,
     return nullptr;
 }
 #if VORTELL_CPLUSPLUS >= 202002L
+namespace detail {
 /* Where path stands against the files under folder: before them (< 0), among them (0) or after
    them (> 0). */
 inline int against(std::string_view path, std::string_view folder) noexcept
@@ -542,6 +540,7 @@ inline int against(std::string_view path, std::string_view folder) noexcept
         return order;
     return path.size() == folder.size() ? -1 : path.compare(folder.size(), 1, "/");
 }
+}
 /* The files under folder among the count files of a table, as the table's _list gives them. */
 inline std::span<const vortell_file> list(const vortell_file *files, size_t count,
                                           std::string_view folder) noexcept
@@ -549,7 +548,7 @@ inline std::span<const vortell_file> list(const vortell_file *files, size_t coun
     size_t first = 0, high = count;
     while (first < high) {
         const size_t middle = first + (high - first) / 2;
-        if (against(files[middle].path, folder) < 0)
+        if (detail::against(files[middle].path, folder) < 0)
             first = middle + 1;
         else
             high = middle;
@@ -558,7 +557,7 @@ inline std::span<const vortell_file> list(const vortell_file *files, size_t coun
     high = count;
     while (end < high) {
         const size_t middle = end + (high - end) / 2;
-        if (against(files[middle].path, folder) <= 0)
+        if (detail::against(files[middle].path, folder) <= 0)
             end = middle + 1;
         else
             high = middle;
@@ -567,8 +566,7 @@ inline std::span<const vortell_file> list(const vortell_file *files, size_t coun
 }
 #endif
 }
-#endif
-)c";
+@closing@)c";
 
 // The answer to a request, for C++: each header as a view, empty where the request has none.
 constexpr std::string_view answer_view = R"c(
@@ -671,10 +669,10 @@ void declare_table(std::FILE* out, std::span<const TableEntry> entries, const Ta
     const std::string_view table = form.table;
     put(out, c_opening);
     if (in_header)
-        put(out, struct_guard);
+        put(out, shared_opening(struct_guard));
     put(out, struct_declaration);
     if (in_header)
-        put(out, "#endif\n");
+        put(out, shared_closing(struct_guard));
     write_template(out, table_declaration, {{"t", table}});
     for (const TableColumn& column : form.columns)
         write_template(out, column_declaration,
@@ -1143,7 +1141,9 @@ void write_table_header(std::FILE* out, std::span<const TableEntry> entries, con
         put(out, "\n");
     declare_table(out, entries, form, true);
     put(out, c_closing);
-    put(out, views);
+    write_template(out, views,
+                   {{"opening", shared_opening("VORTELL_VIEWS_DECLARED")},
+                    {"closing", shared_closing("VORTELL_VIEWS_DECLARED")}});
     write_template(out, form.from_disk != nullptr ? table_views_read : table_views, {{"t", table}});
     write_template(out, answer_view, {{"t", table}});
     for (const TableEntry& entry : entries)

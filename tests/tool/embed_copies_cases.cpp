@@ -124,6 +124,23 @@ std::vector<ToolCase> copy_cases()
              .status = 0,
              .posix_only = "compiles with the machine's cc",
              .needs = "clang"});
+        // A header of another vortell, whose shared declarations (struct vortell_file, the
+        // answer's types) are of another version or of none, stops the compile beside one of
+        // this one, in either order, where it would stand for them in the whole program.
+        cases.push_back(
+            {.name = "HeadersOfAnotherVersionStopTheCompile",
+             .command =
+                 "vortell-embed -t p --etags --header=p.h -o p.c fourteen && "
+                 "vortell-embed -t q --header=q.h -o q.c fourteen && "
+                 "sed 's/_DECLARED 1$/_DECLARED 2/' q.h >newer.h && "
+                 "sed 's/_DECLARED 1$/_DECLARED/' q.h >older.h && "
+                 "for first in newer.h older.h q.h; do printf '#include \"%s\"\\n"
+                 "#include \"p.h\"\\nint main(void) { return 0; }\\n' $first >m.c && "
+                 "cc -c m.c -o m.o 2>&1 | grep -c 'error: #error \"vortell: headers of tables "
+                 "made by vortell versions whose shared declarations differ'; done",
+             .out = "2\n2\n0\n",
+             .status = 1,
+             .posix_only = "compiles with the machine's cc"});
         // Each request a server may be asked, answered by the table as RFC 9110 gives it, in
         // every way the build has, under the sanitizers where the compiler has them.
         if (built(ways[0]))
