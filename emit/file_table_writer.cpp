@@ -9,6 +9,8 @@
 #include "answer_writer.h"
 #include "c_rules.h"
 #include "c_text.h"
+#include "disk_reading_text.h"
+#include "table_lookup_text.h"
 
 namespace {
 
@@ -103,231 +105,14 @@ const char *@t@_@one@(const struct vortell_file *file)
 }
 )c";
 
-// A table whose files are read from disk: each time a file is found, its bytes as they are now,
-// from where the build read it, so that a program being developed shows an edited file without
-// a build. The table, its lists and its files' names keep the bytes of the build; what find
-// gives has the ETag of the bytes read (their SHA-256, as the built table's) and no compressed
+// A table whose files are read from disk (disk_reading.c.in): each time a file is found, its bytes
+// as they are now, from where the build read it, so that a program being developed shows an edited
+// file without a build. The table, its lists and its files' names keep the bytes of the build; what
+// find gives has the ETag of the bytes read (their SHA-256, as the built table's) and no compressed
 // copies.
 // Each read is kept while the program runs, never changed, so what an earlier find gave stays
 // whole; bytes read again unchanged are not kept twice. Safe on any number of threads, as a
 // server calls it; a FIFO put where a file was is never waited for.
-constexpr std::string_view disk_reading = R"c(
-static const char *const vortell_@t@_sources[] = {
-@sources@};
-
-/* A read of a file: its bytes and their ETag; each file's reads, the newest first. */
-struct vortell_@t@_reading {
-    struct vortell_file file;
-    const struct vortell_@t@_reading *earlier;
-    char etag[72]; /* a 0 after its 66 characters, and room to a multiple of 8 */
-};
-
-/* SHA-256 (FIPS 180-4), for the ETag of the bytes read, as the built table's is. */
-static const unsigned long vortell_@t@_rounds[64] = {
-    0x428a2f98UL, 0x71374491UL, 0xb5c0fbcfUL, 0xe9b5dba5UL, 0x3956c25bUL, 0x59f111f1UL,
-    0x923f82a4UL, 0xab1c5ed5UL, 0xd807aa98UL, 0x12835b01UL, 0x243185beUL, 0x550c7dc3UL,
-    0x72be5d74UL, 0x80deb1feUL, 0x9bdc06a7UL, 0xc19bf174UL, 0xe49b69c1UL, 0xefbe4786UL,
-    0x0fc19dc6UL, 0x240ca1ccUL, 0x2de92c6fUL, 0x4a7484aaUL, 0x5cb0a9dcUL, 0x76f988daUL,
-    0x983e5152UL, 0xa831c66dUL, 0xb00327c8UL, 0xbf597fc7UL, 0xc6e00bf3UL, 0xd5a79147UL,
-    0x06ca6351UL, 0x14292967UL, 0x27b70a85UL, 0x2e1b2138UL, 0x4d2c6dfcUL, 0x53380d13UL,
-    0x650a7354UL, 0x766a0abbUL, 0x81c2c92eUL, 0x92722c85UL, 0xa2bfe8a1UL, 0xa81a664bUL,
-    0xc24b8b70UL, 0xc76c51a3UL, 0xd192e819UL, 0xd6990624UL, 0xf40e3585UL, 0x106aa070UL,
-    0x19a4c116UL, 0x1e376c08UL, 0x2748774cUL, 0x34b0bcb5UL, 0x391c0cb3UL, 0x4ed8aa4aUL,
-    0x5b9cca4fUL, 0x682e6ff3UL, 0x748f82eeUL, 0x78a5636fUL, 0x84c87814UL, 0x8cc70208UL,
-    0x90befffaUL, 0xa4506cebUL, 0xbef9a3f7UL, 0xc67178f2UL};
-#define VORTELL_RIGHT(x, n) ((((x) >> (n)) | ((x) << (32 - (n)))) & 0xffffffffUL)
-
-/* Takes the 64 bytes at block into state. */
-static void vortell_@t@_sha_block(unsigned long *state, const unsigned char *block)
-{
-    unsigned long w[64], v[8];
-    int i;
-    for (i = 0; i < 16; ++i)
-        w[i] = VORTELL_CAST(unsigned long, block[4 * i]) << 24 |
-               VORTELL_CAST(unsigned long, block[4 * i + 1]) << 16 |
-               VORTELL_CAST(unsigned long, block[4 * i + 2]) << 8 |
-               VORTELL_CAST(unsigned long, block[4 * i + 3]);
-    for (i = 16; i < 64; ++i)
-        w[i] = (w[i - 16] + (VORTELL_RIGHT(w[i - 15], 7) ^ VORTELL_RIGHT(w[i - 15], 18) ^
-                             (w[i - 15] >> 3)) +
-                w[i - 7] + (VORTELL_RIGHT(w[i - 2], 17) ^ VORTELL_RIGHT(w[i - 2], 19) ^
-                            (w[i - 2] >> 10))) &
-               0xffffffffUL;
-    for (i = 0; i < 8; ++i)
-        v[i] = state[i];
-    for (i = 0; i < 64; ++i) {
-        const unsigned long one =
-            (v[7] + (VORTELL_RIGHT(v[4], 6) ^ VORTELL_RIGHT(v[4], 11) ^ VORTELL_RIGHT(v[4], 25)) +
-             ((v[4] & v[5]) ^ (~v[4] & v[6])) + vortell_@t@_rounds[i] + w[i]) &
-            0xffffffffUL;
-        const unsigned long two =
-            ((VORTELL_RIGHT(v[0], 2) ^ VORTELL_RIGHT(v[0], 13) ^ VORTELL_RIGHT(v[0], 22)) +
-             ((v[0] & v[1]) ^ (v[0] & v[2]) ^ (v[1] & v[2]))) &
-            0xffffffffUL;
-        v[7] = v[6];
-        v[6] = v[5];
-        v[5] = v[4];
-        v[4] = (v[3] + one) & 0xffffffffUL;
-        v[3] = v[2];
-        v[2] = v[1];
-        v[1] = v[0];
-        v[0] = (one + two) & 0xffffffffUL;
-    }
-    for (i = 0; i < 8; ++i)
-        state[i] = (state[i] + v[i]) & 0xffffffffUL;
-}
-
-/* The SHA-256 of the length bytes at data, in hexadecimal and in quotes, into etag. */
-static void vortell_@t@_sha256(const unsigned char *data, size_t length, char *etag)
-{
-    static const char digits[] = "0123456789abcdef";
-    unsigned long state[8] = {0x6a09e667UL, 0xbb67ae85UL, 0x3c6ef372UL, 0xa54ff53aUL,
-                              0x510e527fUL, 0x9b05688cUL, 0x1f83d9abUL, 0x5be0cd19UL};
-    unsigned char block[64];
-    size_t done = 0, left, i, rest = length >> 5;
-    for (; length - done >= 64; done += 64)
-        vortell_@t@_sha_block(state, data + done);
-    left = length - done;
-    memcpy(block, data + done, left);
-    block[left++] = 0x80;
-    if (left > 56) {
-        memset(block + left, 0, 64 - left);
-        vortell_@t@_sha_block(state, block);
-        left = 0;
-    }
-    memset(block + left, 0, 64 - left);
-    /* The length in bits, in the last 8 bytes, the highest first. */
-    block[63] = VORTELL_CAST(unsigned char, (length & 0x1fu) << 3);
-    for (i = 62; i >= 56; --i, rest >>= 8)
-        block[i] = VORTELL_CAST(unsigned char, rest & 0xffu);
-    vortell_@t@_sha_block(state, block);
-    etag[0] = '"';
-    for (i = 0; i < 64; ++i)
-        etag[1 + i] = digits[(state[i / 8] >> (28 - 4 * (i % 8))) & 15];
-    etag[65] = '"';
-    etag[66] = '\0';
-}
-static const struct vortell_@t@_reading *vortell_@t@_read[@slots@];
-
-#ifdef _WIN32
-static SRWLOCK vortell_@t@_lock = SRWLOCK_INIT;
-static void vortell_@t@_hold(void)
-{
-    AcquireSRWLockExclusive(&vortell_@t@_lock);
-}
-static void vortell_@t@_let_go(void)
-{
-    ReleaseSRWLockExclusive(&vortell_@t@_lock);
-}
-#else
-static pthread_mutex_t vortell_@t@_lock = PTHREAD_MUTEX_INITIALIZER;
-static void vortell_@t@_hold(void)
-{
-    pthread_mutex_lock(&vortell_@t@_lock);
-}
-static void vortell_@t@_let_go(void)
-{
-    pthread_mutex_unlock(&vortell_@t@_lock);
-}
-#endif
-
-/* The bytes of the regular file at source, and a 0 after them, in memory of their own, their
-   number in *length; NULL where they cannot be read. */
-static unsigned char *vortell_@t@_load(const char *source, size_t *length)
-{
-    unsigned char *data = VORTELL_NULL;
-#ifdef _WIN32
-    long size;
-    FILE *in = fopen(source, "rb");
-    if (in == VORTELL_NULL)
-        return VORTELL_NULL;
-    if (fseek(in, 0, SEEK_END) == 0 && (size = ftell(in)) >= 0 && fseek(in, 0, SEEK_SET) == 0) {
-        *length = VORTELL_CAST(size_t, size);
-        data = VORTELL_CAST(unsigned char *, malloc(*length + 1));
-    }
-    if (data != VORTELL_NULL && (fread(data, 1, *length, in) != *length || getc(in) != EOF)) {
-        free(data);
-        data = VORTELL_NULL;
-    }
-    fclose(in);
-#else
-    /* Opened without waiting, as a FIFO's open would wait for a writer, then looked at. */
-    struct stat info;
-    size_t got = 0;
-    ssize_t part = 1;
-    unsigned char end;
-    const int in = open(source, O_RDONLY | O_NONBLOCK);
-    if (in < 0)
-        return VORTELL_NULL;
-    if (fstat(in, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0) {
-        *length = VORTELL_CAST(size_t, info.st_size);
-        data = VORTELL_CAST(unsigned char *, malloc(*length + 1));
-    }
-    /* A read that a signal cuts short is taken again. */
-    while (data != VORTELL_NULL && got < *length && part > 0)
-        if ((part = read(in, data + got, *length - got)) > 0)
-            got += VORTELL_CAST(size_t, part);
-        else if (part < 0 && errno == EINTR)
-            part = 1;
-    if (data != VORTELL_NULL && (got != *length || read(in, &end, 1) != 0)) {
-        free(data);
-        data = VORTELL_NULL;
-    }
-    close(in);
-#endif
-    if (data != VORTELL_NULL)
-        data[*length] = 0;
-    return data;
-}
-
-/* The file at place i of the table, read from disk now, or NULL where it cannot be read; one
-   that the build read from a pipe or a device, as the build read it. */
-static const struct vortell_file *vortell_@t@_read_file(ptrdiff_t i)
-{
-    struct vortell_@t@_reading *reading;
-    const struct vortell_@t@_reading *newest;
-    size_t length = 0;
-    unsigned char *data;
-    if (vortell_@t@_sources[i][0] == '\0')
-        return &@t@_files[i];
-    data = vortell_@t@_load(vortell_@t@_sources[i], &length);
-    reading = VORTELL_CAST(struct vortell_@t@_reading *, malloc(sizeof *reading));
-    if (data == VORTELL_NULL || reading == VORTELL_NULL) {
-        free(data);
-        free(reading);
-        return VORTELL_NULL;
-    }
-    vortell_@t@_sha256(data, length, reading->etag);
-    reading->file.path = @t@_files[i].path;
-    reading->file.data = data;
-    reading->file.size = length;
-    vortell_@t@_hold();
-    newest = vortell_@t@_read[i];
-    if (newest != VORTELL_NULL && newest->file.size == length &&
-        memcmp(newest->file.data, data, length) == 0) {
-        vortell_@t@_let_go();
-        free(data);
-        free(reading);
-        return &newest->file;
-    }
-    reading->earlier = newest;
-    vortell_@t@_read[i] = reading;
-    vortell_@t@_let_go();
-    return &reading->file;
-}
-
-const struct vortell_file *@t@_find_n(const char *path, size_t length)
-{
-    const struct vortell_file *file = vortell_@t@_at_n(path, length);
-    return file == VORTELL_NULL ? VORTELL_NULL : vortell_@t@_read_file(file - @t@_files);
-}
-
-const struct vortell_file *@t@_find(const char *path)
-{
-    const struct vortell_file *file = vortell_@t@_at(path);
-    return file == VORTELL_NULL ? VORTELL_NULL : vortell_@t@_read_file(file - @t@_files);
-}
-)c";
 
 // What the lookups beside a table read from disk tell a read by.
 constexpr std::string_view disk_reading_of = R"c(
@@ -372,112 +157,6 @@ constexpr std::string_view null_definition = R"c(
 #define VORTELL_CAST(type, value) ((type)(value))
 #endif
 #endif
-)c";
-
-constexpr std::string_view table_lookup = R"c(@count@
-
-#define VORTELL_BYTE(path, i, shift) \
-    (VORTELL_CAST(unsigned long, VORTELL_CAST(unsigned char, (path)[i])) << (shift))
-/* The four bytes at path, the first lowest: in a function of its own, a compiler reads them at
-   once. */
-static unsigned long vortell_@t@_word(const char *path)
-{
-    return VORTELL_BYTE(path, 0, 0) | VORTELL_BYTE(path, 1, 8) | VORTELL_BYTE(path, 2, 16) |
-           VORTELL_BYTE(path, 3, 24);
-}
-#define VORTELL_WORD(path, i) vortell_@t@_word((path) + (i))
-#define VORTELL_STEP(lane, word, factor) \
-    ((((((lane) << 5) | ((lane) >> 27)) ^ (word)) * (factor)) & 0xffffffffUL)
-
-/* A hash of the length bytes at path in 32 bits: eight bytes a step in two lanes, the last
-   eight as a step of their own, mixed at the end so that every byte moves the low bits that
-   choose a place. */
-static unsigned long vortell_@t@_hash(const char *path, size_t length)
-{
-    unsigned long low = VORTELL_CAST(unsigned long, length) & 0xffffffffUL, high = 0, hash;
-    size_t i;
-    for (i = 0; i + 8 < length; i += 8) {
-        low = VORTELL_STEP(low, VORTELL_WORD(path, i), 0x9e3779b1UL);
-        high = VORTELL_STEP(high, VORTELL_WORD(path, i + 4), 0x85ebca77UL);
-    }
-    if (length >= 8) {
-        low = VORTELL_STEP(low, VORTELL_WORD(path, length - 8), 0x9e3779b1UL);
-        high = VORTELL_STEP(high, VORTELL_WORD(path, length - 4), 0x85ebca77UL);
-    } else {
-        for (i = 0; i < length; ++i)
-            if (i < 4)
-                low ^= VORTELL_BYTE(path, i, 8 * i);
-            else
-                high ^= VORTELL_BYTE(path, i, 8 * (i - 4));
-        low = VORTELL_STEP(low, 0, 0x9e3779b1UL);
-        high = VORTELL_STEP(high, 0, 0x85ebca77UL);
-    }
-    hash = low ^ (((high << 16) | (high >> 16)) & 0xffffffffUL);
-    hash ^= hash >> 16;
-    hash = (hash * 0x85ebca6bUL) & 0xffffffffUL;
-    hash ^= hash >> 13;
-    hash = (hash * 0xc2b2ae35UL) & 0xffffffffUL;
-    return hash ^ (hash >> 16);
-}
-
-/* The file at the length bytes at path in the table, or NULL: where their hash points among
-   the places of the index, or at a place after it. */
-static const struct vortell_file *vortell_@t@_at_n(const char *path, size_t length)
-{
-    size_t place;
-    if (path == VORTELL_NULL)
-        return VORTELL_NULL;
-    for (place = vortell_@t@_hash(path, length) & @mask@; vortell_@t@_index[place] != 0; place = (place + 1) & @mask@) {
-        const size_t file = vortell_@t@_index[place] - 1u;
-        if (vortell_@t@_lengths[file] == length && memcmp(@t@_files[file].path, path, length) == 0)
-            return &@t@_files[file];
-    }
-    return VORTELL_NULL;
-}
-
-/* The file at path in the table, or NULL. */
-static const struct vortell_file *vortell_@t@_at(const char *path)
-{
-    return path == VORTELL_NULL ? VORTELL_NULL : vortell_@t@_at_n(path, strlen(path));
-}
-
-/* Where path stands against the files under the folder that is the length bytes of folder:
-   before them (< 0), among them (0) or after them (> 0). */
-static int vortell_@t@_against(const char *path, const char *folder, size_t length)
-{
-    const int order = strncmp(path, folder, length);
-    if (order != 0 || length == 0 || folder[length - 1] == '/')
-        return order;
-    return strncmp(path + length, "/", 1);
-}
-
-const struct vortell_file *@t@_list(const char *folder, size_t *count)
-{
-    size_t first = 0, end, high = @t@_file_count, length;
-    if (count != VORTELL_NULL)
-        *count = 0;
-    if (folder == VORTELL_NULL || count == VORTELL_NULL)
-        return VORTELL_NULL;
-    length = strlen(folder);
-    while (first < high) {
-        const size_t middle = first + (high - first) / 2;
-        if (vortell_@t@_against(@t@_files[middle].path, folder, length) < 0)
-            first = middle + 1;
-        else
-            high = middle;
-    }
-    end = first;
-    high = @t@_file_count;
-    while (end < high) {
-        const size_t middle = end + (high - end) / 2;
-        if (vortell_@t@_against(@t@_files[middle].path, folder, length) <= 0)
-            end = middle + 1;
-        else
-            high = middle;
-    }
-    *count = end - first;
-    return end > first ? &@t@_files[first] : VORTELL_NULL;
-}
 )c";
 
 // MSVC says its standard in _MSVC_LANG; its __cplusplus stays 199711L unless asked. The views
@@ -847,6 +526,7 @@ void define_table(std::FILE* out, std::span<const TableEntry> entries, const Tab
             sources += "    " + c_string((*form.from_disk)[entry.file]) + ",\n";
         if (entries.empty())
             sources = "    \"\",\n";
+        put(out, "\n");
         write_template(out, disk_reading,
                        {{"t", table},
                         {"sources", sources},
