@@ -14,26 +14,38 @@ bool has_pointers(std::span<const ObjectArray> arrays)
                        [](const ObjectArray& array) { return !array.pointers.empty(); });
 }
 
-// The numbers of the format (the System V ABI's "Object Files" chapter).
-constexpr std::uint16_t relocatable = 1;
-constexpr std::uint32_t progbits = 1, symtab = 2, strtab = 3, rela = 4, note = 7, rel = 9,
-                        symtab_shndx = 18;
-constexpr std::uint64_t write = 1, alloc = 2, info_link = 0x40, x86_64_large = 0x10000000;
-constexpr std::uint16_t x86_64 = 62, em_none = 0;
-// Machines whose objects are of one class alone (EM_386, EM_ARM, EM_PPC, EM_PPC64).
+// The numbers of the format, by their names in the System V ABI's "Object Files" chapter and
+// each processor's supplement (<elf.h> spells them so where a system has it).
+constexpr std::uint8_t ELFCLASS32 = 1, ELFCLASS64 = 2, ELFDATA2LSB = 1, ELFDATA2MSB = 2,
+                       EV_CURRENT = 1;
+constexpr std::uint16_t ET_REL = 1;
+constexpr std::uint16_t EM_NONE = 0, EM_386 = 3, EM_PPC = 20, EM_PPC64 = 21, EM_S390 = 22,
+                        EM_ARM = 40, EM_X86_64 = 62, EM_AARCH64 = 183, EM_RISCV = 243,
+                        EM_LOONGARCH = 258;
+constexpr std::uint32_t SHT_PROGBITS = 1, SHT_SYMTAB = 2, SHT_STRTAB = 3, SHT_RELA = 4,
+                        SHT_NOTE = 7, SHT_REL = 9, SHT_SYMTAB_SHNDX = 18;
+constexpr std::uint64_t SHF_WRITE = 1, SHF_ALLOC = 2, SHF_INFO_LINK = 0x40,
+                        SHF_X86_64_LARGE = 0x10000000;
+constexpr std::uint32_t SHN_LORESERVE = 0xff00, SHN_XINDEX = 0xffff;
+constexpr std::uint64_t STB_GLOBAL = 1, STB_WEAK = 2;
+constexpr std::uint8_t STT_OBJECT = 1, STV_HIDDEN = 2, STV_PROTECTED = 3;
+constexpr std::uint8_t global_object = (STB_GLOBAL << 4) | STT_OBJECT;
+constexpr std::uint32_t R_386_32 = 1, R_PPC_ADDR32 = 1, R_PPC64_ADDR64 = 38, R_390_32 = 4,
+                        R_390_64 = 22, R_ARM_ABS32 = 2, R_X86_64_64 = 1, R_X86_64_32 = 10,
+                        R_AARCH64_ABS64 = 257, R_RISCV_32 = 1, R_RISCV_64 = 2, R_LARCH_32 = 1,
+                        R_LARCH_64 = 2;
+// Machines whose objects are of one class alone.
 struct OneClassMachine {
     std::uint16_t machine;
     const char* name;
     bool wide;
 };
-constexpr OneClassMachine one_class_machines[] = {
-    {3, "EM_386", false}, {40, "EM_ARM", false}, {20, "EM_PPC", false}, {21, "EM_PPC64", true}};
+constexpr OneClassMachine one_class_machines[] = {{EM_386, "EM_386", false},
+                                                  {EM_ARM, "EM_ARM", false},
+                                                  {EM_PPC, "EM_PPC", false},
+                                                  {EM_PPC64, "EM_PPC64", true}};
 // What the arrays may hold together and still lie within 2 GiB of the code that reads them.
 constexpr std::uint64_t most_near = std::uint64_t{1} << 30;
-constexpr std::uint8_t global_object = (1 << 4) | 1;  // STB_GLOBAL, STT_OBJECT
-constexpr std::uint8_t hidden = 2, protected_visibility = 3;
-constexpr std::uint64_t global_binding = 1, weak_binding = 2;  // STB_GLOBAL, STB_WEAK
-constexpr std::uint32_t lowest_reserved = 0xff00, extended_index = 0xffff;
 // The arrays' sections come first, after the null section.
 constexpr std::size_t first_array = 1;
 
@@ -99,23 +111,24 @@ std::optional<PointerRelocation> pointer_relocation(const ElfTarget& target)
 {
     const bool wide = target.wide;
     switch (target.machine) {
-    case 3:  // i386: R_386_32
-        return wide ? std::nullopt : std::optional<PointerRelocation>({1, false});
-    case 20:  // 32-bit POWER: R_PPC_ADDR32
-        return wide ? std::nullopt : std::optional<PointerRelocation>({1, true});
-    case 21:  // 64-bit POWER: R_PPC64_ADDR64
-        return wide ? std::optional<PointerRelocation>({38, true}) : std::nullopt;
-    case 22:  // s390x, s390: R_390_64, R_390_32
-        return PointerRelocation{wide ? 22u : 4u, true};
-    case 40:  // Arm: R_ARM_ABS32
-        return wide ? std::nullopt : std::optional<PointerRelocation>({2, false});
-    case x86_64:  // R_X86_64_64, x32's R_X86_64_32
-        return PointerRelocation{wide ? 1u : 10u, true};
-    case 183:  // AArch64: R_AARCH64_ABS64 (not ILP32)
-        return wide ? std::optional<PointerRelocation>({257, true}) : std::nullopt;
-    case 243:  // RISC-V: R_RISCV_64, R_RISCV_32
-    case 258:  // LoongArch: R_LARCH_64, R_LARCH_32
-        return PointerRelocation{wide ? 2u : 1u, true};
+    case EM_386:
+        return wide ? std::nullopt : std::optional<PointerRelocation>({R_386_32, false});
+    case EM_PPC:
+        return wide ? std::nullopt : std::optional<PointerRelocation>({R_PPC_ADDR32, true});
+    case EM_PPC64:
+        return wide ? std::optional<PointerRelocation>({R_PPC64_ADDR64, true}) : std::nullopt;
+    case EM_S390:  // s390x and s390
+        return PointerRelocation{wide ? R_390_64 : R_390_32, true};
+    case EM_ARM:
+        return wide ? std::nullopt : std::optional<PointerRelocation>({R_ARM_ABS32, false});
+    case EM_X86_64:  // and x32
+        return PointerRelocation{wide ? R_X86_64_64 : R_X86_64_32, true};
+    case EM_AARCH64:  // not ILP32
+        return wide ? std::optional<PointerRelocation>({R_AARCH64_ABS64, true}) : std::nullopt;
+    case EM_RISCV:
+        return PointerRelocation{wide ? R_RISCV_64 : R_RISCV_32, true};
+    case EM_LOONGARCH:
+        return PointerRelocation{wide ? R_LARCH_64 : R_LARCH_32, true};
     }
     return std::nullopt;
 }
@@ -155,7 +168,7 @@ Layout laid_out(std::span<const ObjectArray> arrays, const ElfForm& form)
         stored += stored_size(array, form.nul);
     const bool large = stored > most_near && has_large_sections(form.target);
     const std::string prefix = large ? ".lrodata." : ".rodata.";
-    const std::uint64_t flags = large ? alloc | x86_64_large : alloc;
+    const std::uint64_t flags = large ? SHF_ALLOC | SHF_X86_64_LARGE : SHF_ALLOC;
     std::uint64_t at = sizes.header;
     // An array of pointers is written to where the program is loaded, then kept read-only; one
     // that the code reads itself stays near it.
@@ -170,18 +183,18 @@ Layout laid_out(std::span<const ObjectArray> arrays, const ElfForm& form)
                                           : pointers || array.near ? ".rodata."
                                                                    : prefix) +
                                          array.name),
-                                   progbits,
-                                   written                  ? alloc | write
-                                   : pointers || array.near ? alloc
+                                   SHT_PROGBITS,
+                                   written                  ? SHF_ALLOC | SHF_WRITE
+                                   : pointers || array.near ? SHF_ALLOC
                                                             : flags,
                                    at, size, 0, 0, align, 0});
         at += size;
     }
     // No stack that runs code: without it, a linker may make the program's stack executable.
-    layout.sections.push_back({named(".note.GNU-stack"), progbits, 0, at, 0, 0, 0, 1, 0});
+    layout.sections.push_back({named(".note.GNU-stack"), SHT_PROGBITS, 0, at, 0, 0, 0, 1, 0});
     if (!form.target.property_note.empty()) {
         at = rounded_up(at, form.target.property_align);
-        layout.sections.push_back({named(".note.gnu.property"), note, alloc, at,
+        layout.sections.push_back({named(".note.gnu.property"), SHT_NOTE, SHF_ALLOC, at,
                                    form.target.property_note.size(), 0, 0,
                                    form.target.property_align, 0});
         at += form.target.property_note.size();
@@ -197,7 +210,7 @@ Layout laid_out(std::span<const ObjectArray> arrays, const ElfForm& form)
     for (const ObjectArray& array : arrays)
         relocated += array.pointers.empty() ? 0 : 1;
     const std::size_t count = layout.sections.size() + relocated + 3;
-    layout.extended = count + 1 >= lowest_reserved;
+    layout.extended = count + 1 >= SHN_LORESERVE;
     layout.symbols = layout.sections.size() + relocated;
     for (std::size_t i = 0; i < arrays.size(); ++i) {
         if (arrays[i].pointers.empty())
@@ -206,29 +219,32 @@ Layout laid_out(std::span<const ObjectArray> arrays, const ElfForm& form)
         const std::uint64_t size = arrays[i].pointers.size() * relocation_size(form.target);
         at = rounded_up(at, word);
         const std::string kept = form.target.pointers_read_only ? "rodata." : "data.rel.ro.";
-        layout.sections.push_back(
-            {named((records ? ".rela." : ".rel.") + kept + arrays[i].name), records ? rela : rel,
-             info_link, at, size, static_cast<std::uint32_t>(layout.symbols),
-             static_cast<std::uint32_t>(first_array + i), word, relocation_size(form.target)});
+        layout.sections.push_back({named((records ? ".rela." : ".rel.") + kept + arrays[i].name),
+                                   records ? SHT_RELA : SHT_REL, SHF_INFO_LINK, at, size,
+                                   static_cast<std::uint32_t>(layout.symbols),
+                                   static_cast<std::uint32_t>(first_array + i), word,
+                                   relocation_size(form.target)});
         at += size;
     }
     at = rounded_up(at, sizes.word);
     const std::uint32_t names_index = static_cast<std::uint32_t>(layout.symbols + 1);
-    layout.sections.push_back({named(".symtab"), symtab, 0, at, symbol_count * sizes.symbol,
+    layout.sections.push_back({named(".symtab"), SHT_SYMTAB, 0, at, symbol_count * sizes.symbol,
                                names_index, 1, sizes.word, sizes.symbol});
     at += symbol_count * sizes.symbol;
     layout.sections.push_back(
-        {named(".strtab"), strtab, 0, at, layout.symbol_names.size(), 0, 0, 1, 0});
+        {named(".strtab"), SHT_STRTAB, 0, at, layout.symbol_names.size(), 0, 0, 1, 0});
     at += layout.symbol_names.size();
     if (layout.extended) {
         at = rounded_up(at, 4);
-        layout.sections.push_back({named(".symtab_shndx"), symtab_shndx, 0, at, symbol_count * 4,
-                                   static_cast<std::uint32_t>(layout.symbols), 0, 4, 4});
+        layout.sections.push_back({named(".symtab_shndx"), SHT_SYMTAB_SHNDX, 0, at,
+                                   symbol_count * 4, static_cast<std::uint32_t>(layout.symbols), 0,
+                                   4, 4});
         at += symbol_count * 4;
     }
     layout.names = layout.sections.size();
     const std::uint32_t own_name = named(".shstrtab");
-    layout.sections.push_back({own_name, strtab, 0, at, layout.section_names.size(), 0, 0, 1, 0});
+    layout.sections.push_back(
+        {own_name, SHT_STRTAB, 0, at, layout.section_names.size(), 0, 0, 1, 0});
     at += layout.section_names.size();
     layout.section_headers = rounded_up(at, sizes.word);
     layout.size = layout.section_headers + layout.sections.size() * sizes.section;
@@ -241,15 +257,15 @@ void add_header(Record& record, const ElfForm& form, const Layout& layout)
     const Sizes sizes = sizes_of(target.wide);
     for (const int c : {0x7f, int{'E'}, int{'L'}, int{'F'}})
         record.bytes.push_back(static_cast<unsigned char>(c));
-    record.add(target.wide ? 2 : 1, 1);
-    record.add(target.big_endian ? 2 : 1, 1);
-    record.add(1, 1);  // the current version
+    record.add(target.wide ? ELFCLASS64 : ELFCLASS32, 1);
+    record.add(target.big_endian ? ELFDATA2MSB : ELFDATA2LSB, 1);
+    record.add(EV_CURRENT, 1);
     record.add(target.os_abi, 1);
     record.add(target.abi_version, 1);
     record.pad_to(16);
-    record.add(relocatable, 2);
+    record.add(ET_REL, 2);
     record.add(target.machine, 2);
-    record.add(1, 4);
+    record.add(EV_CURRENT, 4);
     record.add(0, sizes.word);  // no entry point,
     record.add(0, sizes.word);  // no program headers: an object
     record.add(layout.section_headers, sizes.word);
@@ -260,7 +276,7 @@ void add_header(Record& record, const ElfForm& form, const Layout& layout)
     record.add(sizes.section, 2);
     // More sections than the fields hold: the null section's size and link hold them.
     record.add(layout.extended ? 0 : layout.sections.size(), 2);
-    record.add(layout.extended ? extended_index : layout.names, 2);
+    record.add(layout.extended ? SHN_XINDEX : layout.names, 2);
 }
 
 void add_section(Record& record, const Section& section, bool wide)
@@ -281,7 +297,7 @@ void add_section(Record& record, const Section& section, bool wide)
 void add_symbol(Record& record, bool wide, std::uint64_t name, std::uint8_t other,
                 std::uint64_t section, std::uint64_t size)
 {
-    const std::uint64_t index = section >= lowest_reserved ? extended_index : section;
+    const std::uint64_t index = section >= SHN_LORESERVE ? SHN_XINDEX : section;
     record.add(name, 4);
     if (wide) {
         record.add(global_object, 1);
@@ -307,7 +323,7 @@ bool holds_pointers(const ElfTarget& target)
 
 bool has_large_sections(const ElfTarget& target)
 {
-    return target.machine == x86_64 && target.wide;
+    return target.machine == EM_X86_64 && target.wide;
 }
 
 // The visibility of the first global or weak name that the symbol table at section `index`
@@ -329,7 +345,7 @@ std::optional<std::uint8_t> defined_visibility(std::span<const unsigned char> ob
     for (std::uint64_t symbol = at; symbol + entry <= at + size; symbol += entry) {
         const std::uint64_t binding = object[symbol + info_at] >> 4;
         const std::uint64_t defined_in = field(object, big, symbol + info_at + 2, 2);
-        if ((binding == global_binding || binding == weak_binding) && defined_in != 0)
+        if ((binding == STB_GLOBAL || binding == STB_WEAK) && defined_in != 0)
             return static_cast<std::uint8_t>(object[symbol + info_at + 1] & 3);
     }
     return std::nullopt;
@@ -347,7 +363,7 @@ std::optional<std::string> read_elf_target(std::span<const unsigned char> object
     target.os_abi = object[7];
     target.abi_version = object[8];
     const bool big = target.big_endian;
-    if (field(object, big, 16, 2) != relocatable)
+    if (field(object, big, 16, 2) != ET_REL)
         return "it is not a relocatable object";
     target.machine = static_cast<std::uint16_t>(field(object, big, 18, 2));
     const Sizes sizes = sizes_of(target.wide);
@@ -359,7 +375,7 @@ std::optional<std::string> read_elf_target(std::span<const unsigned char> object
     const std::uint64_t size_at = target.wide ? 32 : 20, link_at = target.wide ? 40 : 24;
     if (count == 0)
         count = field(object, big, headers + size_at, sizes.word);
-    if (names == extended_index)
+    if (names == SHN_XINDEX)
         names = field(object, big, headers + link_at, 4);
     if (headers == 0 || headers > object.size() ||
         count > (object.size() - headers) / sizes.section || names >= count)
@@ -379,7 +395,7 @@ std::optional<std::string> read_elf_target(std::span<const unsigned char> object
         if (name >= all_names.size() ||
             all_names.substr(static_cast<std::size_t>(name)).find('\0') == std::string_view::npos)
             continue;
-        if (section_field(i, 4, 4) == symtab) {
+        if (section_field(i, 4, 4) == SHT_SYMTAB) {
             target.defined_visibility = defined_visibility(object, target, i, headers);
             continue;
         }
@@ -401,7 +417,7 @@ std::optional<std::string> read_elf_target(std::span<const unsigned char> object
         target.property_align = align;
     }
     // A machine that no linker takes in this class: none at all, or one of a single class.
-    if (target.machine == em_none)
+    if (target.machine == EM_NONE)
         return "it is for no machine (EM_NONE), which no linker takes";
     for (const auto& [machine, name, wide] : one_class_machines)
         if (target.machine == machine && target.wide != wide)
@@ -497,13 +513,13 @@ void write_elf_object(const std::function<void(std::span<const unsigned char>)>&
     Record indexes{form.target.big_endian, {}};
     symbols.pad_to(sizes_of(wide).symbol);  // the null symbol
     indexes.add(0, 4);
-    const std::uint8_t visible = form.visibility == Visibility::hidden       ? hidden
-                                 : form.visibility == Visibility::protected_ ? protected_visibility
+    const std::uint8_t visible = form.visibility == Visibility::hidden       ? STV_HIDDEN
+                                 : form.visibility == Visibility::protected_ ? STV_PROTECTED
                                                                              : 0;
     std::uint64_t name = 1;
     for (std::size_t i = 0; i < arrays.size(); ++i) {
         const std::uint64_t section = first_array + i;
-        add_symbol(symbols, wide, name, arrays[i].internal ? hidden : visible, section,
+        add_symbol(symbols, wide, name, arrays[i].internal ? STV_HIDDEN : visible, section,
                    stored_size(arrays[i], form.nul));
         indexes.add(section, 4);
         name += arrays[i].name.size() + 1;
