@@ -651,7 +651,7 @@ function(_vortell_table_library target language fast folder source header object
     set_source_files_properties("${object}" PROPERTIES EXTERNAL_OBJECT ON GENERATED ON)
     target_sources(${target} PRIVATE "${object}")
     if(CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
-      _vortell_thin_archive(${target} ${language} "${object}")
+      _vortell_thin_archive(${target} ${language})
     endif()
   endif()
   # Wherever the library ends up, a shared library among them, its code may go, but on a system

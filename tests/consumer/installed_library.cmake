@@ -3,6 +3,7 @@
 # nothing else is; the program holds the file's bytes, built through the exported target and
 # built from the archive alone (cc -lassets), as Make and pkg-config users link it. The second
 # install is of a library made in a subfolder, by component, into a staging folder (DESTDIR).
+# Each archive installed links alone, under any name, and keeps the permissions its rule gives.
 #   cmake -DSOURCE_DIR=<this folder> -DPREFIX=<installed vortell> -DWORK=<scratch> -DCC=<cc>
 #         -P installed_library.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
@@ -43,4 +44,17 @@ foreach(headers include include/assets)
   run(succeeds "${CC}" -o "${WORK}/${name}/alone" "-I${installed}/${headers}"
       "${SOURCE_DIR}/cached/main.c" "-L${installed}/lib" -lassets)
   run(succeeds "${WORK}/${name}/alone" "${data}")
+  # The copy under another name is whole too, read-only as its rule says, and holds the
+  # project's own object.
+  run(succeeds "${CC}" -o "${WORK}/${name}/copy" "-I${installed}/${headers}"
+      "${SOURCE_DIR}/cached/main.c" "${installed}/lib/libassets_copy.a")
+  run(succeeds "${WORK}/${name}/copy" "${data}")
+  run(succeeds nm "${installed}/lib/libassets_copy.a")
+  if(NOT said MATCHES "T assets_helper")
+    message(FATAL_ERROR "the installed archive lost the project's own object:\n${said}")
+  endif()
+  run(succeeds stat -c %a "${installed}/lib/libassets_copy.a")
+  if(NOT said STREQUAL "444\n")
+    message(FATAL_ERROR "the read-only copy of the archive has the mode ${said}")
+  endif()
 endforeach()

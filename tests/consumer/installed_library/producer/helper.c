@@ -1,0 +1,1 @@
+int assets_helper(void) { return 1; }
