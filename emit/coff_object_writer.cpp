@@ -110,13 +110,6 @@ void add_symbol(Record& symbols, std::string& strings, std::string_view name, st
 
 }  // namespace
 
-std::optional<Machine> machine_named(std::string_view name)
-{
-    constexpr std::pair<std::string_view, Machine> names[] = {
-        {"x64", Machine::x64}, {"x86", Machine::x86}, {"arm64", Machine::arm64}};
-    return value_named(name, names);
-}
-
 std::optional<std::uint64_t> object_size(std::span<const ObjectArray> arrays,
                                          const ObjectForm& form)
 {

@@ -13,13 +13,8 @@
 #include <string_view>
 
 #include "object_arrays.h"
+#include "object_names.h"
 #include "read_bytes.h"
-
-// The machines whose C compilers the object is for, each with its COFF machine type.
-enum class Machine : std::uint16_t { x64 = 0x8664, x86 = 0x14c, arm64 = 0xaa64 };
-
-// The machine of a name: x64, x86 or arm64.
-std::optional<Machine> machine_named(std::string_view name);
 
 struct ObjectForm {
     Machine machine;

@@ -427,17 +427,6 @@ std::optional<std::string> read_elf_target(std::span<const unsigned char> object
     return std::nullopt;
 }
 
-std::optional<Visibility> visibility_named(std::string_view name)
-{
-    constexpr std::pair<std::string_view, Visibility> names[] = {
-        {"", Visibility::normal},
-        {"default", Visibility::normal},
-        {"hidden", Visibility::hidden},
-        {"internal", Visibility::hidden},
-        {"protected", Visibility::protected_}};
-    return value_named(name, names);
-}
-
 std::optional<std::uint64_t> elf_object_size(std::span<const ObjectArray> arrays,
                                              const ElfForm& form)
 {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "object_arrays.h"
+#include "object_names.h"
 #include "read_bytes.h"
 
 // What an object for the toolchain says of itself.
@@ -48,11 +49,6 @@ bool has_large_sections(const ElfTarget& target);
 // follow.
 std::optional<std::string> read_elf_target(std::span<const unsigned char> object,
                                            ElfTarget& target);
-
-enum class Visibility { normal, hidden, protected_ };
-
-// The visibility of a name as CMake's <LANG>_VISIBILITY_PRESET spells it (empty: the normal).
-std::optional<Visibility> visibility_named(std::string_view name);
 
 struct ElfForm {
     ElfTarget target;

@@ -10,9 +10,8 @@
 
 #include "c_names.h"
 #include "c_rules.h"
-#include "coff_object_writer.h"
 #include "copies/compression.h"
-#include "elf_object_writer.h"
+#include "object_names.h"
 #include "report.h"
 #include "table/media_types.h"
 

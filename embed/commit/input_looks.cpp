@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include "platform/every_core.h"
-#include "table/table_bytes.h"
 
 namespace {
 
@@ -44,6 +43,11 @@ InputLook look_at_input(std::string path, std::string name)
     look.node = static_cast<unsigned long long>(info.st_ino);
     look.size = static_cast<unsigned long long>(info.st_size);
     return look;
+}
+
+std::string changed_while_read(const std::string& named)
+{
+    return "\"" + named + "\" changed while it was read; build again";
 }
 
 std::optional<std::string> changed_since(std::span<const InputLook> looks)

@@ -23,3 +23,6 @@ InputLook look_at_input(std::string path, std::string name);
 // Why the run must fail where an input is not as it was looked at: "<name>" changed while it
 // was read; build again.
 std::optional<std::string> changed_since(std::span<const InputLook> looks);
+
+// What is said of the file named `named` whose bytes were not the same each time they were read.
+std::string changed_while_read(const std::string& named);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "c_text.h"
+#include "commit/input_looks.h"
 #include "commit/ownership.h"
 #include "copies/table_copies.h"
 #include "deps/dependencies.h"

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "commit/input_looks.h"
 #include "hash/sha256.h"
 #include "platform/regular_file.h"
 #include "platform/utf8_path.h"
@@ -66,11 +67,6 @@ ReadBytes read_settled(const std::string& path, const std::string& named, std::s
             r.close();
         return static_cast<std::size_t>(got);
     };
-}
-
-std::string changed_while_read(const std::string& named)
-{
-    return "\"" + named + "\" changed while it was read; build again";
 }
 
 ReadBytes with_digest(ReadBytes read, std::size_t size,

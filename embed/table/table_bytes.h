@@ -23,6 +23,3 @@ ReadBytes with_digest(ReadBytes read, std::size_t size,
 
 // Reads what is left of `read`, so that a digest of it is complete (see with_digest).
 void read_to_the_end(const ReadBytes& read);
-
-// What is said of the file named `named` whose bytes were not the same each time they were read.
-std::string changed_while_read(const std::string& named);

@@ -13,6 +13,7 @@
 #include "c_names.h"
 #include "c_rules.h"
 #include "c_text.h"
+#include "file_table_writer.h"
 #include "platform/every_core.h"
 #include "platform/utf8_path.h"
 #include "request.h"

@@ -11,9 +11,9 @@
 
 #include "commit/input_looks.h"
 #include "file_image.h"
-#include "file_table_writer.h"
 #include "request.h"
 #include "table/folder_walk.h"
+#include "table_entry.h"
 
 struct TableRequest {
     const char* table;
