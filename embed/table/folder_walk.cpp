@@ -40,10 +40,21 @@ bool skipped(const WalkRules& rules, const fs::path& folder)
 // Whether `file`, under `here` where it is relative, is one the run writes.
 bool is_output(const WalkRules& rules, const fs::path& here, const fs::path& file)
 {
-    if (rules.outputs.empty())
-        return false;
     const std::string normal = generic_text_of((here / file).lexically_normal());
     return std::find(rules.outputs.begin(), rules.outputs.end(), normal) != rules.outputs.end();
+}
+
+// Whether the run writes a file right in `folder`, under `here` where it is relative: only
+// there is a file looked for among the outputs, a look that costs a file more than its walk.
+bool holds_outputs(const WalkRules& rules, const fs::path& here, const fs::path& folder)
+{
+    if (rules.outputs.empty())
+        return false;
+    const std::string normal = generic_text_of((here / folder / "").lexically_normal());
+    return std::any_of(rules.outputs.begin(), rules.outputs.end(), [&](const std::string& output) {
+        return output.size() > normal.size() && output.starts_with(normal) &&
+               output.find('/', normal.size()) == std::string::npos;
+    });
 }
 
 struct WalkState {
@@ -65,6 +76,7 @@ std::optional<std::string> walk(WalkState& state, const fs::path& folder, const 
 {
     state.walked.folders.push_back(generic_text_of(folder));
     state.walked.looks.push_back(look_at_input(text_of(folder), generic_text_of(folder)));
+    const bool outputs_here = holds_outputs(state.rules, state.here, folder);
     std::error_code error;
     fs::directory_iterator entries(folder, error);
     for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
@@ -99,7 +111,7 @@ std::optional<std::string> walk(WalkState& state, const fs::path& folder, const 
                 return problem;
             state.within.pop_back();
         } else if (fs::is_regular_file(status)) {
-            if (is_output(state.rules, state.here, path))
+            if (outputs_here && is_output(state.rules, state.here, path))
                 continue;
             if ((state.rules.include.empty() ||
                  any_matches(state.rules.include, relative, false)) &&
