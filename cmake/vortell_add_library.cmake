@@ -641,6 +641,7 @@ endfunction()
 # (-l<target>), merges into another, and --exclude-libs keeps its symbols private.
 function(_vortell_table_library target language fast folder source header object)
   add_library(${target} STATIC "${source}" "${header}")
+  set_target_properties(${target} PROPERTIES VORTELL_TABLE ON)
   # Installed, the header is the library's public header, in the include folder it names.
   target_include_directories(${target} PUBLIC "$<BUILD_INTERFACE:${folder}/include>"
                              "$<INSTALL_INTERFACE:include>")

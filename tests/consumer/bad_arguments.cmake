@@ -10,7 +10,8 @@ if(CALLS MATCHES "^WITHOUT_PROGRAM ")
   set(program "")
 endif()
 set(functions "include(\"${SOURCE_DIR}/cmake/vortell_add_initializer.cmake\")
-include(\"${SOURCE_DIR}/cmake/vortell_add_library.cmake\")")
+include(\"${SOURCE_DIR}/cmake/vortell_add_library.cmake\")
+include(\"${SOURCE_DIR}/cmake/vortell_install_pkg_config.cmake\")")
 # Calls that begin ABOVE are made in the folder above the one that includes the functions, as
 # a project that adds vortell with add_subdirectory makes them.
 if(CALLS MATCHES "^ABOVE ")
