@@ -17,7 +17,8 @@ CMake (Make, Meson, cargo) that links the installed library.
   where the archive and the header are under the prefix: ``ARCHIVE_DESTINATION`` and
   ``INCLUDES_DESTINATION``, as the project's own ``install(TARGETS)`` puts them (``lib`` and
   ``include`` by default). Each is a folder relative to the prefix, and the file finds the prefix
-  from where it lies, so the installed tree may be moved. ``VERSION`` is the project's by
+  from where it lies, so the installed tree may be moved; a folder that is absolute, goes up
+  (``..``), holds a ``\`` or a space (which pkg-config's flags cannot hold) is refused. ``VERSION`` is the project's by
   default. Then ``cc main.c $(pkg-config --cflags --libs <target>)`` builds a program that
   holds the files.
 #]=======================================================================]
@@ -62,15 +63,24 @@ function(vortell_install_pkg_config target)
     set(version 0)
   endif()
   foreach(folder IN ITEMS "${destination}" "${archives}" "${includes}")
-    if(IS_ABSOLUTE "${folder}" OR folder MATCHES "(^|/)[.][.]?(/|$)")
+    if(IS_ABSOLUTE "${folder}" OR folder MATCHES "(^|/)[.][.]?(/|$)" OR folder MATCHES "\\\\")
       message(FATAL_ERROR "${caller}: \"${folder}\" is not a folder relative to the prefix, "
-                          "down from it")
+                          "down from it, its parts between /")
+    endif()
+    # pkg-config's flags are words: a folder with a space in it would be two.
+    if(folder MATCHES "[ \t\n]")
+      message(FATAL_ERROR "${caller}: \"${folder}\" holds a space, which pkg-config's flags "
+                          "cannot")
     endif()
   endforeach()
+  if(version MATCHES "[\r\n]")
+    message(FATAL_ERROR "${caller}: VERSION is one line")
+  endif()
   # From the file's folder back up to the prefix.
   string(REGEX REPLACE "[^/]+" ".." up "${destination}")
   string(REGEX REPLACE "/+$" "" up "${up}")
-  set(file "${CMAKE_CURRENT_BINARY_DIR}/vortell/${target}/${target}.pc")
+  # One for each configuration, whose archive may have a name of its own (DEBUG_POSTFIX).
+  set(file "${CMAKE_CURRENT_BINARY_DIR}/vortell/${target}/pkg-config-$<CONFIG>/${target}.pc")
   file(GENERATE OUTPUT "${file}" CONTENT "prefix=\${pcfiledir}/${up}
 libdir=\${prefix}/${archives}
 includedir=\${prefix}/${includes}
