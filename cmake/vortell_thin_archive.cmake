@@ -89,10 +89,23 @@ function(_vortell_whole archive in_place members)
   # The time of the thin one, where the system's touch can give it (POSIX's -r).
   execute_process(COMMAND touch -r "${archive}" "${whole}" RESULT_VARIABLE ignored
                   OUTPUT_QUIET ERROR_QUIET)
-  # An installed copy keeps the mode its rule gave it where it may be written over.
+  # An installed copy keeps the mode its rule gave it: written over, made writable meanwhile
+  # where it is read-only (stat's -c of GNU, -f of the BSDs, and POSIX's chmod).
   if(in_place)
+    execute_process(COMMAND stat -c %a "${archive}" OUTPUT_VARIABLE mode RESULT_VARIABLE found
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(NOT found EQUAL 0)
+      execute_process(COMMAND stat -f %Lp "${archive}" OUTPUT_VARIABLE mode
+                      OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    endif()
+    if(mode MATCHES "^[0-7]+$")
+      execute_process(COMMAND chmod u+w "${archive}" OUTPUT_QUIET ERROR_QUIET)
+    endif()
     execute_process(COMMAND "${CMAKE_COMMAND}" -E cat "${whole}" OUTPUT_FILE "${archive}"
                     RESULT_VARIABLE status)
+    if(mode MATCHES "^[0-7]+$")
+      execute_process(COMMAND chmod "${mode}" "${archive}" OUTPUT_QUIET ERROR_QUIET)
+    endif()
     if(status EQUAL 0)
       execute_process(COMMAND touch -r "${whole}" "${archive}" RESULT_VARIABLE ignored
                       OUTPUT_QUIET ERROR_QUIET)
