@@ -101,9 +101,11 @@ static const struct answer_case cases[] = {
     {"BREW", "/index.html", 0, 0, 0, 0, 501, 0, "", 0, 0, 0, 0, 0},
 };
 
-static size_t length_of(const char *text)
+/* A text of the request, with its length; NULL for a header it does not have. */
+static void given(const char **text, size_t *length, const char *value)
 {
-    return text == VORTELL_NULL ? 0 : strlen(text);
+    *text = value;
+    *length = value == VORTELL_NULL ? 0 : strlen(value);
 }
 
 static int same_text(const char *a, const char *b)
@@ -117,18 +119,12 @@ static const char *fault(const struct answer_case *c)
     struct vortell_request request;
     struct vortell_answer answer;
     memset(&request, 0, sizeof request);
-    request.method = c->method;
-    request.method_length = length_of(c->method);
-    request.path = c->path;
-    request.path_length = length_of(c->path);
-    request.accept_encoding = c->accept_encoding;
-    request.accept_encoding_length = length_of(c->accept_encoding);
-    request.if_none_match = c->if_none_match;
-    request.if_none_match_length = length_of(c->if_none_match);
-    request.range = c->range;
-    request.range_length = length_of(c->range);
-    request.if_range = c->if_range;
-    request.if_range_length = length_of(c->if_range);
+    given(&request.method, &request.method_length, c->method);
+    given(&request.path, &request.path_length, c->path);
+    given(&request.accept_encoding, &request.accept_encoding_length, c->accept_encoding);
+    given(&request.if_none_match, &request.if_none_match_length, c->if_none_match);
+    given(&request.range, &request.range_length, c->range);
+    given(&request.if_range, &request.if_range_length, c->if_range);
     if (demo_answer(&request, &answer) != c->status || answer.status != c->status)
         return "the status";
     if (!same_text(answer.content_encoding, c->content_encoding))

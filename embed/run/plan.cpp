@@ -72,6 +72,7 @@ std::optional<std::string> one_file_named_twice(const EmbedOptions& options,
     std::vector<std::error_code> errors(files.size());
     on_every_core(files.size(), few_calls_a_thread, [&](std::size_t i) {
 #ifndef _WIN32
+        // An input looked at as the table was settled is known by its device and number then.
         if (const InputLook* seen = files[i].seen; i < inputs && seen != nullptr && seen->seen) {
             places[i].destination.exists = true;
             places[i].identified = true;

@@ -17,14 +17,11 @@ ReadBytes read_settled(const std::string& path, const std::string& named, std::s
         int descriptor = -1;
         bool opened = false;
         std::size_t left;
-        ~Reading()
+        ~Reading() { close(); }
+        void close()
         {
             if (descriptor >= 0)
                 close_descriptor(descriptor);
-        }
-        void close()
-        {
-            close_descriptor(descriptor);
             descriptor = -1;
         }
     };
@@ -48,24 +45,23 @@ ReadBytes read_settled(const std::string& path, const std::string& named, std::s
         if (r.descriptor < 0 || r.left == 0)
             return 0;
         const std::size_t wanted = std::min(buffer.size(), r.left);
-        long long got = read_descriptor(r.descriptor, buffer.first(wanted));
+        const long long read = read_descriptor(r.descriptor, buffer.first(wanted));
+        const std::size_t got = read < 0 ? 0 : static_cast<std::size_t>(read);
         // Fewer bytes than were found, or more: the file changed while the table was made.
         unsigned char more = 0;
-        const long long beyond = got == static_cast<long long>(wanted) && wanted == r.left
+        const long long beyond = got == wanted && wanted == r.left
                                      ? read_descriptor(r.descriptor, std::span(&more, 1))
                                      : 0;
-        const bool failed = got < 0 || beyond < 0;
-        const bool changed = !failed && (got < static_cast<long long>(wanted) || beyond > 0);
-        if (got < 0)
-            got = 0;
-        r.left -= static_cast<std::size_t>(got);
+        const bool failed = read < 0 || beyond < 0;
+        const bool changed = !failed && (got < wanted || beyond > 0);
+        r.left -= got;
         if (failed && !problem)
             problem = refusal_message(Refusal::read_failed, {named.c_str(), nullptr});
         else if (changed && !problem)
             problem = changed_while_read(named);
         if (failed || changed)
             r.close();
-        return static_cast<std::size_t>(got);
+        return got;
     };
 }
 
